@@ -1,0 +1,15 @@
+#!/bin/sh
+# Configures and builds one configuration: scripts/build.sh [release|asan]
+set -eu
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+CONFIG=${1:-release}
+case "$CONFIG" in
+  release) DIR="$ROOT/build"; FLAGS="-DCMAKE_BUILD_TYPE=RelWithDebInfo" ;;
+  asan)    DIR="$ROOT/build-asan"; FLAGS="-DCMAKE_BUILD_TYPE=Debug -DVAR_SANITIZE=ON -DVAR_BUILD_BENCH=OFF" ;;
+  *) echo "unknown configuration: $CONFIG" >&2; exit 2 ;;
+esac
+if [ ! -f "$DIR/build.ninja" ]; then
+  cmake -S "$ROOT" -B "$DIR" -G Ninja $FLAGS
+fi
+JOBS=$(nproc 2>/dev/null || echo 2)
+cmake --build "$DIR" -j "$JOBS"

@@ -1,0 +1,15 @@
+#!/bin/sh
+# Sets up, builds and runs every test (release build, then the sanitizer build).
+set -eu
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+"$ROOT/scripts/setup.sh"
+JOBS=$(nproc 2>/dev/null || echo 2)
+export QT_QPA_PLATFORM=offscreen
+
+"$ROOT/scripts/build.sh" release
+ctest --test-dir "$ROOT/build" --output-on-failure -j "$JOBS"
+
+if [ "${VAR_SKIP_ASAN:-0}" != "1" ]; then
+  "$ROOT/scripts/build.sh" asan
+  ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$JOBS"
+fi

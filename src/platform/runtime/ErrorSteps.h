@@ -1,0 +1,53 @@
+#pragma once
+// The answer protocol every routine follows when a step fails: the routine's
+// error dialog is asked; 4 (retry) runs the failing step again, 5 (ignore)
+// goes on with the next step, any other answer leaves the routine.
+//
+//   ErrorSteps steps("CargaConfiguracion", [](const RuntimeError& e, const std::string& r) {
+//       return ManejoErrores(e, r); });
+//   steps.run([&] { ... });
+//   steps.run([&] { ... });
+//   if (steps.left()) return;
+
+#include <functional>
+#include <initializer_list>
+#include <set>
+#include <string>
+
+#include "Errors.h"
+
+namespace vb {
+
+inline constexpr int kAnswerAbort = 3;
+inline constexpr int kAnswerRetry = 4;
+inline constexpr int kAnswerIgnore = 5;
+
+class ErrorSteps {
+public:
+    using Ask = std::function<int(const RuntimeError&, const std::string& routine)>;
+
+    ErrorSteps(std::string routine, Ask ask);
+
+    // Error numbers that skip the step without asking (as if answered 5).
+    ErrorSteps& passOver(std::initializer_list<long> numbers);
+
+    // Runs one step under the protocol. Returns false when the routine has
+    // been left (now or by an earlier step); a left routine runs no more steps.
+    bool run(const std::function<void()>& step);
+
+    bool left() const noexcept { return left_; }
+    // The last error met and the answer given, for routines that report them.
+    long lastError() const noexcept { return lastError_; }
+    int lastAnswer() const noexcept { return lastAnswer_; }
+    const std::string& routine() const noexcept { return routine_; }
+
+private:
+    std::string routine_;
+    Ask ask_;
+    std::set<long> passOver_;
+    bool left_ = false;
+    long lastError_ = 0;
+    int lastAnswer_ = 0;
+};
+
+}  // namespace vb

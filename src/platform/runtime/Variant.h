@@ -1,0 +1,77 @@
+#pragma once
+// The variant value of the program's routines: Empty and Null are distinct
+// from "" and 0. Types carry the language's VarType codes.
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "Currency.h"
+#include "DateTime.h"
+
+namespace vb {
+
+enum class VarType : int {
+    Empty = 0, Null = 1, Integer = 2, Long = 3, Single = 4, Double = 5,
+    Currency = 6, Date = 7, String = 8, Boolean = 11, Byte = 17, LongLong = 20,
+};
+
+struct NullValue { bool operator==(const NullValue&) const = default; };
+inline constexpr NullValue Null{};
+
+class Variant {
+public:
+    Variant() = default;                       // Empty
+    Variant(NullValue) : v_(NullValue{}) {}
+    Variant(bool b) : v_(b) {}
+    Variant(int16_t i) : v_(i) {}
+    Variant(int32_t i) : v_(i) {}
+    Variant(int64_t i) : v_(i) {}
+    Variant(uint8_t b) : v_(b) {}
+    Variant(float f) : v_(f) {}
+    Variant(double d) : v_(d) {}
+    Variant(Currency c) : v_(c) {}
+    Variant(DateTime d) : v_(d) {}
+    Variant(std::string s) : v_(std::move(s)) {}
+    Variant(const char* s) : v_(std::string(s)) {}
+    Variant(std::string_view s) : v_(std::string(s)) {}
+
+    VarType type() const;
+    bool isEmpty() const { return v_.index() == 0; }
+    bool isNull() const { return std::holds_alternative<NullValue>(v_); }
+    bool isNumeric() const;   // numeric types, or text that reads as a number in the current locale
+    bool isText() const { return std::holds_alternative<std::string>(v_); }
+
+    // Conversions as the language does them, in the current locale
+    // (Locale::current()). Null raises 94, text that does not convert raises
+    // 13, out of range raises 6; Empty converts to 0 / "" / false.
+    std::string toString() const;   // CStr
+    double toDouble() const;        // CDbl
+    int32_t toLong() const;         // CLng: half to even
+    int16_t toInteger() const;      // CInt: half to even
+    int64_t toLongLong() const;
+    Currency toCurrency() const;    // CCur
+    DateTime toDate() const;        // CDate
+    bool toBool() const;            // CBool: "True"/"False", numbers nonzero
+
+    // Raw access for code that knows the type.
+    const auto& raw() const { return v_; }
+
+    // Strict equality of type and value (Empty == Empty, Null == Null).
+    bool operator==(const Variant& o) const { return v_ == o.v_; }
+
+private:
+    std::variant<std::monostate, NullValue, bool, uint8_t, int16_t, int32_t, int64_t, float,
+                 double, Currency, DateTime, std::string>
+        v_;
+};
+
+// Text of a value where Null and Empty read as "" (the common `& ""` idiom).
+std::string TextOf(const Variant& v);
+
+bool IsNull(const Variant& v);
+bool IsEmpty(const Variant& v);
+bool IsNumeric(const Variant& v);
+bool IsDate(const Variant& v);
+
+}  // namespace vb
