@@ -1,1 +1,98 @@
-// placeholder
+#include "Currency.h"
+
+#include <charconv>
+#include <limits>
+
+#include "Decimal.h"
+#include "Errors.h"
+#include "Locale.h"
+#include "Variant.h"
+
+namespace vb {
+namespace {
+
+Currency fromDecimal(const Decimal& d) {
+    auto raw = d.rounded(4, Rounding::HalfEven).toScaled(4);
+    if (!raw) Raise(err::Overflow);
+    return Currency::fromRaw(*raw);
+}
+
+Currency checked(__int128 raw) {
+    if (raw > std::numeric_limits<int64_t>::max() || raw < std::numeric_limits<int64_t>::min()) Raise(err::Overflow);
+    return Currency::fromRaw(static_cast<int64_t>(raw));
+}
+
+// num / den rounded half to even; den > 0.
+__int128 divideHalfEven(__int128 num, __int128 den) {
+    __int128 q = num / den;
+    __int128 r = num % den;
+    if (r < 0) r = -r;
+    const __int128 twice = 2 * r;
+    if (twice > den || (twice == den && q % 2 != 0)) q += num < 0 ? -1 : 1;
+    return q;
+}
+
+}  // namespace
+
+Currency Currency::fromDouble(double value) { return fromDecimal(Decimal::fromDouble(value)); }
+
+Currency Currency::fromLong(int64_t units) { return checked(static_cast<__int128>(units) * kScale); }
+
+Currency Currency::fromText(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    auto d = Decimal::parse(text);
+    if (!d) Raise(err::TypeMismatch);
+    return fromDecimal(*d);
+}
+
+Currency Currency::fromLocaleText(std::string_view text, const Locale& locale) {
+    auto plain = ReadNumberText(text, locale);
+    if (!plain) Raise(err::TypeMismatch);
+    return fromText(*plain);
+}
+
+double Currency::toDouble() const {
+    // Through the exact text, so the double is the one nearest the amount.
+    const std::string text = toText();
+    double d = 0;
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    return d;
+}
+
+std::string Currency::toText() const { return Decimal::fromScaled(raw_, 4).toText(); }
+
+std::string Currency::toText(int decimals) const {
+    if (decimals < 0) Raise(err::InvalidProcedureCall);
+    const Decimal d = Decimal::fromScaled(raw_, 4).rounded(decimals, Rounding::HalfEven);
+    std::string intDigits, fracDigits;
+    d.split(decimals, intDigits, fracDigits);
+    std::string out = d.negative ? "-" : "";
+    out += intDigits.empty() ? "0" : intDigits;
+    if (decimals > 0) out += "." + fracDigits;
+    return out;
+}
+
+Currency Currency::rounded(int decimals, Rounding mode) const {
+    if (decimals < 0) Raise(err::InvalidProcedureCall);
+    if (decimals >= 4) return *this;
+    return fromDecimal(Decimal::fromScaled(raw_, 4).rounded(decimals, mode));
+}
+
+Currency Currency::operator-() const { return checked(-static_cast<__int128>(raw_)); }
+Currency Currency::operator+(Currency o) const { return checked(static_cast<__int128>(raw_) + o.raw_); }
+Currency Currency::operator-(Currency o) const { return checked(static_cast<__int128>(raw_) - o.raw_); }
+
+Currency Currency::operator*(Currency o) const {
+    return checked(divideHalfEven(static_cast<__int128>(raw_) * o.raw_, kScale));
+}
+
+Currency Currency::operator/(Currency o) const {
+    if (o.raw_ == 0) Raise(err::DivisionByZero);
+    __int128 num = static_cast<__int128>(raw_) * kScale;
+    __int128 den = o.raw_;
+    if (den < 0) { num = -num; den = -den; }
+    return checked(divideHalfEven(num, den));
+}
+
+}  // namespace vb

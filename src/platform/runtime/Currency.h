@@ -23,7 +23,8 @@ public:
     static constexpr Currency fromRaw(int64_t tenThousandths) { Currency c; c.raw_ = tenThousandths; return c; }
     static Currency fromDouble(double value);
     static Currency fromLong(int64_t units);
-    // Text with "." as the decimal point, optional sign, blanks around.
+    // Text with "." as the decimal point, optional sign and exponent
+    // ("-1.5", "2E3"), blanks around.
     static Currency fromText(std::string_view text);
     // Text in the locale: its decimal and group separators.
     static Currency fromLocaleText(std::string_view text, const Locale& locale);

@@ -17,6 +17,7 @@ public:
     static DateTime now();   // local time, whole seconds
 
     constexpr double serial() const { return serial_; }
+    // Calendar parts; a serial far outside the calendar (or NaN) raises 6.
     int year() const;
     int month() const;
     int day() const;

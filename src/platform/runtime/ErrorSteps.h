@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -33,6 +34,9 @@ public:
 
     // Runs one step under the protocol. Returns false when the routine has
     // been left (now or by an earlier step); a left routine runs no more steps.
+    // Only RuntimeError is trapped (std::bad_alloc counts as error 7); other
+    // exceptions, and errors raised by the dialog itself, reach the caller.
+    // Without a dialog every error leaves the routine.
     bool run(const std::function<void()>& step);
 
     bool left() const noexcept { return left_; }

@@ -21,6 +21,7 @@ inline constexpr long BadFileNameOrNumber = 52;
 inline constexpr long FileNotFound = 53;
 inline constexpr long PathFileAccessError = 75;
 inline constexpr long ObjectVariableNotSet = 91;
+inline constexpr long InvalidPatternString = 93;
 inline constexpr long InvalidUseOfNull = 94;
 inline constexpr long PropertyNotSupported = 438;  // object doesn't support this property or method
 inline constexpr long NoCurrentRecord = 3021;      // BOF or EOF is True, or the row was deleted

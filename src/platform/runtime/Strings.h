@@ -61,7 +61,7 @@ bool LikeText(std::string_view text, std::string_view pattern, Compare compare =
 // Val: the leading number of a text. Blanks (also tabs and line feeds) are
 // skipped anywhere in it, "." is always the decimal point, an exponent "E"/"D"
 // is read, "&H" / "&O" give hexadecimal / octal; 0 when the text does not
-// begin with a number. Never raises.
+// begin with a number. Raises 6 only for a number beyond the double's range.
 double Val(std::string_view s);
 // Val as text: the leading number's digits with "." ("-12.5", "0"), read
 // exactly (no binary double), for amounts that go on to Currency.

@@ -3,7 +3,10 @@
 // from "" and 0. Types carry the language's VarType codes.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <variant>
 
 #include "Currency.h"
@@ -27,6 +30,10 @@ public:
     Variant(int16_t i) : v_(i) {}
     Variant(int32_t i) : v_(i) {}
     Variant(int64_t i) : v_(i) {}
+    // long long where it is not int64_t itself (sqlite3_int64 on LP64 targets).
+    template <typename T>
+        requires(std::is_same_v<T, long long> && !std::is_same_v<long long, int64_t>)
+    Variant(T i) : v_(static_cast<int64_t>(i)) {}
     Variant(uint8_t b) : v_(b) {}
     Variant(float f) : v_(f) {}
     Variant(double d) : v_(d) {}
@@ -39,7 +46,9 @@ public:
     VarType type() const;
     bool isEmpty() const { return v_.index() == 0; }
     bool isNull() const { return std::holds_alternative<NullValue>(v_); }
-    bool isNumeric() const;   // numeric types, or text that reads as a number in the current locale
+    // IsNumeric: numbers, Booleans and Empty; text that reads as a number in
+    // the current locale; never Null or a Date.
+    bool isNumeric() const;
     bool isText() const { return std::holds_alternative<std::string>(v_); }
 
     // Conversions as the language does them, in the current locale
@@ -73,5 +82,26 @@ bool IsNull(const Variant& v);
 bool IsEmpty(const Variant& v);
 bool IsNumeric(const Variant& v);
 bool IsDate(const Variant& v);
+
+class Locale;
+
+// The locale-aware text readings behind the conversions. A number text takes
+// the locale's decimal and group separators, blanks around, a sign before or
+// after, "(...)" for negatives, an exponent and "&H"/"&O" prefixes; it comes
+// back as exact decimal text with "." ("-1234.5"). A date text is the
+// locale's short date (day, month, year in the locale's order, any of "/",
+// "-", "." or the locale's separator; the year may be left out or have two
+// digits: 0-29 are 2000s), the ISO form "yyyy-mm-dd", a time "h:mm[:ss]"
+// with optional AM/PM, or a date followed by a time.
+std::optional<std::string> ReadNumberText(std::string_view text, const Locale& locale);
+std::optional<DateTime> ReadDateText(std::string_view text, const Locale& locale);
+
+// CStr of a double in a locale: up to 15 significant digits, the locale's
+// decimal separator, exponent form ("1E+20", "1.5E-07") from 1E15 up and
+// below 1E-4, as printf's %.15G.
+std::string DoubleText(double value, const Locale& locale);
+// CStr of a date: the locale's short date, the time only when there is one
+// (a time alone when the date part is zero).
+std::string DateText(DateTime value, const Locale& locale);
 
 }  // namespace vb
