@@ -1,0 +1,40 @@
+#pragma once
+// Fresh SQLite databases built from the schema folder's SQL files.
+//
+// Layout of the schema folder: <schema>/<folder>/*.sql holds the tables of one
+// part of a database, <schema>/demo/<folder>/*.sql its demo rows; files run in
+// name order. A database is built from a list of such folders:
+//   main suite database: "pos" then "main" (it holds every replicated table)
+//   point-of-sale database: "pos"
+//   statistics database: "stats"
+// Every text column collates with CI_AS (see CiCollation.h), which the loader
+// registers before it runs the files.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+enum class DatabaseKind { Main, PointOfSale, Statistics };
+
+std::vector<std::string> SchemaFolders(DatabaseKind kind);
+
+// Creates file afresh (an existing file is replaced) from the folders' schema
+// files and, with withDemo, then from their demo files (a folder without demo
+// rows is skipped). Throws std::runtime_error naming the SQL file and line
+// that failed; no partial database is left behind.
+void BuildDatabase(const std::filesystem::path& file, const std::filesystem::path& schemaDir,
+                   const std::vector<std::string>& folders, bool withDemo);
+void BuildDatabase(const std::filesystem::path& file, const std::filesystem::path& schemaDir,
+                   DatabaseKind kind, bool withDemo);
+
+#ifdef VAR_SCHEMA_DIR
+// Test targets know the source tree's schema folder.
+inline std::filesystem::path TestSchemaDir() { return VAR_SCHEMA_DIR; }
+inline void BuildDatabase(const std::filesystem::path& file, DatabaseKind kind, bool withDemo) {
+    BuildDatabase(file, TestSchemaDir(), kind, withDemo);
+}
+#endif
+
+}  // namespace testing_support
