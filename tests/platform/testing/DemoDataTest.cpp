@@ -53,8 +53,8 @@ TEST_F(DemoDataTest, BuildsEveryDatabaseAndTheMap) {
     std::string first, line;
     std::getline(map, first);
     std::getline(map, line);
-    EXPECT_EQ(first.substr(0, 1), "#");
-    EXPECT_EQ(line, "LOCAL|OSTRANA|OSTRANA.db");
+    EXPECT_EQ(first.substr(0, 1), ";");
+    EXPECT_EQ(line, "[LOCAL]");
 }
 
 TEST_F(DemoDataTest, MainDatabaseHoldsTheDemoRows) {
