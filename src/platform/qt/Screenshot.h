@@ -1,0 +1,38 @@
+#pragma once
+// Pictures of windows without a display: a registry of forms by name and the
+// body of the var_screenshot tool.
+//
+//     var_screenshot <FormName> <out.png>     one form
+//     var_screenshot --all <folder>           every registered form
+//     var_screenshot --list                   the names
+//
+// A library adds its windows with a static registration in one of its
+// sources (and adds itself to VAR_SCREENSHOT_LIBS, see CMakeLists.txt):
+//
+//     static const bool registered = (qthost::RegisterScreenshotForm(
+//         "FrmMsgBox", [] { return std::make_unique<FrmMsgBox>(); }), true);
+//
+// The factory prepares what the window shows (public members, rows); the
+// tool then shows it modeless and writes the picture.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/Form.h"
+
+namespace qthost {
+
+using FormFactory = std::function<std::unique_ptr<forms::Form>()>;
+
+// A later registration of the same name (without regard to case) replaces it.
+void RegisterScreenshotForm(const std::string& name, FormFactory factory);
+std::vector<std::string> ScreenshotFormNames();
+// nullptr for a name that is not registered.
+std::unique_ptr<forms::Form> MakeScreenshotForm(const std::string& name);
+
+// The tool: 0 done, 1 bad arguments, 2 unknown form, 3 a picture not written.
+int RunScreenshotTool(int argc, char** argv);
+
+}  // namespace qthost

@@ -1,0 +1,265 @@
+// Views of the list view (report view with columns) and the tree view, both
+// drawn with a QTreeWidget.
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <functional>
+
+#include "forms/Controls.h"
+#include "forms/ListControls.h"
+#include "qt/detail/Convert.h"
+#include "qt/detail/Views.h"
+
+namespace qthost::detail {
+
+namespace {
+
+Qt::Alignment ColumnAlignment(int a) {
+    if (a == 1) return Qt::AlignRight | Qt::AlignVCenter;
+    if (a == 2) return Qt::AlignHCenter | Qt::AlignVCenter;
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+QIcon IconOf(const forms::ImageList* images, const std::string& key) {
+    if (!images || key.empty()) return {};
+    QIcon icon;
+    QtHost::Impl::Quiet([&] {
+        if (images->Exists(key)) icon = QIcon(ToPixmap(images->Item(key).Picture));
+    });
+    return icon;
+}
+
+class ListViewView : public ControlView {
+public:
+    ListViewView(QtHost::Impl& host, forms::ListView& c) : ControlView(host, c), list_(c) {
+        auto* w = new QTreeWidget;
+        w->setRootIsDecorated(false);
+        w->setUniformRowHeights(true);
+        w->setSortingEnabled(false);  // the control keeps its rows in order
+        w->header()->setSectionsMovable(false);
+        w->header()->setStretchLastSection(false);
+        SetWidget(w);
+        QObject::connect(w, &QTreeWidget::itemClicked, w, [this, w](QTreeWidgetItem* item, int) {
+            const int row = w->indexOfTopLevelItem(item) + 1;
+            FromWidget([this, row] {
+                if (row >= 1 && row <= list_.ListItems().Count()) list_.ClickItem(list_.ListItems().Item(row));
+            });
+        });
+        QObject::connect(w, &QTreeWidget::itemChanged, w, [this, w](QTreeWidgetItem* item, int column) {
+            if (syncing() || column != 0 || !list_.Checkboxes()) return;
+            const int row = w->indexOfTopLevelItem(item) + 1;
+            const bool checked = item->checkState(0) == Qt::Checked;
+            FromWidget([this, row, checked] {
+                if (row < 1 || row > list_.ListItems().Count()) return;
+                forms::ListItem& li = list_.ListItems().Item(row);
+                if (li.Checked() != checked) list_.CheckItem(li, checked);
+            });
+        });
+        QObject::connect(w->header(), &QHeaderView::sectionClicked, w, [this](int section) {
+            FromWidget([this, section] {
+                if (list_.View() == forms::lvwReport && section < list_.ColumnHeaders().Count())
+                    list_.ClickColumn(list_.ColumnHeaders().Item(section + 1));
+            });
+        });
+        // The operator's column widths are the control's (windows save them).
+        QObject::connect(w->header(), &QHeaderView::sectionResized, w, [this](int section, int, int size) {
+            if (syncing()) return;
+            QtHost::Impl::Quiet([&] {
+                if (list_.View() == forms::lvwReport && section < list_.ColumnHeaders().Count())
+                    list_.ColumnHeaders().Item(section + 1).SetWidth(Twips(size));
+            });
+        });
+    }
+    bool Deferred() const override { return true; }
+
+protected:
+    void SyncOwn() override {
+        auto* w = static_cast<QTreeWidget*>(widget());
+        const bool report = list_.View() == forms::lvwReport;
+        const int columns = report ? std::max(1, list_.ColumnHeaders().Count()) : 1;
+        w->setColumnCount(columns);
+        w->setHeaderHidden(!report);
+        w->setSelectionMode(list_.MultiSelect() ? QAbstractItemView::ExtendedSelection
+                                                : QAbstractItemView::SingleSelection);
+        w->setAllColumnsShowFocus(list_.FullRowSelect());
+        w->setSelectionBehavior(list_.FullRowSelect() ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+        if (report) {
+            QStringList labels;
+            int c = 0;
+            for (forms::ColumnHeader& h : list_.ColumnHeaders()) {
+                labels << Q(h.Text());
+                if (w->columnWidth(c) != Px(h.Width())) w->setColumnWidth(c, Px(h.Width()));
+                ++c;
+            }
+            if (labels.isEmpty()) labels << QString();
+            QTreeWidgetItem* header = w->headerItem();
+            for (int i = 0; i < labels.size(); ++i) {
+                header->setText(i, labels[i]);
+                if (i < list_.ColumnHeaders().Count())
+                    header->setTextAlignment(i, ColumnAlignment(list_.ColumnHeaders().Item(i + 1).Alignment()));
+            }
+            w->header()->setSortIndicatorShown(list_.Sorted());
+            if (list_.Sorted())
+                w->header()->setSortIndicator(list_.SortKey(), list_.SortOrder() == forms::lvwDescending
+                                                                   ? Qt::DescendingOrder
+                                                                   : Qt::AscendingOrder);
+        }
+
+        const int n = list_.ListItems().Count();
+        while (w->topLevelItemCount() > n) delete w->takeTopLevelItem(w->topLevelItemCount() - 1);
+        while (w->topLevelItemCount() < n) w->addTopLevelItem(new QTreeWidgetItem);
+        const QFont base = w->font();
+        QFont bold = base;
+        bold.setBold(true);
+        int row = 0;
+        QTreeWidgetItem* current = nullptr;
+        for (forms::ListItem& li : list_.ListItems()) {
+            QTreeWidgetItem* item = w->topLevelItem(row++);
+            for (int c = 0; c < columns; ++c) {
+                const QString text = Q(c == 0 ? li.Text() : li.SubItems(c));
+                if (item->text(c) != text) item->setText(c, text);
+                item->setForeground(c, ToQColor(c == 0 ? li.ForeColor() : li.SubItemForeColor(c)));
+                item->setFont(c, (c == 0 ? li.Bold() : li.SubItemBold(c)) ? bold : base);
+                if (report && c < list_.ColumnHeaders().Count())
+                    item->setTextAlignment(c, ColumnAlignment(list_.ColumnHeaders().Item(c + 1).Alignment()));
+            }
+            if (list_.Checkboxes()) {
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                item->setCheckState(0, li.Checked() ? Qt::Checked : Qt::Unchecked);
+            } else if (item->data(0, Qt::CheckStateRole).isValid()) {
+                item->setData(0, Qt::CheckStateRole, QVariant());
+            }
+            item->setIcon(0, IconOf(list_.SmallIcons(), li.SmallIcon()));
+            item->setSelected(li.Selected());
+            if (&li == list_.SelectedItem()) current = item;
+        }
+        if (current && w->currentItem() != current) {
+            w->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+            w->scrollToItem(current);
+        }
+    }
+    void ApplyColors(QPalette& pal, const QColor& back, const QColor& fore) const override {
+        pal.setColor(QPalette::Base, back);
+        pal.setColor(QPalette::Text, fore);
+    }
+
+private:
+    forms::ListView& list_;
+};
+
+class TreeViewView : public ControlView {
+public:
+    TreeViewView(QtHost::Impl& host, forms::TreeView& c) : ControlView(host, c), tree_(c) {
+        auto* w = new QTreeWidget;
+        w->setHeaderHidden(true);
+        w->setColumnCount(1);
+        w->setRootIsDecorated(true);
+        SetWidget(w);
+        QObject::connect(w, &QTreeWidget::currentItemChanged, w, [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
+            if (syncing() || !item) return;
+            forms::Node* node = NodeOf(item);
+            FromWidget([this, node] {
+                if (node && tree_.SelectedItem() != node) tree_.ClickNode(*node);
+            });
+        });
+        // A click on the node already selected raises NodeClick again.
+        QObject::connect(w, &QTreeWidget::itemClicked, w, [this](QTreeWidgetItem* item, int) {
+            if (item != currentAtPress_) return;
+            forms::Node* node = NodeOf(item);
+            FromWidget([this, node] {
+                if (node) tree_.ClickNode(*node);
+            });
+        });
+        QObject::connect(w, &QTreeWidget::itemChanged, w, [this](QTreeWidgetItem* item, int) {
+            if (syncing() || !tree_.Checkboxes()) return;
+            forms::Node* node = NodeOf(item);
+            const bool checked = item->checkState(0) == Qt::Checked;
+            FromWidget([this, node, checked] {
+                if (node && node->Checked() != checked) tree_.CheckNode(*node, checked);
+            });
+        });
+        auto expand = [this](QTreeWidgetItem* item, bool expanded) {
+            if (syncing()) return;
+            forms::Node* node = NodeOf(item);
+            FromWidget([this, node, expanded] {
+                if (node) tree_.ExpandNode(*node, expanded);
+            });
+        };
+        QObject::connect(w, &QTreeWidget::itemExpanded, w, [expand](QTreeWidgetItem* i) { expand(i, true); });
+        QObject::connect(w, &QTreeWidget::itemCollapsed, w, [expand](QTreeWidgetItem* i) { expand(i, false); });
+    }
+    bool Deferred() const override { return true; }
+    bool NativeKey(int keyCode, int) const override {
+        return keyCode >= forms::vbKeyPageUp && keyCode <= forms::vbKeyDown;
+    }
+    void MousePressed() override {
+        auto* w = static_cast<QTreeWidget*>(widget());
+        currentAtPress_ = w ? w->currentItem() : nullptr;
+    }
+
+protected:
+    void SyncOwn() override {
+        auto* w = static_cast<QTreeWidget*>(widget());
+        const int scroll = w->verticalScrollBar()->value();
+        w->clear();
+        currentAtPress_ = nullptr;
+        w->setIndentation(std::max(8, Px(tree_.Indentation())));
+        QTreeWidgetItem* current = nullptr;
+        // Roots in their sibling order (nodes may be placed before others).
+        std::vector<forms::Node*> roots;
+        for (forms::Node& n : tree_.Nodes())
+            if (!n.Parent()) roots.push_back(&n);
+        forms::Node* first = nullptr;
+        for (forms::Node* r : roots)
+            if (!r->Previous()) first = r;
+        std::vector<std::pair<forms::Node*, QTreeWidgetItem*>> expandLater;
+        std::function<void(forms::Node*, QTreeWidgetItem*)> add = [&](forms::Node* n, QTreeWidgetItem* parent) {
+            auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(w);
+            item->setText(0, Q(n->Text()));
+            item->setData(0, Qt::UserRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(n)));
+            item->setIcon(0, IconOf(tree_.ImageListControl(), n->Image()));
+            if (tree_.Checkboxes()) {
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                item->setCheckState(0, n->Checked() ? Qt::Checked : Qt::Unchecked);
+            }
+            if (n == tree_.SelectedItem()) current = item;
+            if (n->Expanded()) expandLater.emplace_back(n, item);
+            for (forms::Node* child : n->Children()) add(child, item);
+        };
+        for (forms::Node* r = first; r; r = r->Next()) add(r, nullptr);
+        for (auto& [n, item] : expandLater) item->setExpanded(true);
+        if (current) w->setCurrentItem(current);
+        w->verticalScrollBar()->setValue(scroll);
+        if (current) w->scrollToItem(current);
+    }
+    void ApplyColors(QPalette& pal, const QColor& back, const QColor& fore) const override {
+        pal.setColor(QPalette::Base, back);
+        pal.setColor(QPalette::Text, fore);
+    }
+
+private:
+    // The node an item draws, if the tree still holds it.
+    forms::Node* NodeOf(QTreeWidgetItem* item) const {
+        if (!item) return nullptr;
+        auto* n = reinterpret_cast<forms::Node*>(item->data(0, Qt::UserRole).value<quintptr>());
+        for (forms::Node& candidate : tree_.Nodes())
+            if (&candidate == n) return n;
+        return nullptr;
+    }
+
+    forms::TreeView& tree_;
+    QTreeWidgetItem* currentAtPress_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlView> MakeTreeView(QtHost::Impl& host, forms::Control& c) {
+    if (auto* x = dynamic_cast<forms::ListView*>(&c)) return std::make_unique<ListViewView>(host, *x);
+    if (auto* x = dynamic_cast<forms::TreeView*>(&c)) return std::make_unique<TreeViewView>(host, *x);
+    return nullptr;
+}
+
+}  // namespace qthost::detail

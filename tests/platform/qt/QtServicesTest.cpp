@@ -1,0 +1,284 @@
+// The host's desktop services: message and input boxes, the file dialog,
+// the clipboard, measuring, modal windows, timers, documents and the end of
+// the program.
+
+#include <QBuffer>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFontMetricsF>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <iostream>
+
+#include "forms/sample/SampleForm.h"
+#include "QtTestSupport.h"
+#include "qt/detail/Convert.h"
+#include "qt/detail/TextPositions.h"
+
+namespace {
+
+using qttest::HostTest;
+using qttest::OnNextDialog;
+
+class ServicesTest : public HostTest {};
+
+TEST_F(ServicesTest, MessageBoxesAnswerWithTheButtonPressed) {
+    const struct {
+        int buttons;
+        int press;
+        QMessageBox::Icon icon;
+        int defaultAnswer;
+    } rows[] = {
+        {forms::vbOKOnly, forms::vbOK, QMessageBox::NoIcon, forms::vbOK},
+        {forms::vbOKCancel + forms::vbInformation, forms::vbCancel, QMessageBox::Information, forms::vbOK},
+        {forms::vbAbortRetryIgnore + forms::vbCritical, forms::vbRetry, QMessageBox::Critical, forms::vbAbort},
+        {forms::vbAbortRetryIgnore + forms::vbDefaultButton3, forms::vbIgnore, QMessageBox::NoIcon, forms::vbIgnore},
+        {forms::vbYesNoCancel + forms::vbExclamation, forms::vbCancel, QMessageBox::Warning, forms::vbYes},
+        {forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, forms::vbYes, QMessageBox::Question, forms::vbNo},
+        {forms::vbYesNo, forms::vbNo, QMessageBox::NoIcon, forms::vbYes},
+        {forms::vbRetryCancel, forms::vbRetry, QMessageBox::NoIcon, forms::vbRetry},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.buttons);
+        int defaultAnswer = 0;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString text, title;
+        OnNextDialog([&](QDialog& d) {
+            auto& box = static_cast<QMessageBox&>(d);
+            defaultAnswer = box.defaultButton() ? box.defaultButton()->property("vbAnswer").toInt() : 0;
+            icon = box.icon();
+            text = box.text();
+            title = box.windowTitle();
+            qttest::ClickAnswer(d, r.press);
+        });
+        EXPECT_EQ(host.MsgBox("Línea 1\r\nLínea 2", r.buttons, "Atención"), r.press);
+        EXPECT_EQ(defaultAnswer, r.defaultAnswer);
+        EXPECT_EQ(icon, r.icon);
+        EXPECT_EQ(text, QString::fromUtf8("Línea 1\nLínea 2"));
+        EXPECT_EQ(title, QString::fromUtf8("Atención"));
+    }
+}
+
+TEST_F(ServicesTest, EscapeAnswersCancelAndIsIgnoredWithoutOne) {
+    OnNextDialog([](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    EXPECT_EQ(host.MsgBox("¿Seguro?", forms::vbYesNoCancel, ""), forms::vbCancel);
+
+    // Yes/No has no cancel: Escape and the close box do nothing.
+    OnNextDialog([](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_Escape);
+        d.close();
+        QTimer::singleShot(20, &d, [&d] {
+            if (d.isVisible()) qttest::ClickAnswer(d, forms::vbYes);
+        });
+    });
+    EXPECT_EQ(host.MsgBox("¿Seguro?", forms::vbYesNo, ""), forms::vbYes);
+}
+
+TEST_F(ServicesTest, InputBoxGivesTheTextOrNothingWhenCancelled) {
+    OnNextDialog([](QDialog& d) {
+        auto& in = static_cast<QInputDialog&>(d);
+        EXPECT_EQ(in.textValue(), "10");
+        in.setTextValue("25");
+        in.accept();
+    });
+    EXPECT_EQ(host.InputBox("Porcentaje", "Variación", "10"), std::optional<std::string>("25"));
+    OnNextDialog([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(host.InputBox("Porcentaje", "Variación", "10"), std::nullopt);
+}
+
+TEST_F(ServicesTest, FileDialogTakesTheFilterAndGivesThePath) {
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath("foto.png");
+    std::ofstream(file.toStdString()) << "x";
+    QStringList filters;
+    OnNextDialog([&](QDialog& d) {
+        auto& fd = static_cast<QFileDialog&>(d);
+        filters = fd.nameFilters();
+        fd.selectFile(file);
+        d.accept();
+    });
+    forms::FileDialogOptions o;
+    o.Title = "Imagen";
+    o.Filter = "Imagenes|*.jpg;*.png|Todos|*.*";
+    o.InitialDir = dir.path().toStdString();
+    EXPECT_EQ(host.OpenFileDialog(o), std::optional<std::string>(file.toStdString()));
+    EXPECT_EQ(filters, QStringList({"Imagenes (*.jpg *.png)", "Todos (*)"}));
+    OnNextDialog([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(host.OpenFileDialog(o), std::nullopt);
+}
+
+TEST(QtConvert, FiltersKeysAndCaretPositions) {
+    qttest::EnsureApplication();
+    using qthost::detail::ToQtFilter;
+    EXPECT_EQ(ToQtFilter("Texto|*.txt"), "Texto (*.txt)");
+    EXPECT_EQ(ToQtFilter("Todos|*.*"), "Todos (*)");
+    EXPECT_EQ(ToQtFilter("Solo descripción"), QString::fromUtf8("Solo descripción (*)"));
+    EXPECT_EQ(ToQtFilter(""), "");
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int code;
+    } keys[] = {{Qt::Key_A, {}, 65}, {Qt::Key_5, {}, 53}, {Qt::Key_5, Qt::KeypadModifier, 101},
+                {Qt::Key_F10, {}, 121}, {Qt::Key_Backtab, Qt::ShiftModifier, 9}, {Qt::Key_Enter, Qt::KeypadModifier, 13},
+                {Qt::Key_Delete, {}, 46}, {Qt::Key_Minus, Qt::KeypadModifier, 109}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.code);
+        QKeyEvent e(QEvent::KeyPress, k.key, k.mods);
+        EXPECT_EQ(qthost::detail::KeyCodeOf(e), k.code);
+    }
+
+    // "a\r\nñ😀b": the editor shows the line break as one unit and the emoji as two.
+    const QString model = QString::fromUtf8("a\r\nñ\xF0\x9F\x98\x80" "b");
+    EXPECT_EQ(qthost::detail::ToWidgetPos(model, 3, true), 2);   // before ñ
+    EXPECT_EQ(qthost::detail::ToWidgetPos(model, 5, true), 5);   // after the emoji
+    EXPECT_EQ(qthost::detail::ToModelPos(model, 5, true), 5);
+    EXPECT_EQ(qthost::detail::ToModelPos(model, 2, true), 3);
+    EXPECT_EQ(qthost::detail::LimitInsertion("12", "1256789", 2, 0, 4), "1256");
+    EXPECT_EQ(qthost::detail::LimitInsertion("12", "1256789", 2, 0, 0), "1256789");
+}
+
+TEST_F(ServicesTest, ClipboardCarriesTextAndPictures) {
+    host.SetClipboardText("Precio $ 1.250");
+    EXPECT_EQ(host.ClipboardText(), "Precio $ 1.250");
+
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(QColor(10, 200, 30));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    host.SetClipboardPicture(std::vector<std::uint8_t>(png.begin(), png.end()));
+    const auto bytes = host.ClipboardPicture();
+    QImage back;
+    ASSERT_TRUE(back.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG"));
+    EXPECT_EQ(back.size(), QSize(3, 2));
+    EXPECT_EQ(back.pixelColor(1, 1), QColor(10, 200, 30));
+    host.SetClipboardText("solo texto");
+    EXPECT_TRUE(host.ClipboardPicture().empty());
+}
+
+TEST_F(ServicesTest, TextAndScreenAreMeasuredInTwips) {
+    forms::Font font;
+    font.Name = "DejaVu Sans";
+    font.Size = 10;
+    const QFontMetricsF fm(qthost::detail::ToQFont(font));
+    EXPECT_DOUBLE_EQ(host.TextWidth("Precio", font), fm.horizontalAdvance("Precio") * 15);
+    EXPECT_DOUBLE_EQ(host.TextWidth("ab\r\nPrecio", font), fm.horizontalAdvance("Precio") * 15);
+    EXPECT_DOUBLE_EQ(host.TextHeight("a", font), fm.height() * 15);
+    EXPECT_DOUBLE_EQ(host.TextHeight("a\r\nb", font), (fm.height() + fm.lineSpacing()) * 15);
+    font.Bold = true;
+    EXPECT_GT(host.TextWidth("Precio", font), fm.horizontalAdvance("Precio") * 15);
+    EXPECT_EQ(host.ScreenWidth(), QGuiApplication::primaryScreen()->geometry().width() * 15);
+    EXPECT_EQ(host.ScreenHeight(), QGuiApplication::primaryScreen()->geometry().height() * 15);
+}
+
+TEST_F(ServicesTest, ModalShowReturnsWhenTheFormHides) {
+    forms::SampleForm f;
+    // Pressed once the form's own timer has run inside the modal loop.
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (f.Ticks < 1 && waited.elapsed() < 5000) return;
+        poll.stop();
+        EXPECT_TRUE(Win(f)->isModal());
+        f.cmdAceptar.Click();
+    });
+    poll.start(20);
+    f.Show(forms::vbModal);
+    EXPECT_TRUE(f.Aceptar);
+    EXPECT_FALSE(f.Visible());
+    EXPECT_GE(f.Ticks, 1);
+    EXPECT_FALSE(Win(f)->isModal());
+}
+
+TEST_F(ServicesTest, ModalShowReturnsWhenTheFormUnloads) {
+    forms::SampleForm f;
+    QTimer::singleShot(20, [&] { f.Unload(); });
+    f.Show(forms::vbModal);
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_EQ(Win(f), nullptr);
+}
+
+TEST_F(ServicesTest, DoEventsRunsDueTimers) {
+    forms::SampleForm f;
+    f.Load();
+    QTest::qSleep(150);
+    host.DoEvents();
+    EXPECT_GE(f.Ticks, 1);
+}
+
+class Recorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+TEST_F(ServicesTest, DocumentsOpenThroughTheDesktopHandler) {
+    Recorder web;
+    QDesktopServices::setUrlHandler("https", &web, "open");
+    EXPECT_TRUE(host.OpenDocument("https://www.example.com/precios?lista=1"));
+    EXPECT_FALSE(host.OpenDocument("javascript:alert(1)"));
+    EXPECT_FALSE(host.OpenDocument("https://example.com/a b"));
+    QDesktopServices::unsetUrlHandler("https");
+    ASSERT_EQ(web.urls.size(), 1);
+    EXPECT_EQ(web.urls[0].toString(), "https://www.example.com/precios?lista=1");
+}
+
+class Unloading : public forms::Form {
+public:
+    Unloading() : Form("frmUnloading") {}
+    void Form_Unload(bool&) override { std::cerr << "unloaded" << std::endl; }
+};
+
+void ShowAndEnd() {
+    qttest::EnsureApplication();
+    qthost::QtHost host;
+    forms::HostScope scope(host);
+    Unloading f;
+    f.Show();
+    std::cerr << "ending" << std::endl;
+    host.EndProgram(3);
+}
+
+TEST(QtEndProgram, EndsAtOnceWithoutUnloadingWindows) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ShowAndEnd(), testing::ExitedWithCode(3),
+                testing::AllOf(testing::HasSubstr("ending"), testing::Not(testing::HasSubstr("unloaded"))));
+}
+
+// Shows a form, unloads it a moment later and exits with 7 when the
+// application returned 0.
+void RunAndExit() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static char name[] = "app";
+    static char* argv[] = {name, nullptr};
+    std::unique_ptr<forms::SampleForm> f;
+    const int rc = qthost::RunQtApplication(1, argv, [&] {
+        f = std::make_unique<forms::SampleForm>();
+        f->Show();
+        QTimer::singleShot(100, [&] { f->Unload(); });
+    });
+    f.reset();
+    std::exit(rc == 0 ? 7 : 1);
+}
+
+TEST(QtApplication, RunsUntilNoFormIsLoaded) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunAndExit(), testing::ExitedWithCode(7), "");
+}
+
+}  // namespace
+
+#include "QtServicesTest.moc"
