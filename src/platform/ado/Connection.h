@@ -1,0 +1,89 @@
+#pragma once
+// A connection to one database, opened from an OLE DB style connection
+// string (SQLOLEDB, OraOLEDB.Oracle.1 and Microsoft.Jet.OLEDB forms). Which
+// engine serves it is decided by the installation's data-source map
+// (DataSources.h): SQLite files or an ODBC driver. Statements are written
+// in SQL Server's dialect; an SQLite target receives them translated.
+//
+// Failures raise vb::RuntimeError. Errors reported by the database also fill
+// Errors() (number, native number, SQL state), replacing the previous ones.
+// A lost link raises -2147467259 with native error 11 in Errors(); any use
+// of a closed connection raises 3709, opening an open one 3705.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ado/Errors.h"
+#include "ado/Types.h"
+#include "runtime/Variant.h"
+
+namespace ado {
+
+class Recordset;
+using RecordsetPtr = std::shared_ptr<Recordset>;
+
+namespace detail { class Session; }
+
+class Connection {
+public:
+    Connection();
+    ~Connection();   // closes; an open transaction is rolled back
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens with the given string, or ConnectionString when it is empty.
+    // userId and password, when given, replace those of the string.
+    void Open(const std::string& connectionString = {}, const std::string& userId = {},
+              const std::string& password = {}, long options = -1);
+    void Close();     // closing a closed connection raises 3704
+    long State() const;
+
+    // The string as it was given (the program looks for "ORACLE" in it).
+    std::string ConnectionString() const;
+    void SetConnectionString(const std::string& text);   // 3705 while open
+    std::string Provider() const;                         // from the string: "SQLOLEDB" ...
+
+    long ConnectionTimeout() const;                        // seconds, default 15
+    void SetConnectionTimeout(long seconds);
+    long CommandTimeout() const;                           // seconds, default 30; 0 waits without end
+    void SetCommandTimeout(long seconds);
+    long CursorLocation() const;                           // default adUseServer
+    void SetCursorLocation(long location);
+    long IsolationLevel() const;                           // default adXactReadCommitted
+    void SetIsolationLevel(long level);
+    std::string DefaultDatabase() const;
+    // Switches the connection to another database of the same server.
+    void SetDefaultDatabase(const std::string& database);
+
+    // Runs a statement or a batch. recordsAffected receives the rows
+    // changed by the batch's INSERT/UPDATE/DELETE statements (-1 for a plain
+    // SELECT). The result is the first row set the batch produced, or a
+    // closed recordset when it produced none.
+    RecordsetPtr Execute(const std::string& commandText, long* recordsAffected = nullptr, long options = -1);
+    // The same with values bound to the "?" placeholders, in order.
+    RecordsetPtr Execute(const std::string& commandText, const std::vector<vb::Variant>& parameters,
+                         long* recordsAffected = nullptr, long options = -1);
+
+    long BeginTrans();     // the nesting level (1); a second one raises -2147168227
+    void CommitTrans();
+    void RollbackTrans();
+
+    ado::Errors& Errors();
+    const ado::Errors& Errors() const;
+
+    // adSchemaTables (TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE
+    // "TABLE"/"VIEW") and adSchemaColumns (TABLE_CATALOG, TABLE_SCHEMA,
+    // TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION, IS_NULLABLE, DATA_TYPE,
+    // CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, NUMERIC_SCALE). criteria
+    // are ADO's restrictions in order (catalog, schema, table, type/column);
+    // Empty means no restriction; names compare without regard to case.
+    RecordsetPtr OpenSchema(long schema, const std::vector<vb::Variant>& criteria = {});
+
+    std::shared_ptr<detail::Session> session() const { return session_; }
+
+private:
+    std::shared_ptr<detail::Session> session_;
+};
+
+}  // namespace ado

@@ -1,0 +1,86 @@
+#include "ado/DataSources.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "ado/SqlTokens.h"
+
+namespace ado {
+
+namespace {
+
+std::mutex pathMutex;
+std::string pathOverride;
+
+std::string trim(std::string_view s) {
+    size_t b = s.find_first_not_of(" \t\r\n"), e = s.find_last_not_of(" \t\r\n");
+    return b == std::string_view::npos ? std::string() : std::string(s.substr(b, e - b + 1));
+}
+
+}  // namespace
+
+void DataSources::SetPath(std::string path) {
+    std::lock_guard lock(pathMutex);
+    pathOverride = std::move(path);
+}
+
+std::string DataSources::Path() {
+    {
+        std::lock_guard lock(pathMutex);
+        if (!pathOverride.empty()) return pathOverride;
+    }
+    const char* env = std::getenv("VAR_DATASOURCES");
+    return env ? env : "";
+}
+
+std::vector<DataSource> DataSources::Parse(std::string_view text) {
+    std::vector<DataSource> out;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string l = trim(line);
+        if (l.empty() || l[0] == ';' || l[0] == '#') continue;
+        if (l[0] == '[') {
+            size_t close = l.find(']');
+            DataSource ds;
+            ds.name = trim(l.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            out.push_back(ds);
+            continue;
+        }
+        size_t eq = l.find('=');
+        if (eq == std::string::npos || out.empty()) continue;
+        std::string key = detail::Lower(trim(l.substr(0, eq)));
+        std::string value = trim(l.substr(eq + 1));
+        DataSource& ds = out.back();
+        if (key == "folder") ds.folder = value;
+        else if (key == "odbc_driver") ds.odbcDriver = value;
+        else if (key == "odbc_dsn") ds.odbcDsn = value;
+        else if (key == "odbc_server") ds.odbcServer = value;
+        else if (key == "odbc_options") ds.odbcOptions = value;
+        else if (key == "dialect") ds.dialect = detail::Lower(value);
+        else if (key == "dateorder") ds.dateOrder = detail::Lower(value);
+    }
+    for (auto& ds : out)
+        if (ds.dialect.empty()) ds.dialect = ds.IsOdbc() ? "sqlserver" : "sqlite";
+    return out;
+}
+
+std::optional<DataSource> DataSources::Lookup(std::string_view server) {
+    std::string path = Path();
+    if (path.empty()) return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::stringstream text;
+    text << file.rdbuf();
+    auto all = Parse(text.str());
+    std::string name = trim(server);
+    for (const auto& ds : all)
+        if (detail::EqualNoCase(ds.name, name)) return ds;
+    for (const auto& ds : all)
+        if (ds.name == "*") return ds;
+    return std::nullopt;
+}
+
+}  // namespace ado

@@ -1,0 +1,68 @@
+#include "ado/FaultInjection.h"
+#include "ado/Provider.h"
+#include "ado/Types.h"
+#include "runtime/Errors.h"
+
+namespace ado::detail {
+
+Error ServerError(long native, std::string description, std::string sqlState, const std::string& source) {
+    auto make = [&](long number, const char* state, const char* text) {
+        return MakeError(number, native, sqlState.empty() ? state : sqlState, description.empty() ? text : description,
+                         source);
+    };
+    if (sqlState.rfind("08", 0) == 0) return LostConnectionError(source);
+    switch (native) {
+    case native::DuplicateKey:
+    case 2601:
+        return make(vb::err::IntegrityViolation, "23000", "Violation of PRIMARY KEY constraint. Cannot insert duplicate key.");
+    case native::ForeignKey:
+        return make(vb::err::IntegrityViolation, "23000", "The statement conflicted with a constraint.");
+    case native::NullNotAllowed:
+        return make(vb::err::IntegrityViolation, "23000",
+                    "Cannot insert the value NULL into column; column does not allow nulls.");
+    case native::Truncation:
+        return make(err::DataOverflow, "22001", "String or binary data would be truncated.");
+    case native::NetworkError:
+    case 10054:
+    case 10053:
+    case 233:
+        return LostConnectionError(source);
+    case native::InvalidObject:
+        return make(vb::err::MissingObject, "42S02", "Invalid object name.");
+    case native::LockTimeout:
+        return make(err::Timeout, "HYT00", "Lock request time out period exceeded.");
+    case native::CannotOpenDatabase:
+    case 18456:
+    case native::ServerNotFound:
+        return make(vb::err::Unspecified, "42000", "Cannot open the database requested by the login.");
+    default:
+        if (sqlState == "HYT00" || sqlState == "HYT01") return make(err::Timeout, "HYT00", "Query timeout expired.");
+        if (sqlState.rfind("23", 0) == 0) return make(vb::err::IntegrityViolation, "23000", "Integrity violation.");
+        return make(vb::err::SyntaxError, "42000", "The server refused the statement.");
+    }
+}
+
+Error MakeError(long number, long native, std::string sqlState, std::string description, std::string source) {
+    return Error(number, std::move(description), std::move(sqlState), native, std::move(source));
+}
+
+void Fail(long number, long native, std::string sqlState, std::string description, std::string source) {
+    throw ProviderFailure({MakeError(number, native, std::move(sqlState), std::move(description), std::move(source))});
+}
+
+Error LostConnectionError(const std::string& source) {
+    return MakeError(vb::err::Unspecified, native::NetworkError, "08S01",
+                     "[DBNETLIB][ConnectionWrite (send()).]General network error. Check your network documentation.",
+                     source);
+}
+
+std::unique_ptr<Provider> MakeProvider(const DataSource& source, const std::string& server) {
+    std::unique_ptr<Provider> p;
+    DateOrder order = source.dateOrder == "mdy" ? DateOrder::MDY : source.dateOrder == "ymd" ? DateOrder::YMD : DateOrder::DMY;
+    if (source.IsOdbc()) p = MakeOdbcProvider(source);
+    else p = MakeSqliteProvider(order);
+    if (auto faults = FaultInjector::Find(server)) p = MakeFaultProvider(std::move(p), faults);
+    return p;
+}
+
+}  // namespace ado::detail

@@ -1,0 +1,280 @@
+#include "ado/Session.h"
+
+#include <stdexcept>
+
+#include "ado/SqlTokens.h"
+#include "ado/Values.h"
+#include "runtime/Errors.h"
+
+namespace ado::detail {
+
+namespace {
+
+std::string sourceFor(const ConnectionTarget& t) {
+    switch (t.kind) {
+    case ConnectionTarget::Kind::Oracle: return "OraOLEDB";
+    case ConnectionTarget::Kind::Jet: return "Microsoft JET Database Engine";
+    default: return "Microsoft OLE DB Provider for SQL Server";
+    }
+}
+
+bool truthy(const StepResult& r) {
+    if (!r.hasRows || r.data.rows.empty() || r.data.rows[0].empty()) return false;
+    const auto& raw = r.data.rows[0][0].raw();
+    if (auto i = std::get_if<int64_t>(&raw)) return *i != 0;
+    if (auto d = std::get_if<double>(&raw)) return *d != 0.0;
+    if (auto s = std::get_if<std::string>(&raw)) return *s == "1";
+    return false;
+}
+
+}  // namespace
+
+Session::~Session() {
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+Provider& Session::provider() {
+    if (!provider_) throw vb::RuntimeError(vb::err::ConnectionInvalid);
+    return *provider_;
+}
+
+void Session::raise(const ProviderFailure& failure) {
+    errors.Replace(failure.errors());
+    if (failure.errors().empty()) throw vb::RuntimeError(vb::err::Unspecified);
+    const Error& e = failure.errors().front();
+    throw vb::RuntimeError(e.Number(), e.Description(), e.Source());
+}
+
+void Session::open(const std::string& text, const std::string& user, const std::string& password) {
+    ConnectionTarget t = ConnectionTarget::FromString(text);
+    if (!user.empty()) t.user = user;
+    if (!password.empty()) t.password = password;
+    std::string source = sourceFor(t);
+    DataSource ds;
+    if (t.kind == ConnectionTarget::Kind::Jet) {
+        ds.name = t.database;
+        ds.dialect = "sqlite";
+    } else if (auto found = DataSources::Lookup(t.server)) {
+        ds = *found;
+    } else {
+        raise(ProviderFailure({MakeError(vb::err::Unspecified, native::ServerNotFound, "08001",
+                                         "[DBNETLIB][ConnectionOpen (Connect()).]SQL Server does not exist or access "
+                                         "denied.",
+                                         source)}));
+    }
+    std::unique_ptr<Provider> p;
+    try {
+        p = MakeProvider(ds, t.server);
+    } catch (const std::invalid_argument& e) {
+        raise(ProviderFailure({MakeError(vb::err::Unspecified, 0, "IM002", e.what(), source)}));
+    }
+    OpenRequest request{t, ds, t.connectTimeout >= 0 ? t.connectTimeout : connectionTimeout, commandTimeout};
+    guarded([&] { p->open(request); });
+    provider_ = std::move(p);
+    target_ = t;
+    source_ = ds;
+    tranCount_ = 0;
+    forgetSchema();
+    connectionString = text;
+}
+
+void Session::close() {
+    statements_.clear();
+    ++generation_;
+    if (!provider_) return;
+    std::unique_ptr<Provider> p = std::move(provider_);
+    try {
+        if (tranCount_ > 0) p->rollback();
+    } catch (const ProviderFailure&) {
+    }
+    tranCount_ = 0;
+    try {
+        p->close();
+    } catch (const ProviderFailure&) {
+    }
+    forgetSchema();
+}
+
+std::string Session::database() const { return provider_ ? provider_->database() : target_.database; }
+
+void Session::changeDatabase(const std::string& name) {
+    provider();
+    if (EqualNoCase(name, database())) return;
+    if (tranCount_ > 0 || target_.kind == ConnectionTarget::Kind::Jet) throw vb::RuntimeError(vb::err::OperationNotAllowed);
+    ConnectionTarget t = target_;
+    t.database = name;
+    std::unique_ptr<Provider> p;
+    try {
+        p = MakeProvider(source_, t.server);
+    } catch (const std::invalid_argument& e) {
+        raise(ProviderFailure({MakeError(vb::err::Unspecified, 0, "IM002", e.what(), sourceFor(t))}));
+    }
+    guarded([&] { p->open(OpenRequest{t, source_, connectionTimeout, commandTimeout}); });
+    close();
+    provider_ = std::move(p);
+    target_ = t;
+}
+
+BatchOutcome Session::execute(const std::string& sql, const std::vector<vb::Variant>& params) {
+    Provider& p = provider();
+    static const SchemaHints noHints;
+    return guarded([&] {
+        const Dialect& dialect = p.dialect();
+        Batch batch = dialect.Translate(sql, dialect.UsesHints() ? hints() : noHints, p.database());
+        for (const auto& db : batch.otherDatabases) p.attachDatabase(db);
+        BatchOutcome out;
+        runSteps(batch.steps, params, out);
+        return out;
+    });
+}
+
+void Session::runSteps(const std::vector<SqlStep>& steps, const std::vector<vb::Variant>& params, BatchOutcome& out) {
+    Provider& p = provider();
+    auto values = [&](const SqlStep& step) {
+        std::vector<vb::Variant> v;
+        for (int ordinal : step.params) {
+            if (ordinal < 0 || static_cast<size_t>(ordinal) >= params.size())
+                throw ProviderFailure({MakeError(-2147217904, 0, "07002",
+                                                 "No value given for one or more required parameters.",
+                                                 p.sourceName())});
+            v.push_back(params[ordinal]);
+        }
+        return v;
+    };
+    for (const auto& step : steps) {
+        switch (step.kind) {
+        case SqlStep::Kind::Statement: {
+            if (step.sql.empty()) break;
+            StepResult r = p.run(step.sql, values(step));
+            if (step.changesSchema) forgetSchema();
+            if (r.hasRows) {
+                if (!out.rows) out.rows = std::move(r.data);
+            } else if (!step.changesSchema) {
+                out.affected = (out.affected < 0 ? 0 : out.affected) + r.changes;
+            }
+            break;
+        }
+        case SqlStep::Kind::If:
+            runSteps(truthy(p.run(step.sql, values(step))) ? step.thenSteps : step.elseSteps, params, out);
+            break;
+        case SqlStep::Kind::Begin:
+            if (tranCount_ == 0) p.begin();
+            ++tranCount_;
+            break;
+        case SqlStep::Kind::Commit:
+            if (tranCount_ == 0)
+                throw ProviderFailure({MakeError(vb::err::SyntaxError, 3902, "25000",
+                                                 "The COMMIT TRANSACTION request has no corresponding BEGIN "
+                                                 "TRANSACTION.",
+                                                 p.sourceName())});
+            if (tranCount_ == 1) p.commit();
+            --tranCount_;
+            break;
+        case SqlStep::Kind::Rollback:
+            if (tranCount_ == 0)
+                throw ProviderFailure({MakeError(vb::err::SyntaxError, 3903, "25000",
+                                                 "The ROLLBACK TRANSACTION request has no corresponding BEGIN "
+                                                 "TRANSACTION.",
+                                                 p.sourceName())});
+            p.rollback();
+            tranCount_ = 0;
+            break;
+        }
+    }
+}
+
+long Session::beginTrans() {
+    Provider& p = provider();
+    return guarded([&] {
+        if (tranCount_ > 0)
+            throw ProviderFailure({MakeError(err::TransactionExists, 0, "",
+                                             "Only one transaction can be active on this session.", p.sourceName())});
+        p.begin();
+        tranCount_ = 1;
+        return 1L;
+    });
+}
+
+void Session::commitTrans() {
+    Provider& p = provider();
+    guarded([&] {
+        if (tranCount_ == 0)
+            throw ProviderFailure({MakeError(err::NoTransaction, 0, "", "No transaction is active.", p.sourceName())});
+        p.commit();
+        tranCount_ = 0;
+    });
+}
+
+void Session::rollbackTrans() {
+    Provider& p = provider();
+    guarded([&] {
+        if (tranCount_ == 0)
+            throw ProviderFailure({MakeError(err::NoTransaction, 0, "", "No transaction is active.", p.sourceName())});
+        tranCount_ = 0;
+        p.rollback();
+    });
+}
+
+std::vector<ObjectInfo> Session::objects() {
+    Provider& p = provider();
+    if (!objects_) objects_ = guarded([&] { return p.objects(); });
+    return *objects_;
+}
+
+bool Session::isView(const std::string& object) {
+    for (const auto& o : objects())
+        if (EqualNoCase(o.name, object)) return o.isView;
+    return false;
+}
+
+const std::vector<TableColumn>& Session::columnsOf(const std::string& object) {
+    Provider& p = provider();
+    std::string key = Lower(object);
+    auto it = columns_.find(key);
+    if (it == columns_.end()) it = columns_.emplace(key, guarded([&] { return p.columns(object); })).first;
+    return it->second;
+}
+
+const std::vector<std::string>& Session::keyColumnsOf(const std::string& object) {
+    Provider& p = provider();
+    std::string key = Lower(object);
+    auto it = keys_.find(key);
+    if (it == keys_.end()) it = keys_.emplace(key, guarded([&] { return p.keyColumns(object); })).first;
+    return it->second;
+}
+
+PreparedStatement& Session::statement(const std::string& sql) {
+    Provider& p = provider();
+    auto it = statements_.find(sql);
+    if (it == statements_.end()) it = statements_.emplace(sql, guarded([&] { return p.prepare(sql); })).first;
+    return *it->second;
+}
+
+const SchemaHints& Session::hints() {
+    if (!hints_) {
+        SchemaHints h;
+        for (const auto& o : objects())
+            for (const auto& c : columnsOf(o.name)) {
+                ColumnMeta meta;
+                if (!TypeFromDeclaration(c.declaredType, meta)) continue;
+                if (IsTextType(meta.type)) h.textColumns.insert(Lower(c.name));
+                else if (meta.type == adDBTimeStamp || meta.type == adDBDate || meta.type == adDate)
+                    h.dateColumns.insert(Lower(c.name));
+            }
+        for (const auto& t : h.textColumns) h.dateColumns.erase(t);
+        hints_ = std::move(h);
+    }
+    return *hints_;
+}
+
+void Session::forgetSchema() {
+    hints_.reset();
+    objects_.reset();
+    columns_.clear();
+    keys_.clear();
+}
+
+}  // namespace ado::detail

@@ -1,0 +1,91 @@
+#pragma once
+// The state a connection shares with the recordsets opened on it: the
+// engine, the properties, the Errors collection, the transaction depth and
+// the schema knowledge the translation and the updates need.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ado/Errors.h"
+#include "ado/Provider.h"
+#include "ado/Types.h"
+
+namespace ado::detail {
+
+struct BatchOutcome {
+    std::optional<ResultData> rows;   // the first row set
+    long affected = -1;
+};
+
+class Session {
+public:
+    ~Session();
+
+    // Properties kept while closed too.
+    std::string connectionString;
+    long connectionTimeout = 15;
+    long commandTimeout = 30;
+    long cursorLocation = adUseServer;
+    long isolationLevel = adXactReadCommitted;
+
+    ado::Errors errors;
+
+    bool isOpen() const { return provider_ != nullptr; }
+    void open(const std::string& connectionString, const std::string& user, const std::string& password);
+    void close();
+    void changeDatabase(const std::string& database);
+    std::string database() const;
+    const ConnectionTarget& target() const { return target_; }
+    Provider& provider();   // 3709 when closed
+
+    // Runs f; a ProviderFailure fills Errors and becomes vb::RuntimeError.
+    template <class F>
+    auto guarded(F&& f) -> decltype(f()) {
+        try {
+            return f();
+        } catch (const ProviderFailure& failure) {
+            raise(failure);
+        }
+    }
+    [[noreturn]] void raise(const ProviderFailure& failure);
+
+    // A batch in SQL Server's dialect with values for its "?" placeholders.
+    BatchOutcome execute(const std::string& sql, const std::vector<vb::Variant>& params);
+
+    long beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+
+    // Schema knowledge, read once and forgotten when a batch changes the schema.
+    const std::vector<TableColumn>& columnsOf(const std::string& object);
+    const std::vector<std::string>& keyColumnsOf(const std::string& object);
+    bool isView(const std::string& object);
+    std::vector<ObjectInfo> objects();
+
+    // A statement in the engine's SQL, prepared once per text and kept
+    // until the connection closes; generation() changes when they go.
+    PreparedStatement& statement(const std::string& sql);
+    long generation() const { return generation_; }
+
+private:
+    void runSteps(const std::vector<SqlStep>& steps, const std::vector<vb::Variant>& params, BatchOutcome& out);
+    const SchemaHints& hints();
+    void forgetSchema();
+
+    std::unique_ptr<Provider> provider_;
+    ConnectionTarget target_;
+    DataSource source_;
+    int tranCount_ = 0;
+    std::optional<SchemaHints> hints_;
+    std::optional<std::vector<ObjectInfo>> objects_;
+    std::map<std::string, std::vector<TableColumn>> columns_;
+    std::map<std::string, std::vector<std::string>> keys_;
+    std::map<std::string, std::unique_ptr<PreparedStatement>> statements_;
+    long generation_ = 0;
+};
+
+}  // namespace ado::detail

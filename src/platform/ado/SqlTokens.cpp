@@ -1,0 +1,162 @@
+#include "ado/SqlTokens.h"
+
+#include <cctype>
+
+namespace ado::detail {
+
+namespace {
+
+bool wordStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == '@' || c == '#' || c >= 0x80; }
+bool wordChar(unsigned char c) { return wordStart(c) || std::isdigit(c) || c == '$'; }
+
+// Index just past a quoted run that starts at i (the opening quote) and ends
+// at close, where a doubled close stands for itself.
+size_t skipQuoted(std::string_view s, size_t i, char close) {
+    size_t j = i + 1;
+    while (j < s.size()) {
+        if (s[j] == close) {
+            if (j + 1 < s.size() && s[j + 1] == close) { j += 2; continue; }
+            return j + 1;
+        }
+        ++j;
+    }
+    return s.size();
+}
+
+}  // namespace
+
+std::vector<Token> Tokenize(std::string_view s) {
+    std::vector<Token> out;
+    int params = 0;
+    size_t i = 0;
+    auto push = [&](Tok k, size_t from, size_t to) { out.push_back({k, std::string(s.substr(from, to - from))}); };
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t j = i + 1;
+        if (std::isspace(c)) {
+            while (j < s.size() && std::isspace(static_cast<unsigned char>(s[j]))) ++j;
+            push(Tok::Space, i, j);
+        } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
+            while (j < s.size() && s[j] != '\n') ++j;
+            push(Tok::Comment, i, j);
+        } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+            size_t e = s.find("*/", i + 2);
+            j = e == std::string_view::npos ? s.size() : e + 2;
+            push(Tok::Comment, i, j);
+        } else if (c == '\'') {
+            j = skipQuoted(s, i, '\'');
+            push(Tok::String, i, j);
+        } else if ((c == 'N' || c == 'n') && i + 1 < s.size() && s[i + 1] == '\'') {
+            j = skipQuoted(s, i + 1, '\'');
+            push(Tok::String, i + 1, j);
+        } else if (c == '[') {
+            j = skipQuoted(s, i, ']');
+            push(Tok::QuotedName, i, j);
+        } else if (c == '"') {
+            j = skipQuoted(s, i, '"');
+            push(Tok::QuotedName, i, j);
+        } else if (std::isdigit(c) || (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+            if (c == '0' && j < s.size() && (s[j] == 'x' || s[j] == 'X')) {
+                ++j;
+                while (j < s.size() && std::isxdigit(static_cast<unsigned char>(s[j]))) ++j;
+            } else {
+                while (j < s.size() && (std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == '.')) ++j;
+                if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+                    size_t k = j + 1;
+                    if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+                    if (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) {
+                        j = k;
+                        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+                    }
+                }
+            }
+            push(Tok::Number, i, j);
+        } else if (wordStart(c)) {
+            while (j < s.size() && wordChar(static_cast<unsigned char>(s[j]))) ++j;
+            push(Tok::Word, i, j);
+        } else if (c == '?') {
+            push(Tok::Param, i, j);
+            out.back().param = params++;
+        } else if (c == '(') {
+            push(Tok::LParen, i, j);
+        } else if (c == ')') {
+            push(Tok::RParen, i, j);
+        } else if (c == ',') {
+            push(Tok::Comma, i, j);
+        } else if (c == ';') {
+            push(Tok::Semicolon, i, j);
+        } else if (c == '.') {
+            push(Tok::Dot, i, j);
+        } else {
+            static const char* twoChar[] = {"<>", "!=", ">=", "<=", "!<", "!>", "||"};
+            for (const char* op : twoChar)
+                if (s.substr(i, 2) == op) j = i + 2;
+            push(Tok::Op, i, j);
+        }
+        i = j;
+    }
+    return out;
+}
+
+std::string Upper(std::string_view s) {
+    std::string r(s);
+    for (char& ch : r) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return r;
+}
+
+std::string Lower(std::string_view s) {
+    std::string r(s);
+    for (char& ch : r) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return r;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool IsWord(const Token& t, std::string_view upperWord) { return t.kind == Tok::Word && EqualNoCase(t.text, upperWord); }
+
+bool IsSpace(const Token& t) { return t.kind == Tok::Space || t.kind == Tok::Comment; }
+
+std::string NameOf(const Token& t) {
+    if (t.kind != Tok::QuotedName || t.text.size() < 2) return t.text;
+    char close = t.text[0] == '[' ? ']' : '"';
+    std::string r;
+    size_t end = t.text.back() == close ? t.text.size() - 1 : t.text.size();
+    for (size_t i = 1; i < end; ++i) {
+        r += t.text[i];
+        if (t.text[i] == close && i + 1 < end && t.text[i + 1] == close) ++i;
+    }
+    return r;
+}
+
+std::string StringValue(const Token& t) {
+    std::string r;
+    size_t end = t.text.size() >= 2 && t.text.back() == '\'' ? t.text.size() - 1 : t.text.size();
+    for (size_t i = 1; i < end; ++i) {
+        r += t.text[i];
+        if (t.text[i] == '\'' && i + 1 < end && t.text[i + 1] == '\'') ++i;
+    }
+    return r;
+}
+
+std::string QuoteString(std::string_view value) {
+    std::string r = "'";
+    for (char ch : value) {
+        r += ch;
+        if (ch == '\'') r += '\'';
+    }
+    return r + "'";
+}
+
+std::string Join(const std::vector<Token>& tokens) {
+    std::string r;
+    for (const auto& t : tokens) r += t.text;
+    return r;
+}
+
+}  // namespace ado::detail

@@ -1,0 +1,37 @@
+#pragma once
+// A tokenizer for SQL Server statement text: keywords and names are matched
+// as whole tokens, never inside quoted literals, names or comments.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ado::detail {
+
+enum class Tok { Space, Comment, Word, QuotedName, String, Number, Param, Op, LParen, RParen, Comma, Semicolon, Dot };
+
+struct Token {
+    Tok kind;
+    std::string text;     // as written; for String the literal with its quotes (N prefix dropped)
+    int param = -1;       // ordinal of a "?" placeholder in the whole text
+};
+
+// Unterminated literals and names run to the end of the text (the engine
+// then reports the syntax error).
+std::vector<Token> Tokenize(std::string_view sql);
+
+bool IsWord(const Token& t, std::string_view upperWord);
+bool IsSpace(const Token& t);   // blank or comment
+std::string Upper(std::string_view s);
+std::string Lower(std::string_view s);
+bool EqualNoCase(std::string_view a, std::string_view b);
+
+// The value of a quoted name ([x] or "x") or a word, unquoted.
+std::string NameOf(const Token& t);
+// The text inside a string literal, quotes undoubled.
+std::string StringValue(const Token& t);
+std::string QuoteString(std::string_view value);   // 'value' with quotes doubled
+
+std::string Join(const std::vector<Token>& tokens);
+
+}  // namespace ado::detail

@@ -1,0 +1,115 @@
+#include <cstdlib>
+#include <filesystem>
+
+#include "ado/Provider.h"
+#include "ado/SqlTokens.h"
+#include "ado/SqliteSupport.h"
+#include "ado/Types.h"
+#include "runtime/Errors.h"
+
+namespace ado::detail {
+
+namespace {
+
+// SQLite's primary result codes, so this file needs no engine header.
+constexpr int kError = 1, kBusy = 5, kLocked = 6, kReadOnly = 8, kIoErr = 10, kCorrupt = 11, kFull = 13,
+              kCantOpen = 14, kConstraint = 19, kMismatch = 20, kNotADb = 26;
+
+bool has(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
+
+std::string after(const std::string& s, const char* marker) {
+    size_t p = s.find(marker);
+    if (p == std::string::npos) return {};
+    std::string r = s.substr(p + std::char_traits<char>::length(marker));
+    size_t e = r.find_first_of("\r\n");
+    return e == std::string::npos ? r : r.substr(0, e);
+}
+
+Error constraintError(const std::string& m, const std::string& source) {
+    if (has(m, "UNIQUE constraint failed") || has(m, "PRIMARY KEY"))
+        return MakeError(vb::err::IntegrityViolation, native::DuplicateKey, "23000",
+                         "Violation of PRIMARY KEY or UNIQUE KEY constraint. Cannot insert duplicate key (" +
+                             after(m, "failed: ") + ").",
+                         source);
+    if (has(m, "NOT NULL constraint failed"))
+        return MakeError(vb::err::IntegrityViolation, native::NullNotAllowed, "23000",
+                         "Cannot insert the value NULL into column '" + after(m, "failed: ") +
+                             "'; column does not allow nulls.",
+                         source);
+    if (has(m, "FOREIGN KEY constraint failed"))
+        return MakeError(vb::err::IntegrityViolation, native::ForeignKey, "23000",
+                         "The statement conflicted with a FOREIGN KEY constraint.", source);
+    // Length checks are the CHECK constraints on length(col) <= n, or named "len...".
+    if (has(m, "truncated") || (has(m, "CHECK constraint failed") && Lower(after(m, "failed: ")).rfind("len", 0) == 0))
+        return MakeError(err::DataOverflow, native::Truncation, "22001", "String or binary data would be truncated.",
+                         source);
+    if (has(m, "CHECK constraint failed"))
+        return MakeError(vb::err::IntegrityViolation, native::ForeignKey, "23000",
+                         "The statement conflicted with a CHECK constraint (" + after(m, "failed: ") + ").", source);
+    // A trigger's RAISE(ABORT, 'NNNN: text') names the server number itself.
+    size_t digits = 0;
+    while (digits < m.size() && std::isdigit(static_cast<unsigned char>(m[digits]))) ++digits;
+    if (digits > 0 && digits < m.size() && m[digits] == ':') {
+        long native = std::atol(m.substr(0, digits).c_str());
+        std::string text = m.substr(digits + 1);
+        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+        long number = native == native::DuplicateKey || native == native::ForeignKey || native == native::NullNotAllowed
+                          ? vb::err::IntegrityViolation
+                      : native == native::Truncation ? err::DataOverflow
+                                                     : vb::err::SyntaxError;
+        return MakeError(number, native, "42000", text, source);
+    }
+    return MakeError(vb::err::SyntaxError, 50000, "42000", m, source);
+}
+
+}  // namespace
+
+Error SqliteError(int code, const std::string& m, const std::string& source) {
+    if (code == kConstraint || has(m, "constraint failed")) return constraintError(m, source);
+    if (has(m, "no such table") || has(m, "no such view"))
+        return MakeError(vb::err::MissingObject, native::InvalidObject, "42S02",
+                         "Invalid object name '" + after(m, ": ") + "'.", source);
+    if (has(m, "no such column"))
+        return MakeError(vb::err::SyntaxError, native::InvalidColumn, "42S22",
+                         "Invalid column name '" + after(m, ": ") + "'.", source);
+    if (has(m, "no such function"))
+        return MakeError(vb::err::SyntaxError, native::UnknownFunction, "42000",
+                         std::string("'").append(after(m, ": ")).append("' is not a recognized built-in function name."), source);
+    if (has(m, "syntax error") || has(m, "incomplete input") || has(m, "unrecognized token"))
+        return MakeError(vb::err::SyntaxError, native::Syntax, "42000", "Incorrect syntax (" + m + ").", source);
+    switch (code) {
+    case kBusy:
+    case kLocked:
+        return MakeError(err::Timeout, native::LockTimeout, "HYT00", "Lock request time out period exceeded.", source);
+    case kIoErr:
+    case kCantOpen:
+        return LostConnectionError(source);
+    case kReadOnly:
+        return MakeError(vb::err::Unspecified, 3906, "42000",
+                         "Failed to update database because the database is read-only.", source);
+    case kFull:
+        return MakeError(vb::err::Unspecified, 1105, "42000", "Could not allocate space (" + m + ").", source);
+    case kCorrupt:
+    case kNotADb:
+        return MakeError(vb::err::Unspecified, 0, "HY000", m, source);
+    case kMismatch:
+        return MakeError(vb::err::SyntaxError, 245, "22018", "Conversion failed (" + m + ").", source);
+    case kError:
+    default:
+        return MakeError(vb::err::SyntaxError, 0, "42000", m, source);
+    }
+}
+
+std::optional<std::string> DatabaseFile(const std::string& folder, const std::string& name) {
+    if (name.empty() || name.find_first_of("/\\:") != std::string::npos || name == "." || name == "..") return std::nullopt;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exact = fs::path(folder) / (name + ".db");
+    if (fs::is_regular_file(exact, ec)) return exact.string();
+    std::string wanted = Lower(name + ".db");
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec) && Lower(entry.path().filename().string()) == wanted) return entry.path().string();
+    return std::nullopt;
+}
+
+}  // namespace ado::detail

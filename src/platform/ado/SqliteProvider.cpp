@@ -1,0 +1,276 @@
+// The embedded engine: SQLite files, one per database, in the data source's
+// folder. Every connection gets the "CI_AS" collation and foreign keys on.
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <filesystem>
+#include <map>
+
+#include "ado/CiCollation.h"
+#include "ado/Provider.h"
+#include "ado/SqlTokens.h"
+#include "ado/SqliteSupport.h"
+#include "ado/Types.h"
+#include "ado/Values.h"
+#include "runtime/Errors.h"
+
+namespace ado::detail {
+
+namespace {
+
+class SqliteProvider;
+
+// SQLite counts no rows for a statement on a view that its INSTEAD OF
+// trigger carries out; the rows the triggers changed tell whether any
+// matched.
+long changedRows(sqlite3* db, long totalBefore) {
+    long delta = sqlite3_total_changes(db) - totalBefore;
+    if (delta <= 0) return 0;
+    long direct = sqlite3_changes(db);
+    return direct > 0 ? direct : delta;
+}
+
+class SqliteProvider : public Provider {
+public:
+    explicit SqliteProvider(DateOrder order) : dialect_(Dialect::Create("sqlite", order)) {}
+    ~SqliteProvider() override { close(); }
+
+    void open(const OpenRequest& r) override {
+        source_ = r.target.kind == ConnectionTarget::Kind::Jet ? "Microsoft JET Database Engine"
+                  : r.target.kind == ConnectionTarget::Kind::Oracle ? "OraOLEDB"
+                                                                    : "Microsoft OLE DB Provider for SQL Server";
+        folder_ = r.source.folder;
+        std::optional<std::string> path;
+        if (r.target.kind == ConnectionTarget::Kind::Jet) {
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(r.target.database, ec)) path = r.target.database;
+            if (!path)
+                Fail(vb::err::Unspecified, 0, "3024", "Could not find file '" + r.target.database + "'.", source_);
+            folder_ = std::filesystem::path(*path).parent_path().string();
+        } else {
+            path = DatabaseFile(folder_, r.target.database);
+            if (!path)
+                Fail(vb::err::Unspecified, native::CannotOpenDatabase, "42000",
+                     "Cannot open database \"" + r.target.database + "\" requested by the login. The login failed.",
+                     source_);
+        }
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(path->c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            std::string message = db ? sqlite3_errmsg(db) : "cannot open";
+            sqlite3_close_v2(db);
+            Fail(vb::err::Unspecified, native::CannotOpenDatabase, "3051", message, source_);
+        }
+        db_ = db;
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_create_collation_v2(db_, collation::kName, SQLITE_UTF8, nullptr, &collation::compareCallback, nullptr);
+        setCommandTimeout(r.commandTimeout);
+        // Reading the schema proves the file is a database.
+        try {
+            exec("PRAGMA foreign_keys = ON");
+            exec("SELECT count(*) FROM sqlite_master");
+        } catch (const ProviderFailure& f) {
+            close();
+            Fail(vb::err::Unspecified, native::CannotOpenDatabase, "3051",
+                 "Cannot open database \"" + r.target.database + "\": " + f.errors()[0].Description(), source_);
+        }
+        database_ = std::filesystem::path(*path).stem().string();
+    }
+
+    void close() override {
+        for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+        cache_.clear();
+        if (db_) sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
+    const Dialect& dialect() const override { return *dialect_; }
+    std::string database() const override { return database_; }
+    std::string sourceName() const override { return source_; }
+
+    [[noreturn]] void failWith(int rc) const {
+        int primary = rc & 0xFF;
+        throw ProviderFailure({SqliteError(primary, sqlite3_errmsg(db_), source_)});
+    }
+
+    sqlite3_stmt* compile(const std::string& sql) {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
+        if (rc != SQLITE_OK) failWith(rc);
+        return stmt;
+    }
+
+    template <class Values, class Get>
+    void bind(sqlite3_stmt* stmt, const Values& params, Get get) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        int n = sqlite3_bind_parameter_count(stmt);
+        for (int i = 0; i < n && static_cast<size_t>(i) < params.size(); ++i) bindOne(stmt, i + 1, get(params[i]));
+    }
+
+    static void bindOne(sqlite3_stmt* stmt, int index, const vb::Variant& v) {
+        std::visit(
+            [&](const auto& x) {
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, std::monostate> || std::is_same_v<T, vb::NullValue>)
+                    sqlite3_bind_null(stmt, index);
+                else if constexpr (std::is_same_v<T, bool>)
+                    sqlite3_bind_int64(stmt, index, x ? 1 : 0);
+                else if constexpr (std::is_integral_v<T>)
+                    sqlite3_bind_int64(stmt, index, static_cast<sqlite3_int64>(x));
+                else if constexpr (std::is_floating_point_v<T>)
+                    sqlite3_bind_double(stmt, index, static_cast<double>(x));
+                else if constexpr (std::is_same_v<T, vb::Currency>)
+                    sqlite3_bind_double(stmt, index, x.toDouble());
+                else if constexpr (std::is_same_v<T, vb::DateTime>) {
+                    std::string iso = x.toIso();
+                    sqlite3_bind_text(stmt, index, iso.c_str(), static_cast<int>(iso.size()), SQLITE_TRANSIENT);
+                } else if constexpr (std::is_same_v<T, std::string>)
+                    // The values outlive the statement's run: no copy needed.
+                    sqlite3_bind_text(stmt, index, x.data(), static_cast<int>(x.size()), SQLITE_STATIC);
+            },
+            v.raw());
+    }
+
+    static vb::Variant columnValue(sqlite3_stmt* stmt, int i) {
+        switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_column_int64(stmt, i));
+        case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
+        case SQLITE_NULL: return vb::Null;
+        default: {
+            auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, i)));
+        }
+        }
+    }
+
+    // Steps stmt to its end; rows when it has columns.
+    StepResult stepAll(sqlite3_stmt* stmt) {
+        StepResult result;
+        int columns = sqlite3_column_count(stmt);
+        long before = sqlite3_total_changes(db_);
+        result.hasRows = columns > 0;
+        std::vector<bool> declared(columns);
+        for (int i = 0; i < columns; ++i) {
+            ColumnMeta meta;
+            meta.name = sqlite3_column_name(stmt, i);
+            const char* decl = sqlite3_column_decltype(stmt, i);
+            declared[i] = decl && TypeFromDeclaration(decl, meta);
+            if (const char* t = sqlite3_column_table_name(stmt, i)) meta.baseTable = t;
+            if (const char* c = sqlite3_column_origin_name(stmt, i)) meta.baseColumn = c;
+            result.data.columns.push_back(std::move(meta));
+        }
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            NativeRow row;
+            row.reserve(columns);
+            for (int i = 0; i < columns; ++i) row.push_back(columnValue(stmt, i));
+            result.data.rows.push_back(std::move(row));
+        }
+        if (rc != SQLITE_DONE) {
+            sqlite3_reset(stmt);
+            failWith(rc);
+        }
+        for (int i = 0; i < columns; ++i)
+            if (!declared[i]) InferType(result.data.columns[i], result.data.rows, i);
+        result.changes = changedRows(db_, before);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return result;
+    }
+
+    sqlite3_stmt* cached(const std::string& sql) {
+        auto it = cache_.find(sql);
+        if (it != cache_.end()) return it->second;
+        if (cache_.size() >= 64) {
+            for (auto& [text, stmt] : cache_) sqlite3_finalize(stmt);
+            cache_.clear();
+        }
+        return cache_.emplace(sql, compile(sql)).first->second;
+    }
+
+    StepResult run(const std::string& sql, const std::vector<vb::Variant>& params) override {
+        requireOpen();
+        sqlite3_stmt* stmt = cached(sql);
+        bind(stmt, params, [](const vb::Variant& v) -> const vb::Variant& { return v; });
+        return stepAll(stmt);
+    }
+
+    void exec(const std::string& sql) { run(sql, {}); }
+
+    class Prepared : public PreparedStatement {
+    public:
+        Prepared(SqliteProvider& owner, sqlite3_stmt* stmt) : owner_(owner), stmt_(stmt) {}
+        ~Prepared() override { sqlite3_finalize(stmt_); }
+        long execute(const ValueRefs& params) override {
+            owner_.requireOpen();
+            owner_.bind(stmt_, params, [](const vb::Variant* v) -> const vb::Variant& { return *v; });
+            long before = sqlite3_total_changes(owner_.db_);
+            int rc;
+            while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+            }
+            if (rc != SQLITE_DONE) {
+                sqlite3_reset(stmt_);
+                owner_.failWith(rc);
+            }
+            sqlite3_reset(stmt_);
+            sqlite3_clear_bindings(stmt_);
+            return changedRows(owner_.db_, before);
+        }
+
+    private:
+        SqliteProvider& owner_;
+        sqlite3_stmt* stmt_;
+    };
+
+    std::unique_ptr<PreparedStatement> prepare(const std::string& sql) override {
+        requireOpen();
+        return std::make_unique<Prepared>(*this, compile(sql));
+    }
+
+    void begin() override { exec("BEGIN"); }
+    void commit() override { exec("COMMIT"); }
+    void rollback() override {
+        if (db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+    }
+
+    std::vector<ObjectInfo> objects() override { return SqliteObjects(*this); }
+    std::vector<TableColumn> columns(const std::string& object) override { return SqliteColumns(*this, object); }
+    std::vector<std::string> keyColumns(const std::string& object) override { return SqliteKeyColumns(*this, object); }
+    vb::Variant storedForm(const vb::Variant& v) const override { return SqliteStoredForm(v); }
+
+    void setCommandTimeout(long seconds) override {
+        if (db_) sqlite3_busy_timeout(db_, seconds <= 0 ? INT_MAX : static_cast<int>(std::min(seconds, 2000000L) * 1000));
+    }
+
+    void attachDatabase(const std::string& name) override {
+        requireOpen();
+        for (const auto& row : run("SELECT name FROM pragma_database_list", {}).data.rows)
+            if (EqualNoCase(TextOf(row[0]), name)) return;
+        auto path = DatabaseFile(folder_, name);
+        if (!path)
+            Fail(vb::err::MissingObject, 911, "42000", "Database '" + name + "' does not exist.", source_);
+        run("ATTACH DATABASE ? AS " + dialect_->QuoteName(name), {*path});
+    }
+
+    std::optional<int64_t> lastInsertId() override { return db_ ? std::optional<int64_t>(sqlite3_last_insert_rowid(db_)) : std::nullopt; }
+
+    void requireOpen() const {
+        if (!db_) throw ProviderFailure({LostConnectionError(source_)});
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<Dialect> dialect_;
+    std::string database_;
+    std::string folder_;
+    std::string source_ = "Microsoft OLE DB Provider for SQL Server";
+    std::map<std::string, sqlite3_stmt*> cache_;
+};
+
+}  // namespace
+
+std::unique_ptr<Provider> MakeSqliteProvider(DateOrder order) { return std::make_unique<SqliteProvider>(order); }
+
+}  // namespace ado::detail

@@ -1,0 +1,37 @@
+#pragma once
+// Pieces of the SQLite targets shared by the embedded provider and the ODBC
+// provider when its target is an SQLite database.
+
+#include <optional>
+#include <string>
+
+#include "ado/Errors.h"
+#include "ado/Provider.h"
+
+namespace ado::detail {
+
+// The schema of an SQLite database read through any provider that speaks
+// to it: tables and views, declared columns, and key columns -- a view's
+// from ado_view_keys(view_name, key_columns "A, B"), a table's from its
+// primary key or else its first unique index.
+std::vector<ObjectInfo> SqliteObjects(Provider& p);
+std::vector<TableColumn> SqliteColumns(Provider& p, const std::string& object);
+std::vector<std::string> SqliteKeyColumns(Provider& p, const std::string& object);
+// A typed value as SQLite keeps it: numbers as int64/double, money as
+// double, dates as ISO text.
+vb::Variant SqliteStoredForm(const vb::Variant& v);
+
+// An SQLite failure numbered as SQL Server would number it, decided by the
+// result code when known (-1 otherwise) and the message:
+// UNIQUE/PRIMARY KEY 2627, FOREIGN KEY and CHECK 547, NOT NULL 515, a CHECK
+// whose expression or name begins with "len" (length(col) <= n, len_col) or
+// a trigger's "String or binary data would be truncated." 8152, "no such table" 208, "no such column" 207, syntax 102, busy 1222,
+// I/O failures as a lost link (11). A trigger's RAISE message "NNNN: text"
+// gives the native number NNNN.
+Error SqliteError(int primaryCode, const std::string& message, const std::string& source);
+
+// The file of database name in folder (<folder>/<name>.db, the name's case
+// ignored); nullopt when it does not exist or the name is not a plain name.
+std::optional<std::string> DatabaseFile(const std::string& folder, const std::string& name);
+
+}  // namespace ado::detail

@@ -1,0 +1,46 @@
+#pragma once
+// The program's own folders and names, kept in one place for every
+// subsystem: where its files live, its temporary folder, the executable name
+// the shared components switch on, its title and version.
+
+#include <string>
+
+namespace suite {
+
+struct AppVersion {
+    int Major = 1;
+    int Minor = 0;
+    int Revision = 0;
+};
+
+class App {
+public:
+    // Executable name of this program. The shared components compare it with
+    // the names of the suite's other programs, mostly without regard to case.
+    static constexpr const char* kEXEName = "VARIACIONES";
+
+    // The program folder, without a trailing separator: masks, connection
+    // list, logs, help and skins are read and written here. It is the
+    // environment variable VAR_DATA_DIR when set and not empty; else the
+    // executable's folder when it is writable; else the per-user folder
+    // $XDG_DATA_HOME/variaciones (~/.local/share/variaciones), created on
+    // first use. Worked out once; SetPath pins it.
+    static std::string Path();
+    // The per-user temporary folder, without a trailing separator: the
+    // environment variable "tmp", else "temp", else the system's
+    // (TMPDIR or /tmp).
+    static std::string TempFolder();
+    static std::string EXEName();
+    static std::string Title();
+    static AppVersion Version();
+
+    // For tests and start-up: pin a value; Reset forgets every pinned value
+    // and the folder worked out so far.
+    static void SetPath(std::string path);
+    static void SetEXEName(std::string name);
+    static void SetTitle(std::string title);
+    static void SetVersion(AppVersion version);
+    static void Reset();
+};
+
+}  // namespace suite

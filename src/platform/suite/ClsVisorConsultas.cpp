@@ -1,0 +1,123 @@
+#include "suite/ClsVisorConsultas.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
+#include "forms/Host.h"
+#include "runtime/Strings.h"
+#include "runtime/Variant.h"
+
+namespace suite {
+namespace {
+
+constexpr int kMargin = 120;
+constexpr int kButtonWidth = 1215;
+constexpr int kButtonHeight = 375;
+constexpr int kMaxColumnWidth = 4800;
+constexpr int kCellPadding = 240;
+// The flexible grid's cell alignments.
+constexpr int kAlignLeftCenter = 1;
+constexpr int kAlignRightCenter = 7;
+
+bool isNumericType(long type) {
+    switch (type) {
+        case ado::adSmallInt: case ado::adInteger: case ado::adSingle: case ado::adDouble:
+        case ado::adCurrency: case ado::adDecimal: case ado::adTinyInt: case ado::adUnsignedTinyInt:
+        case ado::adBigInt: case ado::adNumeric:
+            return true;
+        default:
+            return false;
+    }
+}
+
+struct QueryResult {
+    std::vector<std::string> names;
+    std::vector<bool> numeric;
+    std::vector<std::vector<std::string>> rows;
+};
+
+QueryResult runQuery(std::string_view statement, std::string_view connectionString) {
+    ado::Connection connection;
+    connection.Open(std::string(connectionString));
+    ado::Recordset rs;
+    rs.Open(std::string(statement), connection, ado::adOpenStatic, ado::adLockReadOnly);
+    QueryResult result;
+    ado::Fields fields = rs.Fields();
+    for (long i = 0; i < fields.Count(); ++i) {
+        result.names.push_back(fields.Item(i).Name());
+        result.numeric.push_back(isNumericType(fields.Item(i).Type()));
+    }
+    for (; !rs.Eof(); rs.MoveNext()) {
+        std::vector<std::string> row;
+        for (long i = 0; i < fields.Count(); ++i) row.push_back(vb::Trim(vb::TextOf(fields.Item(i).Value())));
+        result.rows.push_back(std::move(row));
+    }
+    rs.Close();
+    connection.Close();
+    return result;
+}
+
+}  // namespace
+
+FrmVisorConsultas::FrmVisorConsultas() : forms::Form("FrmVisorConsultas") {
+    SetBorderStyle(forms::vbSizable);
+    SetStartUpPosition(forms::vbStartUpScreen);
+    SetKeyPreview(true);
+    grdDatos.SetTabIndex(0);
+    cmdCerrar.SetCaption("&Cerrar");
+    cmdCerrar.SetCancel(true);
+    cmdCerrar.SetTabIndex(1);
+    cmdCerrar.OnClick = [this] { cmdCerrar_Click(); };
+}
+
+void FrmVisorConsultas::Form_Resize() {
+    int gridHeight = std::max(0, Height() - 3 * kMargin - kButtonHeight - 600);
+    grdDatos.Move(kMargin, kMargin, std::max(0, Width() - 2 * kMargin - 240), gridHeight);
+    cmdCerrar.Move(std::max(0, Width() - kButtonWidth - kMargin - 240), gridHeight + 2 * kMargin, kButtonWidth,
+                   kButtonHeight);
+}
+
+void FrmVisorConsultas::cmdCerrar_Click() {
+    Unload();
+}
+
+void ClsVisorConsultas::MuestraConsulta(std::string_view sentencia, std::string_view cadenaConexion,
+                                        std::string_view titulo) {
+    QueryResult result = runQuery(sentencia, cadenaConexion);
+
+    FrmVisorConsultas window;
+    window.SetCaption(std::string(titulo));
+    forms::FlexGrid& grid = window.grdDatos;
+    int cols = std::max<int>(1, static_cast<int>(result.names.size()));
+    // A grid keeps one row below its fixed header even when there is no data.
+    int rows = std::max<int>(2, static_cast<int>(result.rows.size()) + 1);
+    grid.SetFixedCols(0);
+    grid.SetCols(cols);
+    grid.SetRows(rows);
+    grid.SetFixedRows(1);
+
+    int totalWidth = 0;
+    for (int c = 0; c < static_cast<int>(result.names.size()); ++c) {
+        double width = window.TextWidth(result.names[c]);
+        grid.SetTextMatrix(0, c, result.names[c]);
+        for (size_t r = 0; r < result.rows.size(); ++r) {
+            grid.SetTextMatrix(static_cast<int>(r) + 1, c, result.rows[r][c]);
+            width = std::max(width, window.TextWidth(result.rows[r][c]));
+        }
+        int colWidth = std::min(kMaxColumnWidth, static_cast<int>(width) + kCellPadding);
+        grid.SetColWidth(c, colWidth);
+        grid.SetColAlignment(c, result.numeric[c] ? kAlignRightCenter : kAlignLeftCenter);
+        totalWidth += colWidth;
+    }
+
+    forms::UiHost& host = forms::Host();
+    int width = std::clamp(totalWidth + 2 * kMargin + 600, 4800, host.ScreenWidth() * 9 / 10);
+    int height = std::clamp(rows * 300 + kButtonHeight + 4 * kMargin + 600, 3600, host.ScreenHeight() * 8 / 10);
+    window.Move(window.Left(), window.Top(), width, height);
+    window.Show(forms::vbModal);
+    if (window.IsLoaded()) window.Unload();
+}
+
+}  // namespace suite

@@ -1,0 +1,38 @@
+#pragma once
+// The grid window of a query: the rows a statement gives, shown read-only.
+
+#include <string>
+#include <string_view>
+
+#include "forms/Form.h"
+
+namespace suite {
+
+// The window MuestraConsulta shows: a grid whose first row holds the column
+// names, and a close button (Escape too).
+class FrmVisorConsultas : public forms::Form {
+public:
+    FrmVisorConsultas();
+
+    forms::FlexGrid& grdDatos = New<forms::FlexGrid>("grdDatos");
+    forms::CommandButton& cmdCerrar = New<forms::CommandButton>("cmdCerrar");
+
+    void Form_Resize() override;
+
+private:
+    void cmdCerrar_Click();
+};
+
+class ClsVisorConsultas {
+public:
+    // Opens a connection of its own with `cadenaConexion`, runs `sentencia`,
+    // and shows its rows modally in a grid window captioned `titulo`: one
+    // column per result column, values without surrounding blanks, Null as
+    // an empty cell, numbers right-aligned. The connection is closed before
+    // the window shows.
+    // Failures to connect or run the statement raise vb::RuntimeError to
+    // the caller, before any window shows.
+    void MuestraConsulta(std::string_view sentencia, std::string_view cadenaConexion, std::string_view titulo);
+};
+
+}  // namespace suite

@@ -1,0 +1,216 @@
+// Connections on real SQLite files: opening, statements, batches,
+// transactions, error numbers and schema queries.
+
+#include "AdoFixture.h"
+
+using adotest::ErrorNumberOf;
+using adotest::Pad;
+using adotest::TempDatabases;
+
+namespace {
+
+class ConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dbs.Create("OSTRANA");
+        cn.Open(TempDatabases::ConnectionString("SRV", "OSTRANA"));
+    }
+    long count(const std::string& sql) { return cn.Execute(sql)->Fields(0L).Value().toLong(); }
+
+    TempDatabases dbs;
+    ado::Connection cn;
+};
+
+}  // namespace
+
+TEST_F(ConnectionTest, OpensAndClosesAsTheProgramExpects) {
+    EXPECT_EQ(cn.State(), ado::adStateOpen);
+    EXPECT_EQ(cn.DefaultDatabase(), "OSTRANA");
+    EXPECT_EQ(cn.ConnectionString(), TempDatabases::ConnectionString("SRV", "OSTRANA"));
+    EXPECT_EQ(cn.Provider(), "SQLOLEDB");
+    EXPECT_EQ(ErrorNumberOf([&] { cn.Open(); }), vb::err::ObjectOpen);
+    cn.Close();
+    EXPECT_EQ(cn.State(), ado::adStateClosed);
+    EXPECT_EQ(ErrorNumberOf([&] { cn.Execute("SELECT 1"); }), vb::err::ConnectionInvalid);
+    EXPECT_EQ(ErrorNumberOf([&] { cn.Close(); }), vb::err::ObjectClosed);
+    ado::Recordset rs;
+    EXPECT_EQ(ErrorNumberOf([&] { rs.Open("SELECT 1", cn); }), vb::err::ConnectionInvalid);
+    cn.Open();   // the string kept from before
+    EXPECT_EQ(cn.State(), ado::adStateOpen);
+}
+
+TEST_F(ConnectionTest, AMissingDatabaseOrServerIsAFailedConnection) {
+    const struct {
+        std::string text;
+        long native;
+    } rows[] = {
+        {TempDatabases::ConnectionString("SRV", "NOEXISTE"), ado::native::CannotOpenDatabase},
+        {TempDatabases::ConnectionString("SRV", "../data/OSTRANA"), ado::native::CannotOpenDatabase},
+        {TempDatabases::ConnectionString("OTROSERVIDOR", "OSTRANA"), ado::native::ServerNotFound},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        ado::Connection c;
+        EXPECT_EQ(ErrorNumberOf([&] { c.Open(r.text); }), vb::err::Unspecified);
+        EXPECT_EQ(c.State(), ado::adStateClosed);
+        ASSERT_EQ(c.Errors().Count(), 1);
+        EXPECT_EQ(c.Errors()[0].NativeError(), r.native);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dbs.Root() / "data" / "NOEXISTE.db"));
+
+    // The database name is matched without regard to case, as the server does.
+    ado::Connection c;
+    c.Open(TempDatabases::ConnectionString("srv", "ostrana"));
+    EXPECT_EQ(c.State(), ado::adStateOpen);
+}
+
+TEST_F(ConnectionTest, ExecuteReportsRowsAffectedAndRunsBatches) {
+    long n = 0;
+    cn.Execute("UPDATE MA_ARTICULOS SET Stock = 1 WHERE IdRubro = '   2'", &n);
+    EXPECT_EQ(n, 2);
+    cn.Execute("UPDATE V_MA_ARTICULOS SET Stock = 7 WHERE IdArticulo = " + std::string("'") + Pad("A01") + "'", &n);
+    EXPECT_EQ(n, 1);   // through the view's trigger
+    cn.Execute("DELETE FROM MA_PRECIOS WHERE IdLista = 'none'", &n);
+    EXPECT_EQ(n, 0);
+
+    const std::string upsert =
+        "SET NOCOUNT ON\n"
+        "IF NOT EXISTS (SELECT * FROM TA_RUBROS WITH(NOLOCK) WHERE Codigo = '   9') "
+        "INSERT INTO TA_RUBROS (Codigo, Descripcion) VALUES ('   9', N'Nuevo') "
+        "ELSE UPDATE TA_RUBROS SET Descripcion = Descripcion + '+' WHERE Codigo = '   9'\n"
+        "SET NOCOUNT OFF";
+    cn.Execute(upsert, &n);
+    cn.Execute(upsert, &n);
+    EXPECT_EQ(n, 1);
+    auto rs = cn.Execute("SELECT Descripcion FROM TA_RUBROS WHERE Codigo = '   9'");
+    EXPECT_EQ(rs->Fields("descripcion").Value(), vb::Variant("Nuevo+"));
+
+    auto none = cn.Execute("UPDATE TA_RUBROS SET Descripcion = 'x' WHERE 1 = 0");
+    EXPECT_EQ(none->State(), ado::adStateClosed);
+}
+
+TEST_F(ConnectionTest, ParametersAreBoundNotSpliced) {
+    long n = 0;
+    const std::string hostile = "x'; DELETE FROM MA_ARTICULOS; --";
+    cn.Execute("UPDATE MA_ARTICULOS SET Descripcion = ? WHERE IdArticulo = ?", {hostile, Pad("A02")}, &n);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MA_ARTICULOS"), 3);
+    auto rs = cn.Execute("SELECT TOP (?) Descripcion FROM MA_ARTICULOS WHERE Costo > ? ORDER BY Costo",
+                         {int32_t(1), vb::Currency::fromLong(50)});
+    EXPECT_EQ(rs->RecordCount() == -1 || rs->RecordCount() == 1, true);
+    EXPECT_EQ(rs->Fields(0L).Value(), vb::Variant("Yerba 1kg"));
+    EXPECT_EQ(ErrorNumberOf([&] { cn.Execute("SELECT * FROM MA_ARTICULOS WHERE Costo > ?"); }), -2147217904);
+}
+
+TEST_F(ConnectionTest, TransactionsCommitAndRollBack) {
+    EXPECT_EQ(cn.BeginTrans(), 1);
+    EXPECT_EQ(ErrorNumberOf([&] { cn.BeginTrans(); }), ado::err::TransactionExists);
+    cn.Execute("DELETE FROM MA_PRECIOS");
+    cn.RollbackTrans();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MA_PRECIOS"), 3);
+    cn.BeginTrans();
+    cn.Execute("DELETE FROM MA_PRECIOS WHERE IdLista = '   2'");
+    cn.CommitTrans();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MA_PRECIOS"), 2);
+    EXPECT_EQ(ErrorNumberOf([&] { cn.CommitTrans(); }), ado::err::NoTransaction);
+
+    // Text transactions nest as the server counts them.
+    cn.Execute("BEGIN TRAN DELETE FROM MA_PRECIOS BEGIN TRANSACTION COMMIT TRAN");
+    cn.Execute("ROLLBACK TRANSACTION");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MA_PRECIOS"), 2);
+    EXPECT_EQ(ErrorNumberOf([&] { cn.Execute("COMMIT"); }), vb::err::SyntaxError);
+}
+
+TEST_F(ConnectionTest, ErrorsCarryTheServersNumbers) {
+    const struct {
+        const char* sql;
+        long number;
+        long native;
+    } rows[] = {
+        {"INSERT INTO TA_RUBROS VALUES ('   1', 'Otra')", vb::err::IntegrityViolation, ado::native::DuplicateKey},
+        {"INSERT INTO TA_RUBROS VALUES ('   1  ', 'Otra')", vb::err::IntegrityViolation, ado::native::DuplicateKey},
+        {"INSERT INTO MA_ARTICULOS (IdArticulo, IdRubro) VALUES ('X', '  99')", vb::err::IntegrityViolation,
+         ado::native::ForeignKey},
+        {"INSERT INTO TA_RUBROS (Codigo) VALUES (NULL)", vb::err::IntegrityViolation, ado::native::NullNotAllowed},
+        {"UPDATE TA_RUBROS SET Descripcion = 'una descripción demasiado larga para treinta'", ado::err::DataOverflow,
+         ado::native::Truncation},
+        {"SELECT * FROM NO_EXISTE", vb::err::MissingObject, ado::native::InvalidObject},
+        {"SELECT NoColumna FROM TA_RUBROS", vb::err::SyntaxError, ado::native::InvalidColumn},
+        {"SELEC * FROM TA_RUBROS", vb::err::SyntaxError, ado::native::Syntax},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.sql);
+        EXPECT_EQ(ErrorNumberOf([&] { cn.Execute(r.sql); }), r.number);
+        ASSERT_GE(cn.Errors().Count(), 1);
+        EXPECT_EQ(cn.Errors()[0].NativeError(), r.native);
+        EXPECT_EQ(cn.Errors()[0].Number(), r.number);
+        EXPECT_EQ(cn.Errors()[0].Source(), "Microsoft OLE DB Provider for SQL Server");
+    }
+    // The last failure's errors stay after a success until cleared.
+    cn.Execute("SELECT 1");
+    EXPECT_EQ(cn.Errors().Count(), 1);
+    EXPECT_EQ(cn.Errors()[0].NativeError(), ado::native::Syntax);
+    cn.Errors().Clear();
+    EXPECT_EQ(cn.Errors().Count(), 0);
+    EXPECT_EQ(ErrorNumberOf([&] { cn.Errors().Item(0); }), ado::err::ItemNotFound);
+}
+
+TEST_F(ConnectionTest, TextComparesAsTheServersCollation) {
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MA_ARTICULOS WHERE IdArticulo = '" + Pad("a01") + "  '"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TA_RUBROS WHERE Descripcion = 'ALMACÉN'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TA_RUBROS WHERE Descripcion = 'Almacen'"), 0);   // accents count
+    auto rs = cn.Execute("SELECT Descripcion FROM TA_RUBROS ORDER BY Descripcion DESC");
+    EXPECT_EQ(rs->Fields(0L).Value(), vb::Variant("Bebidas"));
+}
+
+TEST_F(ConnectionTest, SchemaListsTablesViewsAndColumnTypes) {
+    auto tables = cn.OpenSchema(ado::adSchemaTables);
+    std::map<std::string, std::string> types;
+    for (; !tables->Eof(); tables->MoveNext())
+        types[tables->Fields("TABLE_NAME").Value().toString()] = tables->Fields("TABLE_TYPE").Value().toString();
+    EXPECT_EQ(types["MA_ARTICULOS"], "TABLE");
+    EXPECT_EQ(types["V_MA_ARTICULOS"], "VIEW");
+
+    auto only = cn.OpenSchema(ado::adSchemaTables, {vb::Variant(), vb::Variant(), "v_ma_articulos"});
+    EXPECT_EQ(only->RecordCount(), 1);
+
+    auto columns = cn.OpenSchema(ado::adSchemaColumns, {"OSTRANA", vb::Variant(), "MA_ARTICULOS"});
+    std::map<std::string, std::pair<long, vb::Variant>> seen;
+    for (; !columns->Eof(); columns->MoveNext())
+        seen[columns->Fields("COLUMN_NAME").Value().toString()] = {columns->Fields("DATA_TYPE").Value().toLong(),
+                                                                   columns->Fields("CHARACTER_MAXIMUM_LENGTH").Value()};
+    EXPECT_EQ(seen["IdArticulo"].first, ado::adVarChar);
+    EXPECT_EQ(seen["IdArticulo"].second.toLong(), 25);
+    EXPECT_EQ(seen["IdRubro"].first, ado::adChar);
+    EXPECT_EQ(seen["Costo"].first, ado::adCurrency);
+    EXPECT_TRUE(seen["Costo"].second.isNull());
+    EXPECT_EQ(seen["FhUltimoCosto"].first, ado::adDBTimeStamp);
+    EXPECT_EQ(seen["Suspendido"].first, ado::adBoolean);
+    EXPECT_EQ(seen["Orden"].first, ado::adSmallInt);
+    EXPECT_EQ(cn.OpenSchema(ado::adSchemaColumns, {"OTRA", vb::Variant(), "MA_ARTICULOS"})->RecordCount(), 0);
+}
+
+TEST_F(ConnectionTest, OtherDatabasesOfTheServerAreReachable) {
+    dbs.Create("ESTADISTICAS", "CREATE TABLE TA_CONFIGURACION (Clave VARCHAR(20) COLLATE CI_AS, Valor VARCHAR(20));"
+                               "INSERT INTO TA_CONFIGURACION VALUES ('TimeOut', '60');");
+    auto rs = cn.Execute("SELECT Valor FROM Estadisticas.dbo.TA_CONFIGURACION WHERE Clave = 'TIMEOUT'");
+    EXPECT_EQ(rs->Fields(0L).Value(), vb::Variant("60"));
+    EXPECT_EQ(ErrorNumberOf([&] { cn.Execute("SELECT * FROM Nada.dbo.T"); }), vb::err::MissingObject);
+
+    cn.SetDefaultDatabase("estadisticas");
+    EXPECT_EQ(cn.DefaultDatabase(), "ESTADISTICAS");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TA_CONFIGURACION"), 1);
+    EXPECT_EQ(ErrorNumberOf([&] { cn.SetDefaultDatabase("NOEXISTE"); }), vb::err::Unspecified);
+    EXPECT_EQ(cn.DefaultDatabase(), "ESTADISTICAS");
+}
+
+TEST_F(ConnectionTest, JetStringsOpenTheFileTheyName) {
+    ado::Connection jet;
+    std::string path = (dbs.Root() / "data" / "OSTRANA.db").string();
+    jet.Open("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source =" + path + ";User Id=admin;Password=;");
+    EXPECT_EQ(jet.Execute("SELECT COUNT(*) FROM TA_RUBROS")->Fields(0L).Value().toLong(), 2);
+    ado::Connection missing;
+    EXPECT_EQ(ErrorNumberOf([&] { missing.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/no/such.mdb;"); }),
+              vb::err::Unspecified);
+    EXPECT_EQ(missing.Errors()[0].SQLState(), "3024");
+}

@@ -1,0 +1,228 @@
+// The SQL Server -> SQLite translation, as text and as results on SQLite.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include "AdoFixture.h"
+#include "ado/Dialect.h"
+
+using ado::detail::Batch;
+using ado::detail::Dialect;
+using ado::detail::SchemaHints;
+using ado::detail::SqlStep;
+
+namespace {
+
+// Blanks outside literals collapsed, none inside parentheses or before
+// commas; the collation every literal carries is left out of the cases.
+std::string tidy(const std::string& text) {
+    std::string in = text;
+    for (size_t p; (p = in.find(" COLLATE CI_AS")) != std::string::npos;) in.erase(p, 14);
+    std::string s;
+    bool quoted = false;
+    for (char c : in) {
+        if (c == '\'') quoted = !quoted;
+        bool blank = !quoted && std::isspace(static_cast<unsigned char>(c));
+        if (blank && (s.empty() || s.back() == ' ' || s.back() == '(')) continue;
+        if (!quoted && (c == ')' || c == ',') && !s.empty() && s.back() == ' ') s.pop_back();
+        s += blank ? ' ' : c;
+    }
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+SchemaHints hints() {
+    SchemaHints h;
+    h.textColumns = {"descripcion", "idarticulo", "codigo", "idfamilia", "usuario"};
+    h.dateColumns = {"fecha", "fhultimocosto", "ultima_deteccion"};
+    return h;
+}
+
+Batch translate(const std::string& sql) {
+    return Dialect::Create("sqlite")->Translate(sql, hints(), "OSTRANA");
+}
+
+std::string single(const std::string& sql) {
+    Batch b = translate(sql);
+    if (b.steps.size() != 1 || b.steps[0].kind != SqlStep::Kind::Statement) return "<" + std::to_string(b.steps.size()) + " steps>";
+    return tidy(b.steps[0].sql);
+}
+
+}  // namespace
+
+TEST(SqliteDialect, TranslatesStatementsAsSqliteNeedsThem) {
+    const struct {
+        const char* in;
+        const char* out;
+    } rows[] = {
+        {"SELECT TOP 1  * FROM V_TA_Cajas with(nolock)  WHERE LTRIM(RTRIM(Codigo)) ='   1' ",
+         "SELECT * FROM V_TA_Cajas WHERE LTRIM(RTRIM(Codigo)) ='   1' LIMIT 1"},
+        {"SELECT * FROM [dbo].[MA_ARTICULOS] WITH (NOLOCK, ROWLOCK) WHERE [Descripcion] LIKE N'%yerba%'",
+         "SELECT * FROM \"MA_ARTICULOS\" WHERE \"Descripcion\" LIKE '%yerba%'"},
+        {"select top (5) IdArticulo from OSTRANA.dbo.MA_ARTICULOS (nolock) order by IdArticulo",
+         "select IdArticulo from MA_ARTICULOS order by IdArticulo LIMIT 5"},
+        {"SELECT IdFamilia, (SELECT TOP 1 idfamilia FROM v_ta_familias a WHERE a.IdFamilia < b.IdFamilia "
+         "ORDER BY idfamilia DESC) AS Padre FROM v_ta_familias b",
+         "SELECT IdFamilia, (SELECT idfamilia FROM v_ta_familias a WHERE a.IdFamilia < b.IdFamilia "
+         "ORDER BY idfamilia DESC LIMIT 1) AS Padre FROM v_ta_familias b"},
+        {"SELECT     TOP 100 PERCENT IdFamilia FROM F", "SELECT IdFamilia FROM F"},
+        {"SELECT DISTINCT TOP 3 IdRubro FROM T", "SELECT DISTINCT IdRubro FROM T LIMIT 3"},
+        {"SELECT ISNULL(Precio1, 0), LEN(Descripcion), SUBSTRING(IdArticulo, 1, 3), CHARINDEX('a', Descripcion) FROM T",
+         "SELECT IFNULL(Precio1, 0), LENGTH(RTRIM(Descripcion)), SUBSTR(IdArticulo, 1, 3), "
+         "INSTR(UPPER(Descripcion), UPPER('a')) FROM T"},
+        {"select  getDate() as fecha", "select datetime('now','localtime') as fecha"},
+        {"SELECT CONVERT(NVARCHAR, Fecha, 103), CONVERT(varchar(10), GETDATE(), 120), CONVERT(INT, '12'), "
+         "CONVERT(datetime, '20240131'), CONVERT(datetime, '31/01/2024', 103)",
+         "SELECT strftime('%d/%m/%Y', Fecha), SUBSTR(strftime('%Y-%m-%d %H:%M:%S', datetime('now','localtime')), 1, 10), "
+         "CAST('12' AS INTEGER), '2024-01-31 00:00:00', '2024-01-31 00:00:00'"},
+        {"SELECT CAST(Precio1 AS VARCHAR(5)), CAST(Stock AS money) FROM T",
+         "SELECT SUBSTR(CAST(Precio1 AS TEXT), 1, 5), CAST(Stock AS REAL) FROM T"},
+        {"SELECT Descripcion + ' (' + IdArticulo + ')' FROM T", "SELECT Descripcion || ' (' || IdArticulo || ')' FROM T"},
+        {"SELECT Costo + Precio1, Costo * 2 + 1 FROM T", "SELECT Costo + Precio1, Costo * 2 + 1 FROM T"},
+        {"SELECT LTRIM(IdArticulo) + '-' + CONVERT(varchar, Stock) FROM T",
+         "SELECT LTRIM(IdArticulo) || '-' || CAST(Stock AS TEXT) FROM T"},
+        {"SELECT 'Art: ' + (Descripcion + 'x'), a.Codigo + b.Codigo FROM T a, T b",
+         "SELECT 'Art: ' || (Descripcion || 'x'), a.Codigo || b.Codigo FROM T a, T b"},
+        {"UPDATE T SET Usuario = Usuario + 'x', Stock = Stock + 1", "UPDATE T SET Usuario = Usuario || 'x', Stock = Stock + 1"},
+        {"SELECT * FROM T WHERE Fecha >= '20240101' AND Fecha < '01/02/2024 10:00' AND Descripcion = '20240101'",
+         "SELECT * FROM T WHERE Fecha >= '2024-01-01 00:00:00' AND Fecha < '2024-02-01 10:00:00' AND Descripcion = '20240101'"},
+        {"SELECT * FROM T WHERE t.Fecha BETWEEN '20240101' AND '2024-01-31T23:59:59'",
+         "SELECT * FROM T WHERE t.Fecha BETWEEN '2024-01-01 00:00:00' AND '2024-01-31 23:59:59'"},
+        {"UPDATE V_TA_TPV SET CONECTADO = 0, ULTIMA_DETECCION = '16/12/2026 14:05:09' WHERE CODIGO = '   1'",
+         "UPDATE V_TA_TPV SET CONECTADO = 0, ULTIMA_DETECCION = '2026-12-16 14:05:09' WHERE CODIGO = '   1'"},
+        {"INSERT INTO AUX_ERR (Proceso, Fecha, Error) VALUES ('x', '20241231 23:59:59', 5)",
+         "INSERT INTO AUX_ERR (Proceso, Fecha, Error) VALUES ('x', '2024-12-31 23:59:59', 5)"},
+        {"SELECT * FROM T WHERE Fecha = '31/02/2024'", "SELECT * FROM T WHERE Fecha = '31/02/2024'"},
+        {"SELECT 'TOP 5 with(nolock) dbo.x + ISNULL(' + Codigo, [a ISNULL(b)] FROM T",
+         "SELECT 'TOP 5 with(nolock) dbo.x + ISNULL(' || Codigo, \"a ISNULL(b)\" FROM T"},
+        {"SELECT LEFT(Descripcion, 3) FROM A LEFT JOIN B ON A.x = B.x",
+         "SELECT SUBSTR(Descripcion, 1, 3) FROM A LEFT JOIN B ON A.x = B.x"},
+        {"SELECT YEAR(Fecha), MONTH(Fecha) FROM T",
+         "SELECT CAST(strftime('%Y', Fecha) AS INTEGER), CAST(strftime('%m', Fecha) AS INTEGER) FROM T"},
+        {"TRUNCATE TABLE T", "DELETE FROM T"},
+        {"DELETE T WHERE a = 1", "DELETE FROM T WHERE a = 1"},
+        {"INSERT T (a) VALUES (1)", "INSERT INTO T (a) VALUES (1)"},
+        {"SELECT * FROM T -- TOP 5 with(nolock)\nWHERE a = 1", "SELECT * FROM T -- TOP 5 with(nolock) WHERE a = 1"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.in);
+        EXPECT_EQ(single(r.in), r.out);
+    }
+}
+
+TEST(SqliteDialect, LiteralsCompareWithTheDatabasesCollation) {
+    Batch b = translate("SELECT * FROM T WHERE LTRIM(Clave) = 'timeout' AND Stock > ? AND Fecha > '20240101'");
+    ASSERT_EQ(b.steps.size(), 1u);
+    EXPECT_EQ(b.steps[0].sql,
+              "SELECT * FROM T WHERE LTRIM(Clave) = 'timeout' COLLATE CI_AS AND Stock > ? COLLATE CI_AS AND "
+              "Fecha > '2024-01-01 00:00:00' COLLATE CI_AS");
+    b = translate("CREATE TABLE X (a VARCHAR(5) DEFAULT 'x')");
+    EXPECT_EQ(b.steps[0].sql, "CREATE TABLE X (a VARCHAR(5) DEFAULT 'x')");
+}
+
+TEST(SqliteDialect, OtherDatabasesAreKeptAndReported) {
+    Batch b = translate("SELECT a FROM OTRA..T JOIN [Ostrana].[dbo].[U] ON 1 = 1");
+    ASSERT_EQ(b.steps.size(), 1u);
+    EXPECT_EQ(tidy(b.steps[0].sql), "SELECT a FROM \"OTRA\".T JOIN \"U\" ON 1 = 1");
+    EXPECT_EQ(b.otherDatabases, std::set<std::string>{"OTRA"});
+}
+
+TEST(SqliteDialect, PlaceholdersKeepTheirValuesWhenMoved) {
+    Batch b = translate("SELECT TOP (?) * FROM T WHERE CHARINDEX(?, Descripcion) > 0");
+    ASSERT_EQ(b.steps.size(), 1u);
+    EXPECT_EQ(tidy(b.steps[0].sql), "SELECT * FROM T WHERE INSTR(UPPER(Descripcion), UPPER(?)) > 0 LIMIT ?");
+    EXPECT_EQ(b.steps[0].params, (std::vector<int>{1, 0}));
+}
+
+TEST(SqliteDialect, SplitsBatchesIntoSteps) {
+    Batch b = translate(
+        "SET NOCOUNT ON\n"
+        "IF NOT EXISTS (SELECT * FROM T WITH(NOLOCK) WHERE Codigo = '1') INSERT INTO T (Codigo) VALUES ('1') "
+        "ELSE UPDATE T SET n = n + 1 WHERE Codigo = '1'\n"
+        "SET NOCOUNT OFF");
+    ASSERT_EQ(b.steps.size(), 1u);
+    const SqlStep& s = b.steps[0];
+    EXPECT_EQ(s.kind, SqlStep::Kind::If);
+    EXPECT_EQ(tidy(s.sql), "SELECT CASE WHEN NOT EXISTS (SELECT * FROM T WHERE Codigo = '1') THEN 1 ELSE 0 END");
+    ASSERT_EQ(s.thenSteps.size(), 1u);
+    EXPECT_EQ(tidy(s.thenSteps[0].sql), "INSERT INTO T (Codigo) VALUES ('1')");
+    ASSERT_EQ(s.elseSteps.size(), 1u);
+    EXPECT_EQ(tidy(s.elseSteps[0].sql), "UPDATE T SET n = n + 1 WHERE Codigo = '1'");
+
+    b = translate("BEGIN TRAN\nUPDATE A SET x = 1\nUPDATE B SET y = 2 SELECT 1\nCOMMIT TRANSACTION");
+    ASSERT_EQ(b.steps.size(), 5u);
+    EXPECT_EQ(b.steps[0].kind, SqlStep::Kind::Begin);
+    EXPECT_EQ(tidy(b.steps[1].sql), "UPDATE A SET x = 1");
+    EXPECT_EQ(tidy(b.steps[2].sql), "UPDATE B SET y = 2");
+    EXPECT_EQ(tidy(b.steps[3].sql), "SELECT 1");
+    EXPECT_EQ(b.steps[4].kind, SqlStep::Kind::Commit);
+
+    b = translate("IF EXISTS (SELECT 1 FROM T) BEGIN DELETE FROM T; INSERT INTO T VALUES (1) END ROLLBACK");
+    ASSERT_EQ(b.steps.size(), 2u);
+    EXPECT_EQ(b.steps[0].thenSteps.size(), 2u);
+    EXPECT_EQ(b.steps[1].kind, SqlStep::Kind::Rollback);
+
+    const struct {
+        const char* in;
+        size_t steps;
+    } counts[] = {
+        {"INSERT INTO T (a) SELECT a FROM U UPDATE V SET b = 1", 2},
+        {"INSERT INTO T (a) SELECT a FROM U UNION ALL SELECT b FROM W", 1},
+        {"CREATE TABLE IF NOT EXISTS X (a INT REFERENCES Y(b) ON DELETE SET NULL); DROP TABLE IF EXISTS Y", 2},
+        {"SELECT CASE WHEN a = 1 THEN 'x' ELSE 'y' END FROM T", 1},
+        {"CREATE TRIGGER t1 AFTER UPDATE ON T BEGIN UPDATE U SET a = 1; DELETE FROM W; END; SELECT 1", 2},
+        {";;  ;", 0},
+    };
+    for (const auto& c : counts) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(translate(c.in).steps.size(), c.steps);
+    }
+}
+
+TEST(SqliteDialect, FactoryRefusesUnknownEngines) {
+    EXPECT_THROW(Dialect::Create("informix"), std::invalid_argument);
+    auto server = Dialect::Create("SQLSERVER");
+    Batch b = server->Translate("SELECT TOP 1 * FROM T with(nolock) WHERE a = ?", {}, "X");
+    ASSERT_EQ(b.steps.size(), 1u);
+    EXPECT_EQ(b.steps[0].sql, "SELECT TOP 1 * FROM T with(nolock) WHERE a = ?");
+    EXPECT_EQ(server->QuoteName("a]b"), "[a]]b]");
+}
+
+// The translated functions give SQL Server's results on a real database.
+TEST(SqliteDialect, TranslatedFunctionsGiveServerResults) {
+    adotest::TempDatabases dbs;
+    dbs.Create("OSTRANA");
+    ado::Connection c;
+    c.Open(dbs.ConnectionString("SRV", "OSTRANA"));
+    const struct {
+        const char* expression;
+        vb::Variant expected;
+    } rows[] = {
+        {"LEN('ab  ')", int64_t(2)},
+        {"RIGHT('abc', 2)", "bc"},
+        {"RIGHT('abc', 5)", "abc"},
+        {"RIGHT('abc', 0)", ""},
+        {"LEFT('abc', 2)", "ab"},
+        {"CHARINDEX('B', 'abc')", int64_t(2)},
+        {"CHARINDEX('c', 'abcabc', 4)", int64_t(6)},
+        {"CHARINDEX('z', 'abc', 2)", int64_t(0)},
+        {"SUBSTRING('abcdef', 2, 3)", "bcd"},
+        {"ISNULL(NULL, 'x') + 'y'", "xy"},
+        {"CONVERT(varchar(10), CONVERT(datetime, '20240131'), 103)", "31/01/2024"},
+        {"CONVERT(varchar(8), CAST('2024-01-31 10:20:30' AS datetime), 112)", "20240131"},
+        {"(SELECT TOP 1 Descripcion FROM TA_RUBROS ORDER BY Codigo DESC)", "Bebidas"},
+        {"(SELECT COUNT(*) FROM MA_ARTICULOS WHERE LTRIM(IdArticulo) = 'a01   ')", int64_t(1)},
+        {"(SELECT COUNT(*) FROM MA_ARTICULOS WHERE FhUltimoCosto >= '20240201')", int64_t(1)},
+        {"(SELECT COUNT(*) FROM TA_RUBROS WHERE 'a' = 'A' AND RTRIM(Codigo) = ?)", int64_t(1)},
+        {"YEAR('2024-03-01 10:30:00')", int64_t(2024)},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.expression);
+        auto rs = c.Execute(std::string("SELECT ") + r.expression + " AS v", {"   1"});
+        ASSERT_EQ(rs->State(), ado::adStateOpen);
+        vb::Variant v = rs->Fields(0L).Value();
+        if (std::holds_alternative<int32_t>(v.raw())) v = static_cast<int64_t>(v.toLong());
+        EXPECT_EQ(v, r.expected) << TextOf(v);
+    }
+}
