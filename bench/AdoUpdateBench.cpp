@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ado/CiCollation.h"
+#include "ado/Collation.h"
 #include "ado/Connection.h"
 #include "ado/DataSources.h"
 #include "ado/Recordset.h"
@@ -93,8 +93,7 @@ public:
     sqlite3* Raw() const {
         sqlite3* db = nullptr;
         sqlite3_open_v2((root_ / "OSTRANA.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_create_collation_v2(db, ado::collation::kName, SQLITE_UTF8, nullptr, &ado::collation::compareCallback,
-                                    nullptr);
+        ado::RegisterCiAs(db);
         return db;
     }
 

@@ -4,12 +4,12 @@
 -- CODIGO order; an OL_Excepto flag set keeps its group of tables away. The
 -- reachability test writes CONECTADO, ULTIMA_DETECCION and the PEND_ flags.
 CREATE TABLE V_TA_TPV (
-    Codigo              CHAR(4)     NOT NULL PRIMARY KEY COLLATE CI_AS,
-    Descripcion         VARCHAR(50) COLLATE CI_AS,
-    Server              VARCHAR(100) COLLATE CI_AS,
-    Dbname              VARCHAR(100) COLLATE CI_AS,
-    Usuario             VARCHAR(50) COLLATE CI_AS,
-    PassWord            VARCHAR(50) COLLATE CI_AS,
+    Codigo              CHAR(4)     NOT NULL PRIMARY KEY COLLATE CI_AS CHECK (length(Codigo) <= 4),
+    Descripcion         VARCHAR(50) COLLATE CI_AS CHECK (length(Descripcion) <= 50),
+    Server              VARCHAR(100) COLLATE CI_AS CHECK (length(Server) <= 100),
+    Dbname              VARCHAR(100) COLLATE CI_AS CHECK (length(Dbname) <= 100),
+    Usuario             VARCHAR(50) COLLATE CI_AS CHECK (length(Usuario) <= 50),
+    PassWord            VARCHAR(50) COLLATE CI_AS CHECK (length(PassWord) <= 50),
     Internet            BIT DEFAULT 0,
     Baja                BIT DEFAULT 0,
     OL_ExceptoArticulos BIT DEFAULT 0,
@@ -38,8 +38,8 @@ CREATE TABLE TA_COTIZACION (
 
 -- Pricing policies: the percentage over the cost of each sale price class.
 CREATE TABLE V_TA_POLITICAPRECIOS (
-    Codigo      CHAR(4)     NOT NULL PRIMARY KEY COLLATE CI_AS,
-    Descripcion VARCHAR(50) COLLATE CI_AS,
+    Codigo      CHAR(4)     NOT NULL PRIMARY KEY COLLATE CI_AS CHECK (length(Codigo) <= 4),
+    Descripcion VARCHAR(50) COLLATE CI_AS CHECK (length(Descripcion) <= 50),
     Clase1      FLOAT DEFAULT 0,
     Clase2      FLOAT DEFAULT 0,
     Clase3      FLOAT DEFAULT 0,

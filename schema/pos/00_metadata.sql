@@ -4,11 +4,16 @@
 --
 -- Conventions of every schema folder:
 -- * Text columns carry COLLATE CI_AS: equal when they differ only in letter
---   case or in trailing blanks, as the suite's server compares them. The
---   collation is registered by the program's SQLite provider and by the test
---   fixtures; the plain sqlite3 shell cannot open these files without it.
--- * Declared types follow the server's: VARCHAR(n) and CHAR(n) (length limits),
---   MONEY (amounts, four decimals), FLOAT (percentages, rates, quantities),
+--   case or in trailing blanks, as the suite's server compares them. Its one
+--   implementation is the database layer's (ado/Collation.h): the provider
+--   and the test fixtures register it, ODBC connections and the sqlite3
+--   shell load it as the module var_sqlite_ci (see README.md). Indexes are
+--   ordered by it, so a file must never be written under another CI_AS.
+-- * Declared types follow the server's: VARCHAR(n) and CHAR(n) (length limits,
+--   each enforced by CHECK (length(col) <= n), which the provider reports as
+--   "String or binary data would be truncated."; scripts/add_length_checks.py
+--   adds the CHECK to new columns), MONEY (amounts, four decimals), FLOAT
+--   (percentages, rates, quantities; never REAL, which reads as single precision),
 --   DATETIME (text 'YYYY-MM-DD HH:MM:SS'), BIT (0/1), INT, SMALLINT, INTEGER
 --   (row numbers given by the database), TEXT (long text), IMAGE (pictures).
 -- * Codes: article ids and barcodes are right-aligned to 25 characters with

@@ -2,26 +2,26 @@
 
 -- TipoLista 'V' sale list, 'C' purchase (supplier) list.
 CREATE TABLE V_MA_PRECIOSCAB (
-    IdLista   CHAR(4)     NOT NULL COLLATE CI_AS,
-    TipoLista VARCHAR(1)  NOT NULL COLLATE CI_AS,
-    Nombre    VARCHAR(50) COLLATE CI_AS,
-    IdMoneda  CHAR(4)     DEFAULT '   1' COLLATE CI_AS,
-    Cuenta    VARCHAR(15) COLLATE CI_AS,            -- supplier of a purchase list
+    IdLista   CHAR(4)     NOT NULL COLLATE CI_AS CHECK (length(IdLista) <= 4),
+    TipoLista VARCHAR(1)  NOT NULL COLLATE CI_AS CHECK (length(TipoLista) <= 1),
+    Nombre    VARCHAR(50) COLLATE CI_AS CHECK (length(Nombre) <= 50),
+    IdMoneda  CHAR(4)     DEFAULT '   1' COLLATE CI_AS CHECK (length(IdMoneda) <= 4),
+    Cuenta    VARCHAR(15) COLLATE CI_AS CHECK (length(Cuenta) <= 15),  -- supplier of a purchase list
     PRIMARY KEY (IdLista, TipoLista)
 );
 
 -- One row per list and article. Nombre repeats the list's name. Precio9 and
 -- Precio10 are the prices of the quantity tiers CantidadOf2 and CantidadOf3.
 CREATE TABLE V_MA_PRECIOS (
-    IdLista             CHAR(4)      NOT NULL COLLATE CI_AS,
-    TipoLista           VARCHAR(1)   NOT NULL COLLATE CI_AS,
-    IdArticulo          VARCHAR(25)  NOT NULL COLLATE CI_AS,
-    Nombre              VARCHAR(50)  COLLATE CI_AS,
-    DescripcionArticulo VARCHAR(150) COLLATE CI_AS,
-    IdArticuloProveedor VARCHAR(25)  COLLATE CI_AS,
-    Rubro               CHAR(4)      COLLATE CI_AS,
-    IdUnidad            CHAR(4)      COLLATE CI_AS,
-    IdMoneda            CHAR(4)      DEFAULT '   1' COLLATE CI_AS,
+    IdLista             CHAR(4)      NOT NULL COLLATE CI_AS CHECK (length(IdLista) <= 4),
+    TipoLista           VARCHAR(1)   NOT NULL COLLATE CI_AS CHECK (length(TipoLista) <= 1),
+    IdArticulo          VARCHAR(25)  NOT NULL COLLATE CI_AS CHECK (length(IdArticulo) <= 25),
+    Nombre              VARCHAR(50)  COLLATE CI_AS CHECK (length(Nombre) <= 50),
+    DescripcionArticulo VARCHAR(150) COLLATE CI_AS CHECK (length(DescripcionArticulo) <= 150),
+    IdArticuloProveedor VARCHAR(25)  COLLATE CI_AS CHECK (length(IdArticuloProveedor) <= 25),
+    Rubro               CHAR(4)      COLLATE CI_AS CHECK (length(Rubro) <= 4),
+    IdUnidad            CHAR(4)      COLLATE CI_AS CHECK (length(IdUnidad) <= 4),
+    IdMoneda            CHAR(4)      DEFAULT '   1' COLLATE CI_AS CHECK (length(IdMoneda) <= 4),
     Costo               MONEY DEFAULT 0,
     Precio              MONEY DEFAULT 0,
     Precio1             MONEY DEFAULT 0,
@@ -54,7 +54,7 @@ CREATE TABLE V_MA_PRECIOS (
     Rec1                FLOAT DEFAULT 0,
     Rec2                FLOAT DEFAULT 0,
     Rec3                FLOAT DEFAULT 0,
-    Usuario             VARCHAR(50)  COLLATE CI_AS,
+    Usuario             VARCHAR(50)  COLLATE CI_AS CHECK (length(Usuario) <= 50),
     DesdeTrigger        BIT DEFAULT 0,
     PRIMARY KEY (IdLista, TipoLista, IdArticulo)
 );
@@ -63,11 +63,11 @@ CREATE INDEX IX_V_MA_PRECIOS_Proveedor ON V_MA_PRECIOS (IdArticuloProveedor);
 
 -- Proposed prices of a list, kept apart until they are approved.
 CREATE TABLE V_MA_PRECIOS_BORRADOR (
-    IdLista             CHAR(4)      NOT NULL COLLATE CI_AS,
-    TipoLista           VARCHAR(1)   NOT NULL COLLATE CI_AS,
-    IdArticulo          VARCHAR(25)  NOT NULL COLLATE CI_AS,
-    Nombre              VARCHAR(50)  COLLATE CI_AS,
-    DescripcionArticulo VARCHAR(150) COLLATE CI_AS,
+    IdLista             CHAR(4)      NOT NULL COLLATE CI_AS CHECK (length(IdLista) <= 4),
+    TipoLista           VARCHAR(1)   NOT NULL COLLATE CI_AS CHECK (length(TipoLista) <= 1),
+    IdArticulo          VARCHAR(25)  NOT NULL COLLATE CI_AS CHECK (length(IdArticulo) <= 25),
+    Nombre              VARCHAR(50)  COLLATE CI_AS CHECK (length(Nombre) <= 50),
+    DescripcionArticulo VARCHAR(150) COLLATE CI_AS CHECK (length(DescripcionArticulo) <= 150),
     Costo               MONEY DEFAULT 0,
     Precio1             MONEY DEFAULT 0,
     Precio2             MONEY DEFAULT 0,
@@ -80,7 +80,7 @@ CREATE TABLE V_MA_PRECIOS_BORRADOR (
     Utilidad            FLOAT DEFAULT 0,
     FhOfertaDesde       DATETIME,
     FhOfertaHasta       DATETIME,
-    Usuario             VARCHAR(50)  COLLATE CI_AS,
+    Usuario             VARCHAR(50)  COLLATE CI_AS CHECK (length(Usuario) <= 50),
     DesdeTrigger        BIT DEFAULT 0,
     PRIMARY KEY (IdLista, TipoLista, IdArticulo)
 );

@@ -1,38 +1,38 @@
 -- Accounts: customers (TipoVista 'CL'), suppliers ('PR') and ledger accounts.
 
 CREATE TABLE MA_CUENTAS (
-    Codigo           VARCHAR(15)  NOT NULL PRIMARY KEY COLLATE CI_AS,
-    CodigoOpcional   VARCHAR(15)  COLLATE CI_AS,
-    Descripcion      VARCHAR(100) COLLATE CI_AS,
-    Razon_Social     VARCHAR(100) COLLATE CI_AS,
-    TipoVista        VARCHAR(2)   COLLATE CI_AS,
-    Contacto         VARCHAR(50)  COLLATE CI_AS,
-    Numero_Documento VARCHAR(20)  COLLATE CI_AS,
-    Cuit             VARCHAR(20)  COLLATE CI_AS,
-    CondIva          CHAR(4)      COLLATE CI_AS,
-    Domicilio        VARCHAR(100) COLLATE CI_AS,
-    Localidad        VARCHAR(50)  COLLATE CI_AS,
-    Telefono         VARCHAR(30)  COLLATE CI_AS,
-    Email            VARCHAR(100) COLLATE CI_AS,
-    IdVendedor       CHAR(4)      COLLATE CI_AS,
-    IdCond_Cpra_Vta  CHAR(4)      COLLATE CI_AS,
-    IdLista          CHAR(4)      COLLATE CI_AS,
+    Codigo           VARCHAR(15)  NOT NULL PRIMARY KEY COLLATE CI_AS CHECK (length(Codigo) <= 15),
+    CodigoOpcional   VARCHAR(15)  COLLATE CI_AS CHECK (length(CodigoOpcional) <= 15),
+    Descripcion      VARCHAR(100) COLLATE CI_AS CHECK (length(Descripcion) <= 100),
+    Razon_Social     VARCHAR(100) COLLATE CI_AS CHECK (length(Razon_Social) <= 100),
+    TipoVista        VARCHAR(2)   COLLATE CI_AS CHECK (length(TipoVista) <= 2),
+    Contacto         VARCHAR(50)  COLLATE CI_AS CHECK (length(Contacto) <= 50),
+    Numero_Documento VARCHAR(20)  COLLATE CI_AS CHECK (length(Numero_Documento) <= 20),
+    Cuit             VARCHAR(20)  COLLATE CI_AS CHECK (length(Cuit) <= 20),
+    CondIva          CHAR(4)      COLLATE CI_AS CHECK (length(CondIva) <= 4),
+    Domicilio        VARCHAR(100) COLLATE CI_AS CHECK (length(Domicilio) <= 100),
+    Localidad        VARCHAR(50)  COLLATE CI_AS CHECK (length(Localidad) <= 50),
+    Telefono         VARCHAR(30)  COLLATE CI_AS CHECK (length(Telefono) <= 30),
+    Email            VARCHAR(100) COLLATE CI_AS CHECK (length(Email) <= 100),
+    IdVendedor       CHAR(4)      COLLATE CI_AS CHECK (length(IdVendedor) <= 4),
+    IdCond_Cpra_Vta  CHAR(4)      COLLATE CI_AS CHECK (length(IdCond_Cpra_Vta) <= 4),
+    IdLista          CHAR(4)      COLLATE CI_AS CHECK (length(IdLista) <= 4),
     Dada_De_Baja     BIT DEFAULT 0,
     FechaAlta        DATETIME
 );
 CREATE INDEX IX_MA_CUENTAS_CodigoOpcional ON MA_CUENTAS (CodigoOpcional);
 
 CREATE TABLE MA_CUENTASADIC (
-    Codigo        VARCHAR(15)  NOT NULL PRIMARY KEY COLLATE CI_AS,
+    Codigo        VARCHAR(15)  NOT NULL PRIMARY KEY COLLATE CI_AS CHECK (length(Codigo) <= 15),
     LimiteCredito MONEY DEFAULT 0,
-    Observaciones VARCHAR(255) COLLATE CI_AS
+    Observaciones VARCHAR(255) COLLATE CI_AS CHECK (length(Observaciones) <= 255)
 );
 
 CREATE TABLE MA_CLAVEPIN (
-    Cuenta         VARCHAR(15) NOT NULL COLLATE CI_AS,
-    Motivo         VARCHAR(50) NOT NULL COLLATE CI_AS,
+    Cuenta         VARCHAR(15) NOT NULL COLLATE CI_AS CHECK (length(Cuenta) <= 15),
+    Motivo         VARCHAR(50) NOT NULL COLLATE CI_AS CHECK (length(Motivo) <= 50),
     FechaSolicitud DATETIME    NOT NULL,
-    ClavePIN       VARCHAR(20) COLLATE CI_AS,
+    ClavePIN       VARCHAR(20) COLLATE CI_AS CHECK (length(ClavePIN) <= 20),
     PRIMARY KEY (Cuenta, Motivo, FechaSolicitud)
 );
 

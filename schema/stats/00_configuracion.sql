@@ -8,12 +8,12 @@ CREATE TABLE ado_view_keys (
 );
 
 CREATE TABLE TA_CONFIGURACION (
-    Grupo           VARCHAR(50)  NOT NULL DEFAULT 'DATOS' COLLATE CI_AS,
-    Clave           VARCHAR(100) NOT NULL COLLATE CI_AS,
-    Valor           VARCHAR(255) COLLATE CI_AS,
+    Grupo           VARCHAR(50)  NOT NULL DEFAULT 'DATOS' COLLATE CI_AS CHECK (length(Grupo) <= 50),
+    Clave           VARCHAR(100) NOT NULL COLLATE CI_AS CHECK (length(Clave) <= 100),
+    Valor           VARCHAR(255) COLLATE CI_AS CHECK (length(Valor) <= 255),
     ValorAux        TEXT COLLATE CI_AS,
     PoliticaNegocio BIT DEFAULT 0,
-    Descripcion     VARCHAR(255) COLLATE CI_AS,
+    Descripcion     VARCHAR(255) COLLATE CI_AS CHECK (length(Descripcion) <= 255),
     PRIMARY KEY (Grupo, Clave)
 );
 CREATE INDEX IX_TA_CONFIGURACION_Clave ON TA_CONFIGURACION (Clave);

@@ -85,12 +85,11 @@ INSERT INTO TA_MONEDAS (Codigo, Descripcion, Simbolo) VALUES
 
 -- Demo users (demo passwords, not secrets): ADMIN / admin, an administrator,
 -- and VENDEDOR / vendedor, a restricted user who reads the SS_ synonyms.
--- PassWord holds the suite library's encoding: each byte of the text XOR 0x5A,
--- written as two upper-case hexadecimal digits.
+-- PassWord holds the suite library's encoding (suite::ClsUtilidades::CodificaTexto).
 INSERT INTO TA_USUARIOS (Nombre, Sistema, Grupo, PassWord, Administrador, UNegocio,
                          clasepusa, verproforma, V_Descuentos) VALUES
-    ('ADMIN', 'OSTR', 'ADMINISTRADORES', '3B3E373334', 1, '   1', '1,2,3,4,5,6,7,8', 1, 1),
-    ('VENDEDOR', 'OSTR', 'VENTAS', '2C3F343E3F3E3528', 0, '   2', '1,2', 0, 0);
+    ('ADMIN', 'OSTR', 'ADMINISTRADORES', '25274C6190', 1, '   1', '1,2,3,4,5,6,7,8', 1, 1),
+    ('VENDEDOR', 'OSTR', 'VENTAS', '32264F6C9BCEE74E', 0, '   2', '1,2', 0, 0);
 
 INSERT INTO TA_TAREAS (Usuario, Sistema, Tarea) VALUES
     ('ADMIN', 'OSTR', 'VAR-PRECIOS'), ('VENDEDOR', 'OSTR', 'VAR-PRECIOS');

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <map>
 
-#include "ado/CiCollation.h"
+#include "ado/Collation.h"
 #include "ado/Provider.h"
 #include "ado/SqlTokens.h"
 #include "ado/SqliteSupport.h"
@@ -64,7 +64,7 @@ public:
         }
         db_ = db;
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_create_collation_v2(db_, collation::kName, SQLITE_UTF8, nullptr, &collation::compareCallback, nullptr);
+        RegisterCiAs(db_);
         setCommandTimeout(r.commandTimeout);
         // Reading the schema proves the file is a database.
         try {

@@ -22,7 +22,7 @@
 #include <map>
 #include <set>
 
-#include "ado/CiCollation.h"
+#include "ado/Collation.h"
 #include "ado/SqliteTranslate.h"
 
 namespace ado::detail {
@@ -568,7 +568,7 @@ private:
             if (!replace_[i].empty()) out.push_back({tk.kind == Tok::String ? Tok::String : Tok::Op, replace_[i]});
             else out.push_back(tk);
             if (collate_ && (tk.kind == Tok::String || tk.kind == Tok::Param))
-                out.push_back(word(std::string(" COLLATE ") + collation::kName));
+                out.push_back(word(std::string(" COLLATE ") + kCollationName));
             ++i;
         }
         if (limit) {

@@ -1,6 +1,6 @@
 #include "testing/SchemaLoader.h"
 
-#include "testing/CiCollation.h"
+#include "ado/Collation.h"
 
 #include <sqlite3.h>
 
@@ -129,7 +129,8 @@ void BuildDatabase(const fs::path& file, const fs::path& schemaDir, const std::v
             SQLITE_OK)
             throw std::runtime_error("cannot create " + file.string() + ": " +
                                      (db ? sqlite3_errmsg(db) : "out of memory"));
-        RegisterCiAs(db);
+        if (const int rc = ado::RegisterCiAs(db); rc != SQLITE_OK)
+            throw std::runtime_error(std::string("cannot register collation CI_AS: ") + sqlite3_errstr(rc));
         Exec(db, "BEGIN");
         for (const auto& sql : files) RunFile(db, sql);
         Exec(db, "COMMIT");

@@ -7,8 +7,8 @@
 //   main suite database: "pos" then "main" (it holds every replicated table)
 //   point-of-sale database: "pos"
 //   statistics database: "stats"
-// Every text column collates with CI_AS (see CiCollation.h), which the loader
-// registers before it runs the files.
+// Every text column collates with CI_AS, the database layer's comparison
+// (ado/Collation.h), which the loader registers before it runs the files.
 
 #include <filesystem>
 #include <string>

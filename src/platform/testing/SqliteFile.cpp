@@ -1,6 +1,6 @@
 #include "testing/SqliteFile.h"
 
-#include "testing/CiCollation.h"
+#include "ado/Collation.h"
 
 #include <sqlite3.h>
 
@@ -17,12 +17,10 @@ SqliteFile::SqliteFile(const std::filesystem::path& file, bool create) : name_(f
         db_ = nullptr;
         throw std::runtime_error("cannot open " + name_ + ": " + message);
     }
-    try {
-        RegisterCiAs(db_);
-    } catch (...) {
+    if (const int code = ado::RegisterCiAs(db_); code != SQLITE_OK) {
         sqlite3_close(db_);
         db_ = nullptr;
-        throw;
+        throw std::runtime_error("cannot register collation CI_AS on " + name_ + ": " + sqlite3_errstr(code));
     }
 }
 

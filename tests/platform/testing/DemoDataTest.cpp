@@ -2,6 +2,7 @@
 #include "testing/SchemaLoader.h"
 #include "testing/SqliteFile.h"
 #include "testing/TempDir.h"
+#include "suite/ClsUtilidades.h"
 
 #include <gtest/gtest.h>
 
@@ -158,18 +159,21 @@ TEST_F(DemoDataTest, CustomersWrittenThroughTheirViewLandInTheAccounts) {
     EXPECT_EQ(db->Scalar("SELECT count(*) FROM MA_CUENTAS WHERE Codigo = 'CL900'"), "0");
 }
 
-// Stored passwords are the demo passwords in the suite library's encoding:
-// each byte XOR 0x5A as two upper-case hexadecimal digits.
+// Stored passwords are the demo passwords in the suite library's encoding
+// (a stored text that does not decode comes back unchanged, so both ways are
+// checked).
 TEST_F(DemoDataTest, UsersCarryTheirEncodedDemoPasswords) {
     SqliteFile db(set_->MainFile());
-    auto decode = [](const std::string& hex) {
-        std::string text;
-        for (size_t i = 0; i + 1 < hex.size(); i += 2)
-            text += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16) ^ 0x5A);
-        return text;
-    };
-    EXPECT_EQ(decode(db.Scalar("SELECT PassWord FROM TA_USUARIOS WHERE Nombre = 'ADMIN'")), kDemoAdminPassword);
-    EXPECT_EQ(decode(db.Scalar("SELECT PassWord FROM TA_USUARIOS WHERE Nombre = 'VENDEDOR'")), kDemoRestrictedPassword);
+    const suite::ClsUtilidades util;
+    const struct { const char* user; const char* password; } users[] = {
+        {kDemoAdminUser, kDemoAdminPassword}, {kDemoRestrictedUser, kDemoRestrictedPassword}};
+    for (const auto& u : users) {
+        SCOPED_TRACE(u.user);
+        const std::string stored =
+            db.Scalar(std::string("SELECT PassWord FROM TA_USUARIOS WHERE Nombre = '") + u.user + "'");
+        EXPECT_EQ(util.DecodificaTexto(stored), u.password);
+        EXPECT_EQ(stored, util.CodificaTexto(u.password));
+    }
 }
 
 TEST_F(DemoDataTest, SatelliteDatabasesHoldTheirOwnRows) {

@@ -51,10 +51,12 @@ protected:
     std::unique_ptr<SqliteFile> db_;
 };
 
-// The provider maps declared types to ADO types and enforces lengths: only
-// these spellings may appear.
+// The provider maps declared types to ADO types (REAL would read as single
+// precision) and enforces lengths: only these spellings may appear, and every
+// limited text column checks its length so statements cannot exceed it.
 TEST_P(SchemaTest, DeclaresOnlyServerTypesAndCollatesEveryTextColumn) {
     const std::regex known(R"(VARCHAR\(\d+\)|CHAR\(\d+\)|MONEY|FLOAT|DATETIME|BIT|INT|SMALLINT|INTEGER|TEXT|IMAGE)");
+    const std::regex limited(R"((?:VAR)?CHAR\((\d+)\))");
     for (const auto& table : Names(*db_, "table")) {
         const std::string create = db_->Scalar("SELECT sql FROM sqlite_master WHERE name = '" + table + "'");
         for (const auto& column : Columns(*db_, table)) {
@@ -65,6 +67,12 @@ TEST_P(SchemaTest, DeclaresOnlyServerTypesAndCollatesEveryTextColumn) {
             std::smatch line;
             ASSERT_TRUE(std::regex_search(create, line, definition));
             EXPECT_NE(line.str().find("COLLATE CI_AS"), std::string::npos) << line.str();
+            std::smatch size;
+            if (std::regex_match(column.type, size, limited)) {
+                EXPECT_NE(line.str().find("CHECK (length(" + column.name + ") <= " + size[1].str() + ")"),
+                          std::string::npos)
+                    << line.str();
+            }
         }
     }
 }

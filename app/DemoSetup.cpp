@@ -1,0 +1,59 @@
+#include "DemoSetup.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "database/Session.h"
+#include "testing/DemoData.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The schema folder: the source tree's, else an installed copy.
+fs::path CarpetaEsquema(const fs::path& ejecutable) {
+    const fs::path candidatas[] = {VAR_APP_SCHEMA_DIR, ejecutable.parent_path() / "schema",
+                                   ejecutable.parent_path() / "../share/variaciones/schema"};
+    std::error_code ec;
+    for (const fs::path& c : candidatas)
+        if (fs::is_directory(c / "pos", ec)) return c;
+    throw std::runtime_error("no se encuentra la carpeta schema/ de la base de demostración");
+}
+
+// The installation settings of the demo: the statistics database's name.
+void EscribeInstalacion(const fs::path& carpeta) {
+    const fs::path archivo = carpeta / kArchivoInstalacion;
+    std::error_code ec;
+    if (fs::exists(archivo, ec)) return;
+    std::ofstream salida(archivo, std::ios::binary);
+    salida << "[Estadisticas]\r\nBase=" << testing_support::kDemoStatisticsDatabase << "\r\n";
+    if (!salida) throw std::runtime_error("no se puede escribir " + archivo.string());
+}
+
+}  // namespace
+
+fs::path CarpetaDatosUsuario() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    fs::path base;
+    if (xdg && *xdg) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = (home && *home) ? fs::path(home) / ".local/share" : fs::temp_directory_path();
+    }
+    return base / "variaciones";
+}
+
+fs::path PreparaDemo(const fs::path& ejecutable) {
+    const fs::path carpeta = CarpetaDatosUsuario() / "demo";
+    const fs::path mapa = carpeta / testing_support::kDataSourceMapName;
+    std::error_code ec;
+    if (!fs::exists(mapa, ec) || !fs::exists(testing_support::DatabaseFile(carpeta, testing_support::kDemoMainDatabase), ec))
+        testing_support::BuildDemoDataFolder(carpeta, CarpetaEsquema(ejecutable));
+    EscribeInstalacion(carpeta);
+    ::setenv("VAR_DATA_DIR", carpeta.c_str(), 1);
+    ::setenv("VAR_DATASOURCES", mapa.c_str(), 1);
+    return carpeta;
+}

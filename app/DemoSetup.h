@@ -1,0 +1,19 @@
+#pragma once
+// The demo installation the program runs on with --demo.
+
+#include <filesystem>
+#include <string>
+
+// The command line the demo starts with: the password is left to the login
+// dialog.
+inline constexpr const char* kLineaComandoDemo = "@Server=LOCAL;@DbName=OSTRANA;@Usuario=ADMIN;";
+
+// The per-user data folder: $XDG_DATA_HOME/variaciones, else
+// ~/.local/share/variaciones.
+std::filesystem::path CarpetaDatosUsuario();
+
+// Makes the demo data folder (<per-user data folder>/demo) when it does not
+// exist yet -- databases, data-source map and the installation settings --
+// and points the program at it through VAR_DATA_DIR and VAR_DATASOURCES.
+// Returns the folder; throws std::exception when it cannot be built.
+std::filesystem::path PreparaDemo(const std::filesystem::path& ejecutable);

@@ -1,0 +1,59 @@
+// Variaciones de Precios. Started by the suite's menu program with its
+// parameter string as arguments, e.g.
+//   variaciones "@Server=S;@DbName=D;@Usuario=U;@ParametroAdicional=7|V;@Caja=3;"
+// or with --demo on the demo installation.
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "DemoSetup.h"
+#include "qt/QtHost.h"
+#include "startup/Startup.h"
+#include "suite/App.h"
+
+namespace {
+
+std::filesystem::path Ejecutable(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::absolute(argv0) : exe;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool demo = false;
+    std::string linea;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argumento = argv[i];
+        if (argumento == "--demo") {
+            demo = true;
+            continue;
+        }
+        linea += (linea.empty() ? "" : " ") + argumento;
+    }
+    if (demo) {
+        try {
+            const std::filesystem::path carpeta = PreparaDemo(Ejecutable(argv[0]));
+            std::cout << "Datos de demostración: " << carpeta.string() << std::endl;
+        } catch (const std::exception& e) {
+            std::cerr << "variaciones: " << e.what() << "\n";
+            return 1;
+        }
+        linea = kLineaComandoDemo;
+    }
+    SetProcessCommandLine(linea);
+
+    // The main window's load handler runs the start-up; until the window
+    // exists, a successful start-up ends here again.
+    return qthost::RunQtApplication(
+        argc, argv,
+        [] {
+            std::string cadenaConexion;
+            IniciaAplicacion(false, "", cadenaConexion, 3);
+            FinalizaAplicacion();
+        },
+        suite::App::Title());
+}

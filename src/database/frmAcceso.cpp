@@ -1,0 +1,430 @@
+#include "database/frmAcceso.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "ado/ConnectionString.h"
+#include "database/Bases.h"
+#include "database/DB_Dll.h"
+#include "database/Session.h"
+#include "forms/Host.h"
+#include "runtime/ErrorSteps.h"
+#include "runtime/Strings.h"
+#include "startup/ErrorDialog.h"
+#include "startup/Formatting.h"
+#include "startup/ServerServices.h"
+#include "startup/Styling.h"
+#include "suite/App.h"
+#include "suite/ClsEquipo.h"
+#include "suite/ClsUtilidades.h"
+
+using forms::Color;
+using forms::RGB;
+
+namespace {
+
+constexpr int kPuertoPredeterminado = 1433;
+constexpr int kMinimizadoSinFoco = 6;
+constexpr const char* kCompanero = "ODBC.exe";
+
+// Errors "Registrar" passes over: closing a closed connection and the
+// service-start notices of the server tools.
+bool SePasaPorAlto(long numero) {
+    return numero == 3704 || numero == 440 || numero == 1056 || numero == 20480 || numero == -2147023840;
+}
+
+std::unique_ptr<frmAcceso>& InstanciaPrograma() {
+    static std::unique_ptr<frmAcceso> instancia;
+    return instancia;
+}
+
+void MuestraFallaRegistro(const vb::RuntimeError& e) {
+    std::string numero = (e.Number() >= 0 ? " " : "") + std::to_string(e.Number());
+    forms::MsgBox("SQL Server start failed.  \rSQL-DMO error:  " + numero + " " + e.Description(), forms::vbOKOnly,
+                  suite::App::Title());
+}
+
+}  // namespace
+
+frmAcceso::frmAcceso() : forms::Form("frmAcceso") {
+    SetCaption("Control de Acceso");
+    SetBorderStyle(forms::vbBSNone);
+    SetControlBox(false);
+    SetMinButton(false);
+    SetMaxButton(false);
+    SetShowInTaskbar(false);
+    SetStartUpPosition(forms::vbStartUpManual);
+    SetWidth(9000);
+    SetHeight(5880);
+
+    const Color kAzul = RGB(35, 95, 185);
+    forms::Font negrita;
+    negrita.Bold = true;
+
+    auto& titulo = Label1.Add(2);
+    titulo.SetCaption("Control de Acceso");
+    titulo.Move(0, 0, 9000, 360);
+    titulo.SetAlignment(forms::vbCenter);
+    titulo.SetForeColor(forms::vbWhite);
+    titulo.SetBackColor(RGB(50, 50, 50));
+    titulo.SetFont(negrita);
+
+    Label7.SetCaption("OSTRANA");
+    Label7.Move(0, 480, 9000, 600);
+    Label7.SetAlignment(forms::vbCenter);
+    Label7.SetFont(forms::Font{"Tahoma", 24, true});
+
+    Label8.SetCaption(kSitioWeb);
+    Label8.Move(0, 1080, 9000, 285);
+    Label8.SetAlignment(forms::vbCenter);
+    Label8.SetForeColor(forms::vbBlue);
+    forms::Font enlace;
+    enlace.Underline = true;
+    Label8.SetFont(enlace);
+    Label8.OnClick = [this] { Label8_Click(); };
+
+    auto& autenticacion = Label1.Add(0);
+    autenticacion.SetCaption("AUTENTICACION");
+    autenticacion.Move(240, 1500, 4200, 300);
+    autenticacion.SetForeColor(forms::vbWhite);
+    autenticacion.SetBackColor(kAzul);
+    autenticacion.SetFont(negrita);
+
+    struct Fila {
+        forms::Label& etiqueta;
+        const char* texto;
+        int top;
+    };
+    for (const Fila& f : {Fila{Label2, "Usuario", 1920}, Fila{Label3, "Contraseña", 2400},
+                          Fila{Label4, "Base de datos", 2880}, Fila{Label5, "Servidor", 3360},
+                          Fila{Label6, "Plataforma", 3840}}) {
+        f.etiqueta.SetCaption(f.texto);
+        f.etiqueta.Move(240, f.top + 45, 1200, 255);
+    }
+
+    TxtUserId.Move(1500, 1920, 2940, 315);
+    TxtUserId.SetText(" ");
+    TxtUserId.SetToolTipText("Ingrese el nombre de usuario");
+    TxtUserId.SetCue("Ingrese el usuario");
+    TxtUserId.SetTabIndex(0);
+    TxtUserPassword.Move(1500, 2400, 2940, 315);
+    TxtUserPassword.SetPasswordChar("*");
+    TxtUserPassword.SetToolTipText("Ingrese la contraseña");
+    TxtUserPassword.SetTabIndex(1);
+    TxtDbName.Move(1500, 2880, 2940, 315);
+    TxtDbName.SetToolTipText("ingrese el nombre de la base de datos");
+    TxtDbName.SetCue("ingrese el nombre de la base de datos");
+    TxtDbName.SetTabIndex(2);
+    TxtServidor.Move(1500, 3360, 2040, 315);
+    TxtServidor.SetToolTipText("ingrese el nombre del servidor e instancia");
+    TxtServidor.SetCue("ingrese el nombre del servidor e instancia");
+    TxtServidor.SetTabIndex(3);
+    TxtPuerto.Move(3600, 3360, 840, 315);
+    TxtPuerto.SetText("1433");
+    TxtPuerto.SetToolTipText("Ingrese el Puerto ");
+    TxtPuerto.SetTabIndex(4);
+    CboPlataformaDB.Move(1500, 3840, 2940, 315);
+    CboPlataformaDB.SetStyle(forms::vbComboDropdownList);
+    CboPlataformaDB.AddItem("SQL Server");
+    CboPlataformaDB.AddItem("ORACLE");
+    CboPlataformaDB.SetTabIndex(5);
+
+    auto& registradas = Label1.Add(1);
+    registradas.SetCaption("Conexiones registradas");
+    registradas.Move(4560, 1500, 4200, 300);
+    registradas.SetForeColor(forms::vbWhite);
+    registradas.SetBackColor(kAzul);
+    registradas.SetFont(negrita);
+
+    lstBases.Move(4560, 1920, 4200, 2235);
+    lstBases.SetFont(forms::Font{"Segoe UI", 9});
+    lstBases.SetTabIndex(6);
+    CmdRegistrar.SetCaption("Registrar");
+    CmdRegistrar.Move(4560, 4320, 2040, 375);
+    CmdRegistrar.SetTabIndex(7);
+    CmdLineaComando.SetCaption("Crear Acceso Directo");
+    CmdLineaComando.Move(6720, 4320, 2040, 375);
+    CmdLineaComando.SetTabIndex(8);
+    bcAceptar.SetCaption("Conectar");
+    bcAceptar.Move(4560, 5040, 2040, 495);
+    bcAceptar.SetFont(negrita);
+    bcAceptar.SetTabIndex(9);
+    bcCancelar.SetCaption("Cancelar");
+    bcCancelar.Move(6720, 5040, 2040, 495);
+    bcCancelar.SetFont(negrita);
+    bcCancelar.SetCancel(true);
+    bcCancelar.SetTabIndex(10);
+
+    bcAceptar.OnClick = [this] { bcAceptar_Click(); };
+    bcCancelar.OnClick = [this] { bcCancelar_Click(); };
+    lstBases.OnClick = [this] { lstBases_Click(); };
+    lstBases.OnKeyDown = [this](int& keyCode, int shift) { lstBases_KeyDown(keyCode, shift); };
+    lstBases.OnDblClick = [this] { lstBases_DblClick(); };
+    CmdRegistrar.OnClick = [this] { CmdRegistrar_Click(); };
+    CmdLineaComando.OnClick = [this] { CmdLineaComando_Click(); };
+    TxtUserId.OnGotFocus = [this] { TxtUserId_GotFocus(); };
+    TxtUserId.OnKeyPress = [this](int& k) { TxtUserId_KeyPress(k); };
+    TxtUserPassword.OnChange = [this] { TxtUserPassword_Change(); };
+    TxtUserPassword.OnKeyPress = [this](int& k) { TxtUserPassword_KeyPress(k); };
+    TxtDbName.OnChange = [this] { TxtDbName_Change(); };
+    TxtDbName.OnKeyPress = [this](int& k) { TxtDbName_KeyPress(k); };
+    TxtServidor.OnChange = [this] { TxtServidor_Change(); };
+    TxtServidor.OnKeyPress = [this](int& k) { TxtServidor_KeyPress(k); };
+}
+
+frmAcceso& frmAcceso::Instancia() {
+    auto& instancia = InstanciaPrograma();
+    if (!instancia) instancia = std::make_unique<frmAcceso>();
+    return *instancia;
+}
+
+frmAcceso* frmAcceso::InstanciaCreada() { return InstanciaPrograma().get(); }
+
+void frmAcceso::LiberaInstancia() { InstanciaPrograma().reset(); }
+
+void frmAcceso::Form_Load() {
+    Aceptar = false;
+    CenterOnScreen();
+    llenarlist();
+    MensajeInicial(TxtUserId);
+    MensajeInicial(TxtUserPassword);
+    MensajeInicial(TxtDbName);
+    MensajeInicial(TxtServidor);
+    AplicaEstiloFormulario(*this, true);
+}
+
+std::string frmAcceso::NombreConexion() const {
+    std::string servidor = vb::UCase(vb::Trim(TxtServidor.Text()));
+    if (size_t dosPuntos = servidor.find(':'); dosPuntos != std::string::npos) servidor.resize(dosPuntos);
+    return vb::UCase(vb::Trim(TxtDbName.Text())) + " / " + servidor;
+}
+
+void frmAcceso::bcAceptar_Click() {
+    gUsuarioLogeado = TxtUserId.Text();
+    gClaveUsuario = TxtUserPassword.Text();
+    Aceptar = true;
+    RegistrarBases();
+    Hide();
+}
+
+void frmAcceso::bcCancelar_Click() {
+    Aceptar = false;
+    Hide();
+}
+
+void frmAcceso::lstBases_Click() { AsignarDatosBase(); }
+
+void frmAcceso::lstBases_KeyDown(int& /*keyCode*/, int /*shift*/) { AsignarDatosBase(); }
+
+void frmAcceso::lstBases_DblClick() {
+    AsignarDatosBase();
+    bcAceptar_Click();
+}
+
+void frmAcceso::Label8_Click() { AbrirArchivo(kSitioWeb, true); }
+
+void frmAcceso::TxtUserId_GotFocus() { MensajeInicial(TxtUserId); }
+void frmAcceso::TxtUserPassword_Change() { MensajeInicial(TxtUserPassword); }
+void frmAcceso::TxtDbName_Change() { MensajeInicial(TxtDbName); }
+void frmAcceso::TxtServidor_Change() { MensajeInicial(TxtServidor); }
+
+void frmAcceso::TxtUserId_KeyPress(int& keyAscii) {
+    if (keyAscii != forms::vbKeyReturn) return;
+    keyAscii = 0;
+    TxtUserPassword.SetFocus();
+}
+
+void frmAcceso::TxtUserPassword_KeyPress(int& keyAscii) {
+    if (keyAscii != forms::vbKeyReturn) return;
+    keyAscii = 0;
+    TxtDbName.SetFocus();
+}
+
+void frmAcceso::TxtDbName_KeyPress(int& keyAscii) {
+    if (keyAscii != forms::vbKeyReturn) return;
+    keyAscii = 0;
+    TxtServidor.SetFocus();
+}
+
+void frmAcceso::TxtServidor_KeyPress(int& keyAscii) {
+    if (keyAscii != forms::vbKeyReturn) return;
+    keyAscii = 0;
+    bcAceptar.SetFocus();
+}
+
+void frmAcceso::MensajeInicial(CueTextBox& ObjTxt) {
+    const std::string cue = ObjTxt.Cue();
+    const std::string& shown = ObjTxt.ShownText();
+    if (shown != cue && !vb::Trim(shown).empty()) return;
+    ObjTxt.SetText(cue);
+    ObjTxt.SetForeColor(kColorCue);
+    ObjTxt.SetSelStart(0);
+    ObjTxt.SetSelLength(static_cast<int>(vb::Len(vb::Trim(cue))));
+    ObjTxt.Refresh();
+}
+
+void frmAcceso::RegistrarBases() {
+    if (!ExisteArchivo(RutaArchivoBases())) CmdRegistrar_Click();
+}
+
+void frmAcceso::llenarlist() {
+    rutaArchivo_ = RutaArchivoBases();
+    lstBases.Clear();
+    if (!ExisteArchivo(rutaArchivo_)) return;
+
+    vb::ErrorSteps pasos("FormLoad", ManejoErroresAsk());
+    std::vector<RegistroBase> registros;
+    pasos.run([&] { registros = LeeArchivoBases(rutaArchivo_); });
+    for (const auto& r : registros) {
+        if (!vb::Trim(r.Nombre).empty()) lstBases.AddItem(r.Nombre);
+    }
+    if (pasos.left()) return;
+    if (lstBases.ListCount() > 0) lstBases.SetListIndex(0);
+}
+
+void frmAcceso::DatosBase(const std::string& nombre) {
+    if (rutaArchivo_.empty()) rutaArchivo_ = RutaArchivoBases();
+    if (!ExisteArchivo(rutaArchivo_)) return;
+    std::vector<RegistroBase> registros;
+    try {
+        registros = LeeArchivoBases(rutaArchivo_);
+    } catch (const vb::RuntimeError& e) {
+        ManejoErrores(e, "DatosBase");
+        return;
+    }
+    const std::string buscado = vb::Trim(nombre);
+    for (const auto& r : registros) {
+        if (vb::Trim(r.Nombre) == buscado) {
+            servidorActual_ = r.Servidor;
+            baseActual_ = r.Base;
+            return;
+        }
+    }
+}
+
+void frmAcceso::AsignarDatosBase() {
+    DatosBase(vb::Trim(lstBases.Text()));
+    std::string servidor = servidorActual_;
+    if (size_t dosPuntos = servidor.find(':'); dosPuntos != std::string::npos) {
+        puertoActual_ = servidor.substr(dosPuntos + 1);
+        servidor = vb::UCase(vb::Trim(servidor.substr(0, dosPuntos)));
+    }
+    TxtServidor.SetText(servidor);
+    TxtUserId.SetText("");
+    TxtUserPassword.SetText("");
+    TxtDbName.SetText(baseActual_);
+    TxtPuerto.SetText(puertoActual_);
+}
+
+bool frmAcceso::ExisteBaseDeDatos(const std::string& Servidor, const std::string& Dbname, const std::string& Usuario,
+                                  const std::string& PassWord, const std::string& Proveedor) {
+    using ado::ConnectionString;
+    const std::string cadena = "PROVIDER=" + ConnectionString::QuoteValue(Proveedor) + ";" +
+                               "Server=" + ConnectionString::QuoteValue(Servidor) + ";" +
+                               "Database =" + ConnectionString::QuoteValue(Dbname) + ";" +
+                               "UId=" + ConnectionString::QuoteValue(Usuario) + ";" +
+                               "Pwd=" + ConnectionString::QuoteValue(PassWord) + ";";
+    DB_Dll prueba;
+    try {
+        prueba.gCnn.Open(cadena, "", "", -1);
+        prueba.gCnn.Close();
+        return true;
+    } catch (const vb::RuntimeError&) {
+        return false;
+    }
+}
+
+void frmAcceso::CmdRegistrar_Click() {
+    // Every step until the registration runs under one trap: an error that
+    // is not passed over is shown and the routine goes on with the
+    // companion program.
+    auto paso = [](const std::function<void()>& cuerpo) {
+        try {
+            cuerpo();
+            return true;
+        } catch (const vb::RuntimeError& e) {
+            if (SePasaPorAlto(e.Number())) return true;
+            MuestraFallaRegistro(e);
+            return false;
+        }
+    };
+
+    const std::string nombre = NombreConexion();
+    servidorActual_.clear();
+    DatosBase(nombre);
+    if (!vb::Trim(servidorActual_).empty()) {
+        forms::MsgBox("La conexion que intenta registrar ya existe ", forms::vbInformation, "Atencion");
+        return;
+    }
+
+    std::string servidor;
+    bool sinConexion = false;
+    bool seguir = paso([&] {
+        vb::Currency puerto = suite::ClsUtilidades().ConvierteAMoneda(vb::Variant(TxtPuerto.Text()));
+        puertoActual_ = puerto == vb::Currency() ? std::to_string(kPuertoPredeterminado)
+                                                 : vb::Variant(puerto).toString();
+    });
+    if (seguir) {
+        seguir = paso([&] {
+            TxtServidor.SetText(vb::Trim(TxtServidor.Text()));
+            TxtUserId.SetText(vb::Trim(TxtUserId.Text()));
+            TxtUserPassword.SetText(vb::Trim(TxtUserPassword.Text()));
+            TxtDbName.SetText(vb::Trim(TxtDbName.Text()));
+            servidor = TxtServidor.Text();
+        });
+    }
+    if (seguir) {
+        seguir = paso([&] {
+            if (ExisteBaseDeDatos(servidor, vb::UCase(TxtDbName.Text()), UsuarioBaseDeDatos(), ClaveBaseDeDatos(),
+                                  "SQLOLEDB")) {
+                RegistrarBaseEnArchivo(nombre, TxtDbName.Text(), servidor, false);
+                return;
+            }
+            // The typed application user may be a database login as well;
+            // it is tried on a connection of this dialog's own, never on
+            // the program's main connection.
+            DB_Dll prueba;
+            prueba.gServidor = servidor;
+            prueba.gUsuario = TxtUserId.Text();
+            prueba.gUserPassWord = TxtUserPassword.Text();
+            prueba.gDBName = TxtDbName.Text();
+            // No administrator test: this connection only proves the login.
+            prueba.OpenServerADODB(false, 3, "", false, true);
+            if (!prueba.gOpenFlag) {
+                forms::MsgBox("NO SE PUDO CONECTAR AL SERVIDOR " + servidor +
+                                  " VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO",
+                              forms::vbInformation, "AVISO AL OPERADOR");
+                sinConexion = true;
+                return;
+            }
+            RegistrarBaseEnArchivo(nombre, TxtDbName.Text(), servidor, false);
+        });
+        if (sinConexion) return;
+    }
+
+    try {
+        IniciaCompanero(servidor, TxtDbName.Text());
+    } catch (const vb::RuntimeError& e) {
+        MuestraFallaRegistro(e);
+    }
+    llenarlist();
+}
+
+void frmAcceso::IniciaCompanero(const std::string& servidor, const std::string& base) {
+    namespace fs = std::filesystem;
+    const std::string carpeta = suite::App::Path();
+    const fs::path programa = fs::path(carpeta) / kCompanero;
+    std::error_code ec;
+    if (!fs::exists(programa, ec)) return;
+    // One argument, started directly (never through a shell) and not waited for.
+    const std::string argumento = "\"Server=" + servidor + ";DB=" + base + ";\"";
+    const fs::perms permisos = fs::status(programa, ec).permissions();
+    const bool ejecutable = (permisos & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec)) !=
+                            fs::perms::none;
+    if (!fs::is_regular_file(programa, ec) || !ejecutable ||
+        suite::ClsEquipo().EjecutaArchivo(this, "open", programa.string(), argumento, carpeta, kMinimizadoSinFoco) !=
+            suite::ClsEquipo::kAbierto) {
+        vb::Raise(vb::err::FileNotFound, "No se pudo iniciar " + programa.string());
+    }
+}

@@ -1,0 +1,113 @@
+// "Crear Acceso Directo": a desktop entry that starts the program on the
+// typed connection. The entry carries no password; the program asks for it.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "database/frmAcceso.h"
+#include "forms/Host.h"
+#include "runtime/Errors.h"
+#include "runtime/Strings.h"
+#include "suite/App.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Entorno(const char* nombre) {
+    const char* v = std::getenv(nombre);
+    return v ? std::string(v) : std::string();
+}
+
+// The user's desktop folder: XDG_DESKTOP_DIR, else the one named in the
+// user-dirs file of the desktop, else ~/Desktop.
+fs::path CarpetaEscritorio() {
+    if (std::string dir = Entorno("XDG_DESKTOP_DIR"); !dir.empty()) return dir;
+    const std::string home = Entorno("HOME");
+    if (home.empty()) vb::Raise(vb::err::PathFileAccessError, "No se encontró la carpeta del usuario");
+
+    std::string config = Entorno("XDG_CONFIG_HOME");
+    if (config.empty()) config = home + "/.config";
+    std::ifstream dirs(fs::path(config) / "user-dirs.dirs");
+    for (std::string linea; std::getline(dirs, linea);) {
+        linea = vb::Trim(linea);
+        const std::string clave = "XDG_DESKTOP_DIR=";
+        if (linea.rfind(clave, 0) != 0) continue;
+        std::string valor = linea.substr(clave.size());
+        if (valor.size() >= 2 && valor.front() == '"' && valor.back() == '"') valor = valor.substr(1, valor.size() - 2);
+        if (valor.rfind("$HOME", 0) == 0) valor = home + valor.substr(5);
+        if (!valor.empty()) return valor;
+    }
+    return fs::path(home) / "Desktop";
+}
+
+// An argument of an Exec line: quoted, with the characters the quoting
+// reserves escaped, and "%" doubled so it is no field code.
+std::string ArgumentoExec(const std::string& arg) {
+    std::string out = "\"";
+    for (char c : arg) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
+        out += c;
+        if (c == '%') out += '%';
+    }
+    return out + "\"";
+}
+
+// A value of a desktop entry: backslashes and control characters escaped,
+// so no value can start a line of its own.
+std::string ValorEntrada(const std::string& valor) {
+    std::string out;
+    for (char c : valor) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void frmAcceso::CmdLineaComando_Click() {
+    try {
+        const fs::path escritorio = CarpetaEscritorio();
+        std::string nombre = vb::Trim(suite::App::Title());
+        if (nombre.empty()) nombre = suite::App::EXEName();
+        const fs::path ruta = escritorio / (nombre + ".desktop");
+        if (fs::exists(ruta)) {
+            forms::MsgBox("El acceso directo ya existe.", forms::vbInformation, "Acceso Directo");
+            return;
+        }
+
+        const std::string argumentos = " ; @server=" + TxtServidor.Text() + "; @dbname=" + TxtDbName.Text() +
+                                       "; @usuario=" + TxtUserId.Text() +
+                                       "; @Password=; @ParametroAdicional=; ostr@ ; @UsuarioLogeado = ; @Caja=;";
+        const fs::path programa = fs::read_symlink("/proc/self/exe");
+
+        fs::create_directories(escritorio);
+        {
+            std::ofstream out(ruta, std::ios::binary | std::ios::trunc);
+            out << "[Desktop Entry]\n"
+                << "Type=Application\n"
+                << "Name=" << ValorEntrada(nombre) << "\n"
+                << "Exec=" << ValorEntrada(ArgumentoExec(programa.string()) + " " + ArgumentoExec(argumentos)) << "\n"
+                << "Path=" << ValorEntrada(suite::App::Path()) << "\n"
+                << "Terminal=false\n";
+            out.close();
+            if (!out) vb::Raise(vb::err::PathFileAccessError, "No se pudo escribir " + ruta.string());
+        }
+        fs::permissions(ruta, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                        fs::perm_options::add);
+    } catch (const vb::RuntimeError& e) {
+        forms::MsgBox("Se ha producido un error: " + e.Description(), forms::vbCritical, "Error");
+        return;
+    } catch (const fs::filesystem_error& e) {
+        forms::MsgBox("Se ha producido un error: " + std::string(e.what()), forms::vbCritical, "Error");
+        return;
+    }
+    forms::MsgBox("Acceso directo creado correctamente en el escritorio.", forms::vbInformation, "Acceso Directo");
+}

@@ -1,0 +1,57 @@
+#include "startup/CompanyData.h"
+
+#include "ado/Recordset.h"
+#include "database/DB_Dll.h"
+#include "runtime/Strings.h"
+#include "runtime/Variant.h"
+#include "startup/Configuration.h"
+#include "startup/Settings.h"
+#include "suite/ClsUtilidades.h"
+#include "suite/Suite.h"
+
+namespace {
+
+std::string Dato(const std::string& clave) {
+    std::string aux;
+    return Cfg(clave, aux, "DATOS");
+}
+
+}  // namespace
+
+void DatosEmpresaUnidadNegocio(const std::string& UnidadNegocio, std::string& RazonSocial, std::string& Cuit,
+                               std::string& InicioActividades, std::string& IngresosBrutos,
+                               std::string& CondicionIva, std::string& PuntoVenta, std::string& Domicilio) {
+    const auto& util = suite::gUtil();
+    ado::Recordset rs;
+    if (!UnidadNegocio.empty()) {
+        const std::string codigo = util.FormatoCodigo(std::string_view(UnidadNegocio), 4);
+        if (gDB().ExisteEnTabla("v_ta_unidadNegocio", codigo, "codigo", &rs, 8, "", true)) {
+            RazonSocial = vb::TextOf(util.ValorCampo(rs("razon_social")));
+            Cuit = vb::TextOf(util.ValorCampo(rs("Cuit")));
+            if (!Cuit.empty()) {
+                const std::string u = vb::Trim(UnidadNegocio);
+                InicioActividades = vb::Trim(Dato("INICIO_ACTIVIDADES_UN_" + u));
+                IngresosBrutos = vb::Trim(Dato("INGRESOS_BRUTOS_UN_" + u));
+                CondicionIva = vb::Trim(Dato("CONDICIONIVA_UN_" + u));
+                Domicilio = vb::Trim(Dato("DOMICILIO_UN_" + u));
+            } else {
+                RazonSocial.clear();
+                InicioActividades.clear();
+                IngresosBrutos.clear();
+                CondicionIva.clear();
+                Domicilio.clear();
+            }
+            PuntoVenta = vb::Trim(vb::TextOf(util.ValorCampo(rs("PDV"))));
+        }
+    }
+    if (RazonSocial.empty()) RazonSocial = Dato("NOMBRE");
+    if (Cuit.empty()) Cuit = Dato("cuit");
+    if (CondicionIva.empty()) CondicionIva = Dato("CONDIVAEMPRESA");
+    if (InicioActividades.empty()) InicioActividades = vb::Trim(Dato("INICIOACTIVIDADES"));
+    if (IngresosBrutos.empty()) IngresosBrutos = vb::Trim(Dato("NROINGRESOSBRUTOS"));
+    if (Domicilio.empty()) {
+        Domicilio = Dato("CALLE") + " " + Dato("NUMERO") + "  " + Dato("PISO") + " " + Dato("Departamento");
+    }
+    gCondicionIvaUnidad = CondicionIva;
+    gCondIvaEmpresa = vb::Variant(CondicionIva).toInteger();
+}

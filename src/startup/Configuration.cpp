@@ -1,0 +1,249 @@
+#include "startup/Configuration.h"
+
+#include <chrono>
+#include <ctime>
+#include <cstdlib>
+#include <functional>
+
+#include "ado/Recordset.h"
+#include "database/DB_Dll.h"
+#include "runtime/ErrorSteps.h"
+#include "runtime/Strings.h"
+#include "runtime/Variant.h"
+#include "startup/CompanyData.h"
+#include "startup/Globals.h"
+#include "startup/Settings.h"
+#include "startup/SuitePrograms.h"
+#include "suite/App.h"
+#include "suite/ClsUtilidades.h"
+#include "suite/Suite.h"
+
+namespace {
+
+constexpr int32_t kFondoPorDefecto = 16774118;     // RGB(230, 243, 255)
+constexpr int32_t kFondoAlternativo = 15072511;    // RGB(255, 252, 229)
+constexpr int32_t kCian = 16776960;                // RGB(0, 255, 255)
+constexpr const char* kUnidadPorDefecto = "   1";
+
+std::string Dato(const std::string& clave) {
+    std::string aux;
+    return Cfg(clave, aux, "DATOS");
+}
+
+bool EsSi(const std::string& valor) { return vb::EqualsNoCase(valor, "SI"); }
+
+// Set and not "NO": a missing key (one blank) gives False. The setting is
+// read once for each test, as the load always did.
+bool ActivoNoNo(const std::string& clave) {
+    if (vb::Trim(Dato(clave)).empty()) return false;
+    return !vb::EqualsNoCase(Dato(clave), "NO");
+}
+
+int16_t NumeroCorto(const std::string& texto) { return vb::Variant(vb::Val(texto)).toInteger(); }
+
+int32_t Color(const std::string& texto) {
+    return vb::Variant(suite::gUtil().ConvierteAMoneda(vb::Variant(texto))).toLong();
+}
+
+void SemillaAleatoria() {
+    using namespace std::chrono;
+    const auto ahora = system_clock::to_time_t(system_clock::now());
+    std::tm local{};
+    localtime_r(&ahora, &local);
+    std::srand(static_cast<unsigned>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec));
+}
+
+void LeeUsuario(vb::ErrorSteps& pasos) {
+    ado::Recordset rs;
+    std::string sql = "Select * from ta_usuarios  with(nolock)  where Nombre = ?";
+    pasos.run([&] { gDB().AbrirRecordsetParam(sql, {vb::Variant(gUsuarioLogeado)}, rs, nullptr, 0, 1, -1, true); });
+    bool hayFila = false;
+    pasos.run([&] { hayFila = !rs.Eof(); });
+    if (!hayFila) return;
+    const auto& util = suite::gUtil();
+    pasos.run([&] { gUnidadNegocio = vb::TextOf(util.ValorCampo(rs("UNegocio"))); });
+    pasos.run([&] {
+        if (gUsaFacturaProforma) gUsaFacturaProforma = rs("verproforma").Value().toBool();
+    });
+    pasos.run([&] {
+        gClasesPrecioUsuario = util.QuitaCaracteres(vb::Trim(vb::TextOf(util.ValorCampo(rs("clasepusa")))), ",");
+    });
+}
+
+void ReparaColores() {
+    if (gColorFondo == gColorLetra) {
+        GrabaDfg("CFondo", vb::Variant(kFondoPorDefecto), "", false, "DATOS", true, false);
+        gColorFondo = kFondoPorDefecto;
+        GrabaDfg("CLetra", vb::Variant(int32_t{0}), "", false, "DATOS", true, false);
+        gColorLetra = 0;
+    }
+    if (gColorFondo == kCian) gColorFondo = kFondoPorDefecto;
+    if (gColorFondo == 0) gColorFondo = kFondoAlternativo;
+}
+
+void CondicionIva(vb::ErrorSteps& pasos) {
+    pasos.run([&] { gCondIvaEmpresa = NumeroCorto(Dato("CONDIVAEMPRESA")); });
+    std::string razon, cuit, inicio, brutos, condicion, puntoVenta, domicilio;
+    pasos.run([&] {
+        DatosEmpresaUnidadNegocio(gUnidadNegocio, razon, cuit, inicio, brutos, condicion, puntoVenta, domicilio);
+    });
+    pasos.run([&] { gCondIvaEmpresa = vb::Variant(gCondicionIvaUnidad).toInteger(); });
+    if (gCondIvaEmpresa == 0) gCondIvaEmpresa = 1;
+}
+
+// EsAgenteRetencion / EsAgenteRetencionGanancias: the company setting, then
+// the units that have a setting of their own.
+bool AgentePorUnidad(bool empresa, bool consultaSiempre, const std::string& prefijo) {
+    if (!empresa && !consultaSiempre) return false;
+    ado::Recordset rs;
+    std::string sql = "SELECT * FROM TA_CONFIGURACION WHERE CLAVE LIKE '" + prefijo + "%' AND VALOR='SI'";
+    gDB().AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true);
+    if (rs.Eof() && empresa) return true;
+    const auto& util = suite::gUtil();
+    const std::string propia = prefijo + vb::Trim(gUnidadNegocio);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (vb::EqualsNoCase(vb::Trim(vb::TextOf(util.ValorCampo(rs("Clave")))), propia) &&
+            vb::EqualsNoCase(vb::TextOf(util.ValorCampo(rs("Valor"))), "SI")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void CargaConfiguracion(const std::string& Carpeta) {
+    vb::ErrorSteps pasos("CargaConfiguracion",
+                         [](const vb::RuntimeError&, const std::string&) { return vb::kAnswerIgnore; });
+    const auto& util = suite::gUtil();
+    const auto paso = [&](const std::function<void()>& f) { pasos.run(f); };
+
+    paso(SemillaAleatoria);
+    gTablaConfiguracion = "ta_configuracion";
+
+    paso([] { gMostrarStockEnConsultas = EsSi(Dato("MostrarStockenConsultas")); });
+    paso([] { gTituloClientes = vb::Trim(Dato("TituloClientes")); });
+    paso([] { gTituloProveedores = vb::Trim(Dato("TituloProveedores")); });
+    paso([&] { gRutaTareas = Carpeta + "TVDOCTareas.tlv"; });
+    paso([] { gExigeClaveConsultaLikeArticulos = EsSi(Dato("EXIGECLAVECONSULTALIKEARTICULOS")); });
+    paso([] { gUsaConsultaLike = EsSi(Dato("UsaConsultaLike")); });
+    paso([] { gCantidadDecimales = Dato("CantidadDecimales"); });
+    paso([] { gConfidencialidad = EsSi(Dato("SS_CONFIDENCIALIDAD")); });
+
+    paso([] {
+        if (EsProgramaDeVentas(suite::App::EXEName()) && vb::Val(Dato("CantidadDecimalesVentas")) > 0) {
+            gCantidadDecimales = Dato("CantidadDecimalesVentas");
+        }
+    });
+
+    paso([] { gUsaMultiplesMonedas = EsSi(Dato("UsaMultilesMonedas")); });
+    paso([] { gUsaFacturaProforma = EsSi(Dato("UsaFacturaProforma")); });
+    paso([] { gUsaCCosto = EsSi(Dato("USACCOSTO")); });
+    paso([] { gUsaStockUdKg = EsSi(Dato("USA_STK_STOCK_UDKG")); });
+
+    LeeUsuario(pasos);
+    if (gUnidadNegocio.empty()) gUnidadNegocio = kUnidadPorDefecto;
+
+    paso([] { gUnidadM3 = vb::Trim(Dato("UNIDADDEMEDIDA_M3")); });
+    paso([] { gUnidadBL = vb::Trim(Dato("UNIDADDEMEDIDA_BL")); });
+    paso([] { gUnidadKG = vb::Trim(Dato("UNIDADDEMEDIDA_KG")); });
+    paso([] { gPeriodo = NumeroCorto(Dato("PERIODO")); });
+    paso([] { gRazonSocialPorUnidad = EsSi(vb::Trim(Dato("RazonSocialPorUneg"))); });
+    paso([] { gValidaCodigoBarra = EsSi(vb::Trim(Dato("VALIDACODIGOBARRA"))); });
+    paso([] { gColorFondo = Color(Dato("CFondo")); });
+    paso([] { gColorLetra = Color(Dato("CLetra")); });
+    paso(ReparaColores);
+
+    paso([] { gModuloOrdenDeTrabajo = !vb::EqualsNoCase(vb::Trim(Dato("ModuloOrdenDeTrabajo")), "NO"); });
+    paso([] { gVentasModificaCPrecio = ActivoNoNo("V_ModificaCPrecio"); });
+    paso([] { gComprasModificaCPrecio = ActivoNoNo("C_ModificaCPrecio"); });
+    paso([] { gMaderera = ActivoNoNo("MADERERA"); });
+    paso([] { gMadTiras = vb::Trim(Dato("MAD_TIRAS")); });
+    paso([] { gMadP2 = vb::Trim(Dato("MAD_P2")); });
+    paso([] { gMadML = vb::Trim(Dato("MAD_ML")); });
+    paso([] { gMadM2 = vb::Trim(Dato("MAD_M2")); });
+    paso([] { gMadHojas = vb::Trim(Dato("MAD_HOJAS")); });
+    paso([] { gMadMLP2 = vb::Trim(Dato("MAD_ML_P2")); });
+    paso([] { gMadM2P2 = vb::Trim(Dato("MAD_M2_P2")); });
+    paso([] { gMadMLM2 = vb::Trim(Dato("MAD_ML_M2")); });
+    paso([] { gCuentaCtroDist = vb::Trim(Dato("CuentaCtroDist")); });
+    paso([&] { gMaxDto = util.ConvierteAMoneda(vb::Variant(vb::Trim(Dato("MaxDto")))); });
+    paso([&] { gMaxDtoProforma = util.ConvierteAMoneda(vb::Variant(vb::Trim(Dato("MaxDtoProforma")))); });
+    paso([] { gPideClaveStockNeg = ActivoNoNo("PideClave_StockNeg"); });
+    paso([] { gPideClaveMarkUpBase = ActivoNoNo("PideClave_MarkUpBase"); });
+    paso([] { gPideClaveLimiteCredito = ActivoNoNo("PideClave_LimiteCredito"); });
+    paso([] { gBloqueoActivo = EsSi(Dato("SS_BloqueoActivo")); });
+    paso([] { gUtilizarFechaDia = EsSi(Dato("UTILIZARFECHADIA")); });
+    paso([] { gAsignacionAutomaticaDeLoteING = EsSi(Dato("AsignacionAutomaticaDeLoteING")); });
+    paso([] { gAsignacionAutomaticaDeLoteINGOP = EsSi(Dato("AsignacionAutomaticaDeLoteINGOP")); });
+
+    CondicionIva(pasos);
+
+    paso([] {
+        gTopDefault = Dato("Top_Default");
+        if (vb::Trim(gTopDefault).empty()) gTopDefault = "1000";
+    });
+}
+
+bool EsAlicuotaIvaValida(float Alicuota) {
+    const auto& util = suite::gUtil();
+    const vb::Currency buscada = vb::Currency::fromDouble(static_cast<double>(Alicuota));
+    for (const char* clave : {"PIVA", "PIVAREC", "PIVADIF", "PIVADIF1", "PIVADIF2"}) {
+        if (util.ConvierteAMoneda(vb::Variant(Dato(clave))) == buscada) return true;
+    }
+    return false;
+}
+
+bool EsAgenteRetencion() { return AgentePorUnidad(EsSi(Dato("AGENTEDERETENCION")), false, "AGENTE_RETPERC_UN_"); }
+
+bool EsAgenteRetencionGanancias() {
+    return AgentePorUnidad(EsSi(Dato("AGENTEDERETENCIONGAN")), true, "AGENTE_RETGAN_UN_");
+}
+
+void ResetConfiguracion() {
+    gTablaConfiguracion.clear();
+    gMostrarStockEnConsultas = false;
+    gTituloClientes.clear();
+    gTituloProveedores.clear();
+    gRutaTareas.clear();
+    gExigeClaveConsultaLikeArticulos = false;
+    gUsaConsultaLike = false;
+    gCantidadDecimales.clear();
+    gUsaMultiplesMonedas = false;
+    gUsaFacturaProforma = false;
+    gUsaCCosto = false;
+    gUsaStockUdKg = false;
+    gUnidadNegocio.clear();
+    gClasesPrecioUsuario.clear();
+    gUnidadM3.clear();
+    gUnidadBL.clear();
+    gUnidadKG.clear();
+    gPeriodo = 0;
+    gRazonSocialPorUnidad = false;
+    gValidaCodigoBarra = false;
+    gModuloOrdenDeTrabajo = false;
+    gVentasModificaCPrecio = false;
+    gComprasModificaCPrecio = false;
+    gMaderera = false;
+    gMadTiras.clear();
+    gMadP2.clear();
+    gMadML.clear();
+    gMadM2.clear();
+    gMadHojas.clear();
+    gMadMLP2.clear();
+    gMadM2P2.clear();
+    gMadMLM2.clear();
+    gCuentaCtroDist.clear();
+    gMaxDto = vb::Currency();
+    gMaxDtoProforma = vb::Currency();
+    gPideClaveStockNeg = false;
+    gPideClaveMarkUpBase = false;
+    gPideClaveLimiteCredito = false;
+    gBloqueoActivo = false;
+    gUtilizarFechaDia = false;
+    gAsignacionAutomaticaDeLoteING = false;
+    gAsignacionAutomaticaDeLoteINGOP = false;
+    gCondIvaEmpresa = 0;
+    gCondicionIvaUnidad.clear();
+    gTopDefault.clear();
+}

@@ -1,0 +1,168 @@
+#include "startup/Formatting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "database/DB_Dll.h"
+#include "runtime/Errors.h"
+#include "runtime/Format.h"
+#include "runtime/Locale.h"
+#include "runtime/Strings.h"
+#include "startup/Configuration.h"
+#include "suite/Suite.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int LeadingInteger(const std::string& text) {
+    const double v = vb::Val(text);
+    if (!(std::fabs(v) < 32768.0)) vb::Raise(vb::err::Overflow);
+    return static_cast<int>(std::nearbyint(v));  // half to even, as an Integer assignment
+}
+
+bool Opens(const std::string& ruta) {
+    if (ruta.empty()) return false;
+    std::error_code ec;
+    if (fs::is_directory(ruta, ec)) return false;
+    std::ifstream in(ruta, std::ios::binary);
+    return in.is_open();
+}
+
+double MinutesOfText(const std::string& text) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos) return vb::Val(text) * 60.0;
+    return vb::Val(text.substr(0, colon)) * 60.0 + vb::Val(text.substr(colon + 1));
+}
+
+}  // namespace
+
+std::string FmtMoneda(std::string Importe, const vb::Variant& Decimales, int16_t Miles, int16_t Ancho) {
+    if (!Decimales.isEmpty() && Decimales.isNumeric() && Decimales.toDouble() == -3) return Importe;
+
+    const vb::Locale& locale = vb::Locale::current();
+    int n = Decimales.toInteger();
+    if (n == -1) n = LeadingInteger(gCantidadDecimales);
+    if (n == 0) n = locale.currencyDigits;
+    if (n == -2) n = 0;
+    if (n < 0) vb::Raise(vb::err::InvalidProcedureCall);
+
+    std::string picture = Miles != 0 ? "###,###,###,###0." : "############0.";
+    picture.append(static_cast<size_t>(n), '0');
+
+    // Rounded on the exact currency value, never on a double.
+    const vb::Currency importe = suite::gUtil().ConvierteAMoneda(vb::Variant(Importe));
+    const vb::Currency redondeado = importe.rounded(std::min(n, 4), vb::Rounding::HalfEven);
+    std::string texto = vb::Format(vb::Variant(redondeado), picture, locale);
+
+    if (n == 0 && !texto.empty() && (texto.back() == '.' || texto.back() == ',')) texto.pop_back();
+    if (Ancho > 0) texto = suite::gUtil().AlineaDerecha(texto, std::min<int>(Ancho, 25));
+    return texto;
+}
+
+bool ValorLogico(std::string& Texto, const vb::Variant& Defecto) {
+    if (Texto.empty()) Texto = "0";
+    const std::string palabra = vb::UCase(Texto);
+    auto any = [&](std::initializer_list<const char*> words) {
+        return std::any_of(words.begin(), words.end(), [&](const char* w) { return vb::EqualsNoCase(palabra, w); });
+    };
+    if (Defecto.toBool()) return !any({"FALSE", "FALSO", "0", "NO", "N"});
+    return any({"TRUE", "VERDADERO", "-1", "1", "SI", "S"});
+}
+
+bool ValorLogico(const std::string& Texto, const vb::Variant& Defecto) {
+    std::string copia = Texto;
+    return ValorLogico(copia, Defecto);
+}
+
+std::string FormatoFechaHora() { return "dd/mm/yy hh:mm"; }
+std::string FormatoFecha() { return "dd/mm/yy"; }
+std::string FormatoHora() { return "hh:mm"; }
+
+bool ArchivoExiste(const std::string& Ruta) {
+    try {
+        return Opens(Ruta);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ExisteArchivo(const std::string& Ruta) {
+    std::string ruta = Ruta;
+    ruta.erase(std::remove(ruta.begin(), ruta.end(), '"'), ruta.end());
+    return ArchivoExiste(ruta);
+}
+
+bool CopiaArchivo(const std::string& Origen, const std::string& Destino) {
+    try {
+        if (!ExisteArchivo(Origen)) return false;
+        std::error_code ec;
+        // Copying a file onto itself would empty it before reading it.
+        if (fs::exists(Destino, ec) && fs::equivalent(Origen, Destino, ec)) return false;
+        if (ec) return false;
+
+        const fs::path destino(Destino);
+        fs::path temporal = destino;
+        temporal += ".tmpcopia";
+        {
+            std::ifstream in(Origen, std::ios::binary);
+            std::ofstream out(temporal, std::ios::binary | std::ios::trunc);
+            if (!in || !out) {
+                fs::remove(temporal, ec);
+                return false;
+            }
+            char bloque[16384];
+            while (in.read(bloque, sizeof bloque) || in.gcount() > 0) {
+                out.write(bloque, in.gcount());
+                if (!out) break;
+            }
+            out.flush();
+            if (in.bad() || !out) {
+                out.close();
+                fs::remove(temporal, ec);
+                return false;
+            }
+        }
+        fs::rename(temporal, destino, ec);
+        if (ec) {
+            fs::remove(temporal, ec);
+            return false;
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+double ConvierteAMinutos(const std::string& Duracion, const std::string& Horas, const std::string& Minutos,
+                              int16_t Texto) {
+    if (Texto != 0) return MinutesOfText(Duracion);
+    const vb::Variant duracion(Duracion);
+    if (vb::IsDate(duracion)) {
+        const vb::DateTime t = duracion.toDate();
+        return t.hour() * 60 + t.minute();
+    }
+    if (!vb::Trim(Duracion).empty()) return MinutesOfText(Duracion);
+    const double horas = vb::Val(Horas);
+    const double minutos = vb::Val(Minutos);
+    if (horas > 0 || minutos > 0) return horas * 60.0 + minutos;
+    return 0.0;
+}
+
+std::string AdaptaSQLOracle(const std::string& Texto) {
+    std::string resultado = Texto;
+    if (vb::FindNoCase(gDB().gConnString, "oracle") == std::string::npos) return resultado;
+    if (suite::gUtil().CuentaPalabras(Texto) < 2) {
+        if (vb::EqualsNoCase(Texto, "LEN")) resultado = "LENGTH";
+        return resultado;
+    }
+    if (vb::InStr(Texto, "top ", vb::Compare::Text) == 0) return resultado;
+    const long p = vb::InStr(Texto, "top", vb::Compare::Text);
+    const long estrella = vb::InStr(p, Texto, "*");
+    if (estrella == 0) vb::Raise(vb::err::InvalidProcedureCall);
+    const std::string cuenta = vb::Mid(Texto, p + 3, estrella - (p + 3));
+    return vb::Left(Texto, p - 1) + " * " + vb::Mid(Texto, estrella + 1) + " WHERE ROWNUM <= " + cuenta;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Reader and writers of the configuration table TA_CONFIGURACION: one row
+// per setting (Grupo, Clave, Valor, ValorAux, PoliticaNegocio). `Cfg` and
+// `GrabaDfg` work on the main database gDB(), `CfgTV` and `GrabaCfgTV` on
+// the statistics database gDBEstadisticas(). Flags are stored as "SI";
+// numbers, colours and codes as text that the callers convert.
+//
+// Group "DATOS" (any case) matches the key alone, so the first row the
+// server returns for the key wins; any other group adds a group condition.
+// Keys and groups enter the statements as bound parameters.
+
+#include <string>
+
+#include "runtime/Variant.h"
+
+// Name of the main configuration table; `Cfg` restores "TA_CONFIGURACION"
+// when it finds it blank. The statistics readers always use
+// "TA_CONFIGURACION".
+inline std::string gTablaConfiguracion;
+
+// Valor of the setting, with its ValorAux handed back through `ValorAux`:
+//   row found            -> Valor ("" for Null), ValorAux ("" for Null)
+//   no row               -> " " (one blank), ValorAux ""
+//   key "THEME" (untrimmed, any case) with a blank result -> "1"
+//   gDB() not connected  -> "", ValorAux unchanged
+//   an error the operator does not pass over in the error dialog -> ""
+std::string Cfg(const std::string& Clave, std::string& ValorAux, const std::string& Grupo);
+// The same on the statistics database, by key alone (no connection test).
+std::string CfgTV(const std::string& Clave, std::string& ValorAux);
+
+// Writes one setting on gDB(): adds the row when the key (and group, when
+// not "DATOS") has none, else rewrites the first row found; with `Borrar`
+// that row is deleted instead and nothing is written. Grupo is written as
+// given, Clave trimmed and in upper case, Valor (Null as "") trimmed when
+// `Recortar`, ValorAux only when not "" (trimmed when `Recortar`). Every
+// failure is passed over silently: the caller learns nothing of a failed
+// write.
+void GrabaDfg(const std::string& Clave, const vb::Variant& Valor, const std::string& ValorAux,
+              bool PoliticaNegocio, const std::string& Grupo, bool Recortar, bool Borrar);
+// The same on the statistics database, finding the row by key alone whatever
+// the group (the group is only written); no delete; ValorAux, when given, is
+// always written trimmed.
+void GrabaCfgTV(const std::string& Clave, const vb::Variant& Valor, const std::string& ValorAux,
+                bool PoliticaNegocio, const std::string& Grupo, bool Recortar);

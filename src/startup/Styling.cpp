@@ -1,0 +1,191 @@
+#include "startup/Styling.h"
+
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+#include "database/DB_Dll.h"
+#include "database/Session.h"
+#include "forms/Form.h"
+#include "forms/Host.h"
+#include "forms/SkinFramework.h"
+#include "runtime/Strings.h"
+#include "startup/Globals.h"
+#include "startup/WorkstationSettings.h"
+#include "suite/Suite.h"
+
+namespace {
+
+template <class F>
+void PassOver(F&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+std::string ArchivoConfiguracionEquipo() {
+    return suite::gUtil().AgregaBarra(suite::App::Path()) + kArchivoIni;
+}
+
+struct Skin {
+    const char* ruta;
+    const char* ini;
+};
+
+Skin SkinDeEstilo(int16_t estilo) {
+    switch (estilo) {
+    case 1: return {"Styles/Vista.cjstyles", ""};
+    case 2: return {"Styles/WinXP.Luna.cjstyles", ""};
+    case 3: return {"Styles/WinXP.Royale.cjstyles", ""};
+    case 4: return {"Styles/iTunes", "Normalitunes.ini"};
+    default: return {"Styles/Office2007.cjstyles", ""};
+    }
+}
+
+bool TomaFuente(const std::string& tipo) {
+    static const char* const tipos[] = {"CommandButton", "Label",   "TextBox", "CheckBox", "OptionButton",
+                                        "ComboBox",      "ListBox", "SSTab",   "ListView", "MSFlexGrid"};
+    for (const char* t : tipos)
+        if (vb::EqualsNoCase(tipo, t)) return true;
+    return false;
+}
+
+// Share of the bar's width of each panel, in index order.
+constexpr double kProporciones[] = {0.05, 0.15, 0.15, 0.15, 0.10, 0.10, 0.30};
+
+}  // namespace
+
+void AsignaIconoFormulario(forms::Form& Formulario) {
+    PassOver([&] {
+        const std::string recurso = suite::gUtil().AgregaBarra(suite::App::Path()) + kRecursoIcono;
+        if (!std::filesystem::is_regular_file(recurso)) vb::Raise(vb::err::FileNotFound);
+        Formulario.SetIcon(forms::Picture{recurso, {}});
+    });
+    PassOver([&] {
+        if (!Formulario.Icon().IsEmpty()) return;
+        if (!std::filesystem::is_regular_file(kIconoAlternativo)) vb::Raise(vb::err::FileNotFound);
+        Formulario.SetIcon(forms::Picture{std::filesystem::absolute(kIconoAlternativo).string(), {}});
+    });
+    if (vb::EqualsNoCase(Formulario.Name(), "FRMMDI")) return;
+    for (const char* barra : {"Kelvast1", "TBarRep1", "Util0011"}) {
+        PassOver([&] {
+            if (forms::Control* c = Formulario.FindControl(barra)) c->SetProperty("StyleBar", vb::Variant(gFlatToolbars));
+        });
+    }
+    PassOver([&] {
+        if (forms::UiHost* host = forms::CurrentHost()) host->DoEvents();
+    });
+}
+
+void AplicaEstiloFormulario(forms::Form& Formulario, bool Aplanar) {
+    std::string fuente = "Segoe UI";
+    std::string tamanio = "9";
+    PassOver([&] {
+        const std::string archivo = ArchivoConfiguracionEquipo();
+        const std::string seccion =
+            vb::UCase(suite::gEquipo().UsuarioEquipo()) + "_" + vb::UCase(gDB().gDBName);
+        fuente = vb::Trim(suite::gIni().LeeIni(archivo, seccion + "Font", "Font", "Segoe UI"));
+        tamanio = vb::Trim(suite::gIni().LeeIni(archivo, seccion + "FontSize", "FontSize", "9"));
+        const double estilo = vb::Val(suite::gIni().LeeIni(archivo, seccion + "Styles", "Styles", "4"));
+        if (!(std::fabs(estilo) < 32767.5)) vb::Raise(vb::err::Overflow);
+        gEstiloSkin = static_cast<int16_t>(std::nearbyint(estilo));
+    });
+
+    forms::SkinFramework* skin = dynamic_cast<forms::SkinFramework*>(Formulario.FindControl("SkinFramework1"));
+    PassOver([&] {
+        if (!skin) vb::Raise(vb::err::ObjectVariableNotSet);
+        const Skin s = SkinDeEstilo(gEstiloSkin);
+        skin->LoadSkin(suite::gUtil().AgregaBarra(suite::App::Path()) + s.ruta, s.ini);
+    });
+    PassOver([&] {
+        if (skin) skin->SetApplyOptions(skin->ApplyOptions() | 1);
+    });
+    PassOver([&] {
+        if (skin) skin->ApplyWindow(Formulario);
+    });
+
+    if (vb::EqualsNoCase(Formulario.Name(), "FRMMdi") ||
+        vb::EqualsNoCase(suite::App::EXEName(), kProgramaConfiguracion))
+        return;
+
+    const double puntos = vb::Val(tamanio);
+    for (forms::Control* c : Formulario.Controls()) {
+        const std::string& tipo = c->TypeName();
+        PassOver([&] {
+            if (!TomaFuente(tipo)) return;
+            forms::Font f = c->Font();
+            if (vb::EqualsNoCase(f.Name, "Marlett") || f.Size > 12) return;
+            f.Name = fuente;
+            f.Size = puntos;
+            c->SetFont(f);
+        });
+        if (!Aplanar) continue;
+        PassOver([&] {
+            if (vb::EqualsNoCase(tipo, "TextBox")) {
+                c->SetProperty("BorderStyle", 0);
+            } else if (vb::EqualsNoCase(tipo, "ComboBox")) {
+                c->SetProperty("Appearance", 0);
+            } else if (vb::EqualsNoCase(tipo, "CommandButton")) {
+                c->SetProperty("Style", 1);
+                c->SetProperty("Appearance", 0);
+            }
+        });
+    }
+}
+
+void InicializaBarraEstado(forms::StatusBar& Barra, const std::string& Mensaje) {
+    int16_t ancho = 0;
+    PassOver([&] {
+        if (Barra.Width() > 32767) vb::Raise(vb::err::Overflow);
+        ancho = static_cast<int16_t>(Barra.Width());
+    });
+    auto panel = [&](const char* clave) -> forms::Panel& { return Barra.Panels().Item(clave); };
+    PassOver([&] { panel("MENSAJE").SetText(Mensaje); });
+
+    bool lleno = false;
+    PassOver([&] { lleno = !panel("SERVER").Text().empty(); });
+    if (lleno) return;
+
+    for (int i = 1; i <= 7; ++i)
+        PassOver([&] { Barra.Panels().Item(i).SetWidth(ancho * kProporciones[i - 1]); });
+    PassOver([&] { panel("SERVER").SetText("Srv: " + gDB().gServidor); });
+    PassOver([&] {
+        panel("USUARIO").SetText("Uid: " + (gUsuarioLogeado.empty() ? gDB().gUsuario : gUsuarioLogeado));
+    });
+    PassOver([&] {
+        panel("BASEDEDATOS").SetText("Db: " + gDB().gDBName);
+        panel("BASEDEDATOS").SetToolTipText("Db: " + gDB().gDBName);
+    });
+
+    PassOver([&] {
+        if (gCaja.empty()) gCaja = "1";
+    });
+    std::string descripcion;
+    PassOver([&] {
+        descripcion = vb::TextOf(
+            gDB().DatosTabla("@Admin_V_TA_Cajas", gCaja, "Descripcion", "IdCajas", 8, "", true, true));
+    });
+    PassOver([&] {
+        if (!vb::Trim(descripcion).empty()) return;
+        // A till that already exists fails against the table's key; that is
+        // no error here.
+        std::string sql = "INSERT INTO @Admin_V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES(" +
+                          gDB().SQLValue(suite::gUtil().FormatoCodigo(vb::Trim(gCaja), 4), "'") + "," +
+                          gDB().SQLValue("CAJA " + gCaja, "'") + ")";
+        gDB().EjecutaConsultaSQL(sql);
+    });
+    PassOver([&] {
+        const std::string caja =
+            vb::TextOf(gDB().DatosTabla("V_TA_Cajas", gCaja, "Descripcion", "IdCajas", 8, "", true, true));
+        panel("CAJA").SetText(gCaja + " " + caja);
+    });
+
+    PassOver([&] {
+        const suite::AppVersion v = suite::App::Version();
+        panel("VERSION").SetText("V." + std::to_string(v.Major) + "." + std::to_string(v.Minor) + "." +
+                                 std::to_string(v.Revision));
+    });
+    for (const char* clave : {"SERVER", "USUARIO", "BASEDEDATOS", "CAJA"})
+        PassOver([&] { panel(clave).SetToolTipText(panel(clave).Text()); });
+}

@@ -1,0 +1,198 @@
+// Opening connections: strings, the administrator test, failures and the
+// parameter dialog.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "DatabaseFixture.h"
+#include "ado/FaultInjection.h"
+#include "database/DB_Dll.h"
+#include "database/Session.h"
+#include "database/frmAcceso.h"
+
+namespace {
+
+class Conexion : public ProviderTest {
+protected:
+    void SetUp() override {
+        ProviderTest::SetUp();
+        if (IsSkipped()) return;
+        fx.Archivo().Execute(
+            "INSERT INTO TA_USUARIOS (Nombre, Administrador) VALUES ('ANA', 1);"
+            "INSERT INTO TA_USUARIOS (Nombre, Administrador) VALUES ('PEPE', 0);"
+            "INSERT INTO TA_USUARIOS (Nombre, Administrador) VALUES ('NULO', NULL);");
+        db.gServidor = DatabaseFixture::kServidor;
+        db.gDBName = DatabaseFixture::kBase;
+        db.gUsuario = "sa";
+        db.gUserPassWord = "clave";
+    }
+    void TearDown() override {
+        gUsuarioLogeado.clear();
+        gClaveUsuario.clear();
+    }
+    DB_Dll& db = gDB();
+};
+
+TEST_P(Conexion, BuildsTheSqlServerStringAndOpens) {
+    db.gExtended = "App=Variaciones;";
+    db.OpenServerADODB(false, 3, "", false, true);
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_TRUE(db.gEsAdmin);   // no administrator test asked
+    EXPECT_EQ(db.gProveedor, "SQLOLEDB");
+    EXPECT_EQ(db.gConnString,
+              "PROVIDER=SQLOLEDB;Server=LOCAL;Database =OSTRANA;UId=sa;Pwd=clave;Connect Timeout=5;App=Variaciones;");
+    EXPECT_EQ(db.gCnn.CursorLocation(), 3);
+    EXPECT_EQ(db.gCnn.ConnectionTimeout(), 3);
+}
+
+TEST_P(Conexion, AProviderAlreadySetIsKeptAndAGivenStringIsUsedAsIs) {
+    db.gProveedor = "Otro";
+    const std::string dada = "PROVIDER=SQLOLEDB;Server=LOCAL;Database=OSTRANA;";
+    db.OpenServerADODB(false, 3, dada, false, true);
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(db.gProveedor, "Otro");
+    EXPECT_EQ(db.gConnString, dada);
+}
+
+TEST_P(Conexion, AdministratorMarkOfTheLoggedInUser) {
+    const struct {
+        const char* usuario;
+        bool admin;
+    } casos[] = {{"ANA", true}, {" ana ", true}, {"PEPE", false}, {"NULO", false}, {"NADIE", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.usuario);
+        ResetDatabaseInstances();
+        DB_Dll& nueva = gDB();
+        nueva.gServidor = DatabaseFixture::kServidor;
+        nueva.gDBName = DatabaseFixture::kBase;
+        gUsuarioLogeado = c.usuario;
+        nueva.OpenServerADODB();
+        EXPECT_TRUE(nueva.gOpenFlag);
+        EXPECT_EQ(nueva.gEsAdmin, c.admin);
+        EXPECT_EQ(nueva.gCnn.DefaultDatabase(), "OSTRANA");
+    }
+    // The silent form takes the user for an administrator.
+    ResetDatabaseInstances();
+    gDB().gServidor = DatabaseFixture::kServidor;
+    gDB().gDBName = DatabaseFixture::kBase;
+    gUsuarioLogeado = "PEPE";
+    gDB().OpenServerADODB(false, 3, "", true, false);
+    EXPECT_TRUE(gDB().gEsAdmin);
+}
+
+TEST_P(Conexion, OpeningAnOpenInstanceClosesItOnce) {
+    for (bool muestra : {false, true}) {
+        SCOPED_TRACE(muestra);
+        db.OpenServerADODB(false, 3, "", false, muestra);
+        db.OpenServerADODB(false, 3, "", false, muestra);
+        EXPECT_TRUE(db.gOpenFlag);
+        EXPECT_EQ(db.gCnn.State(), ado::adStateOpen);
+    }
+    EXPECT_TRUE(host.Messages().empty());
+}
+
+TEST_P(Conexion, RefusedConnectionAsksAndNamesTheInstanceBeingOpened) {
+    gDB().gServidor = "PRINCIPAL";
+    gDB().gUsuario = "principal";
+    DB_Dll grupo;
+    grupo.gServidor = DatabaseFixture::kServidor;
+    grupo.gDBName = DatabaseFixture::kBase;
+    grupo.gUsuario = "replica";
+    ado::FaultInjector::Arm(DatabaseFixture::kServidor)->FailOpens(1);
+    host.AnswerNext(forms::vbNo);
+    grupo.OpenServerADODB();
+    EXPECT_FALSE(grupo.gOpenFlag);
+    ASSERT_EQ(host.Messages().size(), 1u);
+    const auto& m = host.Messages()[0];
+    EXPECT_EQ(m.title, " Error de Conexion a Base de Datos");
+    EXPECT_EQ(m.buttons, forms::vbYesNo + forms::vbCritical);
+    const ado::Error& e = grupo.gCnn.Errors()[0];
+    const std::string esperado =
+        " Estado de Sql: " + e.SQLState() + "\rNumero de Error: " + std::to_string(e.Number()) +
+        "\rDescripcion: " + e.Description() + "\rCodigo Nativo: " + std::to_string(e.NativeError()) +
+        "\r\r\nNombre de Proceso: VARIACIONES\r\r\n\r\n"
+        "1. Verifique el Usuario, contraseña y base de datos\r\n"
+        "2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la instancia, por ejemplo : "
+        "LOCAL\\OSTRANA\r\n"
+        "3. Verifique si el inicio de sesion para el usuario replica existe\r\n\r\n\r\n"
+        " - Desea Intentarlo Nuevamente??? ";
+    EXPECT_EQ(m.prompt, esperado);
+}
+
+TEST_P(Conexion, YesAsksForTheParametersAgainAndOpens) {
+    std::ofstream(fx.dir / "instalacion.ini") << "[BaseDeDatos]\r\nUsuario=ostrana\r\nClave=secreto\r\n";
+    ado::FaultInjector::Arm(DatabaseFixture::kServidor)->FailOpens(1);
+    host.AnswerNext(forms::vbYes);
+    host.OnModalOnce("frmAcceso", [](forms::Form& f) { dynamic_cast<frmAcceso&>(f).bcAceptar_Click(); });
+    gUsuarioLogeado = "ANA";
+    db.OpenServerADODB(false, 3, "", false, true);
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(db.gServidor, "LOCAL");
+    EXPECT_EQ(db.gUsuario, "ostrana");
+    EXPECT_EQ(db.gUserPassWord, "secreto");
+    EXPECT_EQ(db.gCnn.State(), ado::adStateOpen);
+}
+
+TEST_P(Conexion, ParameterDialogIsFilledAndReadBack) {
+    gUsuarioLogeado = "ANA";
+    gClaveUsuario = "pw";
+    db.gDBName = "OTRA";
+    std::string vistos;
+    host.OnModalOnce("frmAcceso", [&](forms::Form& f) {
+        auto& d = dynamic_cast<frmAcceso&>(f);
+        vistos = d.TxtDbName.Text() + "|" + d.TxtServidor.Text() + "|" + d.TxtUserId.Text() + "|" +
+                 d.TxtUserPassword.Text() + "|" + std::to_string(d.CboPlataformaDB.ListIndex());
+        d.TxtDbName.SetText(DatabaseFixture::kBase);
+        d.bcAceptar_Click();
+    });
+    db.OpenServerADODB(true, 3, "PROVIDER=X;", false, true);
+    EXPECT_EQ(vistos, "OTRA|LOCAL|ANA|pw|0");
+    EXPECT_TRUE(db.gOpenFlag);
+    // No installation settings: empty login; the given string was replaced.
+    EXPECT_EQ(db.gUsuario, "");
+    EXPECT_EQ(db.gConnString, "PROVIDER=SQLOLEDB;Server=LOCAL;Database =OSTRANA;UId=;Pwd=;Connect Timeout=5;");
+}
+
+TEST_P(Conexion, CancelledParameterDialogLeavesTheConnectionAlone) {
+    db.OpenServerADODB(false, 3, "", false, true);
+    host.OnModalOnce("frmAcceso", [](forms::Form& f) { dynamic_cast<frmAcceso&>(f).bcCancelar_Click(); });
+    db.OpenServerADODB(true);
+    EXPECT_FALSE(db.gOpenFlag);
+    EXPECT_EQ(db.gCnn.State(), ado::adStateOpen);
+}
+
+TEST_P(Conexion, OracleChosenInTheDialogBuildsTheOracleString) {
+    host.OnModalOnce("frmAcceso", [](forms::Form& f) {
+        auto& d = dynamic_cast<frmAcceso&>(f);
+        d.CboPlataformaDB.SetListIndex(1);
+        d.bcAceptar_Click();
+    });
+    db.gExtended = "NoVa=1;";
+    db.OpenServerADODB(true, 3, "", false, false);
+    EXPECT_EQ(db.gProveedor, "OraOLEDB.Oracle.1");
+    EXPECT_EQ(db.gServidor, "#LOCAL");
+    EXPECT_EQ(db.gConnString, "Provider=OraOLEDB.Oracle.1;Data Source=OSTRANA;User Id=;Password=;");
+}
+
+INSTANTIATE_PROVIDERS(Conexion);
+
+TEST_F(DatabaseTest, OpenLocalADODBAsksForTheFileWhenNoneIsNamed) {
+    DB_Dll local;
+    local.gProveedor = local.pJETOLEDB40();
+    local.OpenLocalADODB();   // cancelled: nothing opened
+    EXPECT_EQ(local.gCnn.State(), ado::adStateClosed);
+    ASSERT_EQ(host.Dialogs().size(), 1u);
+    EXPECT_EQ(host.Dialogs()[0].options.Title, "Buscar Base de Datos");
+    EXPECT_EQ(host.Dialogs()[0].options.Filter, "Base de Datos de Microsoft Access |*.MDB");
+
+    const std::string archivo = (fx.dir / "OSTRANA.db").string();
+    host.FileNext(archivo);
+    local.OpenLocalADODB();
+    EXPECT_EQ(local.gDBName, archivo);
+    EXPECT_EQ(local.gConnString,
+              "PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source =" + archivo + ";User Id=;Password=;");
+    EXPECT_EQ(local.gCnn.State(), ado::adStateOpen);
+}
+
+}  // namespace

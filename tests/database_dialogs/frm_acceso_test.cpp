@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "ado/DataSources.h"
+#include "ado/Types.h"
+#include "database/DB_Dll.h"
+#include "database/Session.h"
+#include "database/frmAcceso.h"
+#include "forms/ScriptedHost.h"
+#include "suite/App.h"
+#include "testing/DemoData.h"
+#include "testing/SchemaLoader.h"
+#include "testing/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Lee(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The program folder and the demo server LOCAL (also reachable as
+// LOCAL:1500) with its main database OSTRANA, as SQLite files.
+class FrmAccesoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(programa);
+        fs::create_directories(datos);
+        suite::App::SetPath(programa.string());
+        suite::App::SetTitle("Variaciones de Precios");
+        testing_support::BuildDatabase(testing_support::DatabaseFile(datos, "OSTRANA"),
+                                       testing_support::DatabaseKind::Main, true);
+        std::ofstream(dir / "datasources.ini") << "[LOCAL]\nfolder=" << datos.string() << "\n[LOCAL:1500]\nfolder="
+                                               << datos.string() << "\n";
+        ado::DataSources::SetPath((dir / "datasources.ini").string());
+        std::ofstream(programa / kArchivoInstalacion) << "[BaseDeDatos]\r\nUsuario=sa\r\nClave=clave\r\n";
+        ResetDatabaseInstances();
+        gUsuarioLogeado.clear();
+        gClaveUsuario.clear();
+    }
+    void TearDown() override {
+        ResetDatabaseInstances();
+        ado::DataSources::SetPath("");
+        suite::App::Reset();
+        unsetenv("XDG_DESKTOP_DIR");
+    }
+
+    fs::path Bases() const { return programa / "BASES.TXT"; }
+
+    // The callers' protocol: load, fill the boxes, show modally and let the
+    // operator act.
+    void Muestra(frmAcceso& d, const std::string& base, const std::string& servidor, const std::string& usuario,
+                 const std::string& clave, const std::function<void(frmAcceso&)>& operador) {
+        d.Load();
+        d.TxtDbName.SetText(base);
+        d.TxtServidor.SetText(servidor);
+        d.TxtUserId.SetText(usuario);
+        d.TxtUserPassword.SetText(clave);
+        d.CboPlataformaDB.SetListIndex(0);
+        host.OnModalOnce("frmAcceso", [&](forms::Form& f) { operador(dynamic_cast<frmAcceso&>(f)); });
+        d.Show(forms::vbModal);
+    }
+
+    // Registers the typed connection from a shown dialog.
+    void Registra(frmAcceso& d, const std::string& base, const std::string& servidor, const std::string& usuario = "",
+                  const std::string& clave = "") {
+        d.TxtDbName.SetText(base);
+        d.TxtServidor.SetText(servidor);
+        d.TxtUserId.SetText(usuario);
+        d.TxtUserPassword.SetText(clave);
+        d.CmdRegistrar.Click();
+    }
+
+    testing_support::TempDir dir{"frm-acceso"};
+    fs::path programa = dir / "programa";
+    fs::path datos = dir / "datos";
+    forms::ScriptedHost host;
+    forms::HostScope usa{host};
+};
+
+TEST_F(FrmAccesoTest, ConnectWithoutListFileRegistersTheTypedConnectionFirst) {
+    frmAcceso d;
+    Muestra(d, "ostrana", "local", "ADMIN", "admin", [](frmAcceso& f) {
+        EXPECT_EQ(f.lstBases.ListCount(), 0);
+        f.bcAceptar.Click();
+    });
+
+    EXPECT_TRUE(d.Aceptar);
+    EXPECT_FALSE(d.Visible());
+    EXPECT_EQ(gUsuarioLogeado, "ADMIN");
+    EXPECT_EQ(gClaveUsuario, "admin");
+    EXPECT_EQ(Lee(Bases()), "OSTRANA / LOCAL,ostrana,,,local\r\n");
+    ASSERT_EQ(d.lstBases.ListCount(), 1);
+    EXPECT_EQ(d.lstBases.List(0), "OSTRANA / LOCAL");
+    EXPECT_EQ(d.TxtServidor.Text(), "local");
+    EXPECT_EQ(d.TxtDbName.Text(), "ostrana");
+    EXPECT_EQ(d.TxtUserId.Text(), "");
+    EXPECT_EQ(d.TxtUserPassword.Text(), "");
+    EXPECT_TRUE(host.Messages().empty());
+}
+
+TEST_F(FrmAccesoTest, CancelLeavesAceptarFalse) {
+    frmAcceso d;
+    Muestra(d, "ostrana", "local", "ADMIN", "admin", [](frmAcceso& f) { f.PressKey(forms::vbKeyEscape); });
+    EXPECT_FALSE(d.Aceptar);
+    EXPECT_FALSE(fs::exists(Bases()));
+    EXPECT_EQ(gUsuarioLogeado, "");
+}
+
+TEST_F(FrmAccesoTest, PortIsCutFromTheNameAndShownWhenChosen) {
+    std::ofstream(Bases(), std::ios::binary) << "OTRA / SRV2,otra,,,srv2\r\n";
+    frmAcceso d;
+    d.Show();
+    EXPECT_EQ(d.TxtServidor.Text(), "srv2");
+    EXPECT_EQ(d.TxtDbName.Text(), "otra");
+    EXPECT_EQ(d.TxtPuerto.Text(), "");
+
+    Registra(d, "ostrana", "local:1500");
+    EXPECT_EQ(Lee(Bases()), "OTRA / SRV2,otra,,,srv2\r\nOSTRANA / LOCAL,ostrana,,,local:1500\r\n");
+    ASSERT_EQ(d.lstBases.ListCount(), 2);
+    EXPECT_EQ(d.lstBases.ListIndex(), 0);  // the list was filled again
+    EXPECT_EQ(d.TxtPuerto.Text(), "1433");  // an empty port box counts as 1433
+
+    d.lstBases.Choose(1);
+    EXPECT_EQ(d.TxtServidor.Text(), "LOCAL");
+    EXPECT_EQ(d.TxtDbName.Text(), "ostrana");
+    EXPECT_EQ(d.TxtPuerto.Text(), "1500");
+    d.lstBases.Choose(0);
+    EXPECT_EQ(d.TxtServidor.Text(), "srv2");
+    EXPECT_EQ(d.TxtPuerto.Text(), "1500");  // a server without a port leaves the last one
+    EXPECT_TRUE(host.Messages().empty());
+}
+
+TEST_F(FrmAccesoTest, RegisteringAnExistingNameWritesNothing) {
+    const std::string antes = "OSTRANA / LOCAL,ostrana,,,local\r\n";
+    std::ofstream(Bases(), std::ios::binary) << antes;
+    frmAcceso d;
+    d.Show();
+    Registra(d, " Ostrana ", "local:1500");
+    ASSERT_EQ(host.Messages().size(), 1u);
+    EXPECT_EQ(host.Messages()[0].prompt, "La conexion que intenta registrar ya existe ");
+    EXPECT_EQ(host.Messages()[0].title, "Atencion");
+    EXPECT_EQ(Lee(Bases()), antes);
+}
+
+TEST_F(FrmAccesoTest, UnreachableServerIsReportedAndNotRegistered) {
+    host.AnswerWhen("Intentarlo", forms::vbNo);
+    frmAcceso d;
+    d.Show();
+    Registra(d, "ostrana", "nowhere", "x", "y");
+    ASSERT_FALSE(host.Messages().empty());
+    EXPECT_EQ(host.Messages().back().prompt,
+              "NO SE PUDO CONECTAR AL SERVIDOR nowhere VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO");
+    EXPECT_EQ(host.Messages().back().title, "AVISO AL OPERADOR");
+    EXPECT_FALSE(fs::exists(Bases()));
+}
+
+TEST_F(FrmAccesoTest, RegistrarNeverTouchesTheMainConnection) {
+    DB_Dll& db = gDB();
+    db.gServidor = "LOCAL";
+    db.gDBName = "OSTRANA";
+    db.gUsuario = "sa";
+    db.gUserPassWord = "clave";
+    db.OpenServerADODB(false, 3, "", false, false);
+    ASSERT_TRUE(db.gOpenFlag);
+
+    host.AnswerWhen("Intentarlo", forms::vbNo);
+    frmAcceso d;
+    d.Show();
+    Registra(d, "ostrana", "local:1500", "ADMIN", "admin");  // registered
+    Registra(d, "otra", "nowhere", "ADMIN", "admin");        // refused
+
+    EXPECT_EQ(db.gCnn.State(), ado::adStateOpen);
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(db.gServidor, "LOCAL");
+    EXPECT_EQ(db.gDBName, "OSTRANA");
+    EXPECT_EQ(db.gUsuario, "sa");
+    EXPECT_EQ(db.gUserPassWord, "clave");
+    EXPECT_EQ(Lee(Bases()), "OSTRANA / LOCAL,ostrana,,,local:1500\r\n");
+}
+
+TEST_F(FrmAccesoTest, BoxShowingItsCueReadsBackEmpty) {
+    std::ofstream(Bases(), std::ios::binary) << "OSTRANA / LOCAL,ostrana,,,local\r\n";
+    frmAcceso d;
+    Muestra(d, "", "", "", "", [](frmAcceso& f) {
+        EXPECT_EQ(f.TxtDbName.ShownText(), "ingrese el nombre de la base de datos");
+        EXPECT_EQ(f.TxtServidor.ShownText(), "ingrese el nombre del servidor e instancia");
+        EXPECT_EQ(f.TxtDbName.ForeColor(), frmAcceso::kColorCue);
+        f.TxtUserId.SetFocus();
+        EXPECT_EQ(f.TxtUserId.ShownText(), "Ingrese el usuario");
+        f.bcAceptar.Click();
+    });
+    EXPECT_TRUE(d.Aceptar);
+    EXPECT_EQ(d.TxtDbName.Text(), "");
+    EXPECT_EQ(d.TxtServidor.Text(), "");
+    EXPECT_EQ(gUsuarioLogeado, "");
+}
+
+TEST_F(FrmAccesoTest, TypingReplacesTheCue) {
+    std::ofstream(Bases(), std::ios::binary) << "OSTRANA / LOCAL,ostrana,,,local\r\n";
+    frmAcceso d;
+    d.Show();
+    d.TxtServidor.SetText("");
+    d.TxtServidor.SetFocus();
+    d.TypeText("srv");
+    EXPECT_EQ(d.TxtServidor.Text(), "srv");
+}
+
+TEST_F(FrmAccesoTest, EnterMovesTheFocusDownToConectarWithoutPressingIt) {
+    std::ofstream(Bases(), std::ios::binary) << "OSTRANA / LOCAL,ostrana,,,local\r\n";
+    frmAcceso d;
+    d.Show();
+    d.TxtUserId.SetFocus();
+    const forms::Control* esperados[] = {&d.TxtUserPassword, &d.TxtDbName, &d.TxtServidor, &d.bcAceptar};
+    for (const forms::Control* c : esperados) {
+        d.PressKey(forms::vbKeyReturn);
+        EXPECT_EQ(d.ActiveControl(), c);
+    }
+    EXPECT_FALSE(d.Aceptar);
+    EXPECT_TRUE(d.Visible());
+}
+
+TEST_F(FrmAccesoTest, ListSkipsBlankNamesAndDoubleClickConnects) {
+    std::ofstream(Bases(), std::ios::binary) << " ,x,,,y\r\nA / S,a,,,s:99\r\n";
+    frmAcceso d;
+    Muestra(d, "otra", "srv", "ADMIN", "admin", [](frmAcceso& f) {
+        ASSERT_EQ(f.lstBases.ListCount(), 1);
+        f.lstBases.DblClick();
+    });
+    EXPECT_TRUE(d.Aceptar);
+    EXPECT_EQ(d.TxtServidor.Text(), "S");
+    EXPECT_EQ(d.TxtPuerto.Text(), "99");
+    EXPECT_EQ(d.TxtDbName.Text(), "a");
+    // Choosing a registered connection empties the user and password boxes.
+    EXPECT_EQ(gUsuarioLogeado, "");
+    EXPECT_EQ(gClaveUsuario, "");
+}
+
+TEST_F(FrmAccesoTest, CompanionProgramGetsTheConnectionAsOneArgument) {
+    const fs::path companero = programa / "ODBC.exe";
+    std::ofstream(companero) << "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/argumentos.tmp\"\n"
+                                "mv \"$(dirname \"$0\")/argumentos.tmp\" \"$(dirname \"$0\")/argumentos.txt\"\n";
+    fs::permissions(companero, fs::perms::owner_all);
+
+    frmAcceso d;
+    d.Show();
+    Registra(d, "ostrana", "local");
+    const fs::path salida = programa / "argumentos.txt";
+    for (int i = 0; i < 100 && !fs::exists(salida); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(Lee(salida), "Server=local;DB=ostrana;|");
+
+    // A companion that cannot start is reported; the list is filled again all the same.
+    fs::permissions(companero, fs::perms::owner_read | fs::perms::owner_write);
+    fs::copy_file(testing_support::DatabaseFile(datos, "OSTRANA"), testing_support::DatabaseFile(datos, "OTRA"));
+    Registra(d, "otra", "local");
+    ASSERT_EQ(host.Messages().size(), 1u);
+    EXPECT_EQ(host.Messages()[0].prompt.rfind("SQL Server start failed.  \rSQL-DMO error:  ", 0), 0u);
+    EXPECT_EQ(host.Messages()[0].title, "Variaciones de Precios");
+    EXPECT_EQ(d.lstBases.ListCount(), 2);
+}
+
+TEST_F(FrmAccesoTest, DesktopShortcutCarriesTheConnectionButNoPassword) {
+    const fs::path escritorio = dir / "Escritorio";
+    setenv("XDG_DESKTOP_DIR", escritorio.c_str(), 1);
+    std::ofstream(Bases(), std::ios::binary) << "OSTRANA / LOCAL,ostrana,,,local\r\n";
+    frmAcceso d;
+    d.Show();
+    d.TxtUserId.SetText("ADMIN");
+    d.TxtUserPassword.SetText("secreta");
+    d.CmdLineaComando.Click();
+
+    const fs::path acceso = escritorio / "Variaciones de Precios.desktop";
+    const std::string texto = Lee(acceso);
+    EXPECT_NE(texto.find("Name=Variaciones de Precios\n"), std::string::npos);
+    EXPECT_NE(texto.find("\" \" ; @server=local; @dbname=ostrana; @usuario=ADMIN; @Password=; "
+                         "@ParametroAdicional=; ostr@ ; @UsuarioLogeado = ; @Caja=;\"\n"),
+              std::string::npos)
+        << texto;
+    EXPECT_EQ(texto.find("secreta"), std::string::npos);
+    ASSERT_EQ(host.Messages().size(), 1u);
+    EXPECT_EQ(host.Messages()[0].prompt, "Acceso directo creado correctamente en el escritorio.");
+
+    std::ofstream(acceso, std::ios::app) << "# propio\n";
+    d.CmdLineaComando.Click();
+    EXPECT_EQ(host.Messages().back().prompt, "El acceso directo ya existe.");
+    EXPECT_EQ(Lee(acceso), texto + "# propio\n");
+}
+
+TEST_F(FrmAccesoTest, FailedShortcutIsNotReportedAsCreated) {
+    std::ofstream(dir / "archivo") << "x";
+    setenv("XDG_DESKTOP_DIR", (dir / "archivo" / "Escritorio").c_str(), 1);
+    std::ofstream(Bases(), std::ios::binary) << "OSTRANA / LOCAL,ostrana,,,local\r\n";
+    frmAcceso d;
+    d.Show();
+    d.CmdLineaComando.Click();
+    ASSERT_EQ(host.Messages().size(), 1u);
+    EXPECT_EQ(host.Messages()[0].prompt.rfind("Se ha producido un error: ", 0), 0u);
+    EXPECT_EQ(host.Messages()[0].title, "Error");
+}
+
+TEST_F(FrmAccesoTest, ParameterDialogOfOpenServerADODBConnectsTheTypedDatabase) {
+    std::ofstream(Bases(), std::ios::binary) << "OSTRANA / LOCAL,ostrana,,,local\r\n";
+    host.OnModal("frmAcceso", [](forms::Form& f) {
+        auto& d = dynamic_cast<frmAcceso&>(f);
+        d.TxtDbName.SetText("OSTRANA");
+        d.TxtServidor.SetText("LOCAL");
+        d.TxtUserId.SetText("ADMIN");
+        d.TxtUserPassword.SetText("admin");
+        d.bcAceptar.Click();
+    });
+    DB_Dll& db = gDB();
+    db.OpenServerADODB(true, 3, "", false, true);
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(db.gCnn.State(), ado::adStateOpen);
+    EXPECT_EQ(db.gServidor, "LOCAL");
+    EXPECT_EQ(db.gUsuario, "sa");
+    EXPECT_EQ(gUsuarioLogeado, "ADMIN");
+}
+
+}  // namespace

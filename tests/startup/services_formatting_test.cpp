@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "database/DB_Dll.h"
+#include "runtime/Errors.h"
+#include "runtime/Locale.h"
+#include "startup/Configuration.h"
+#include "startup/Formatting.h"
+#include "testing/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct MoneyRow {
+    const char* amount;
+    int decimals;
+    int miles;
+    int ancho;
+    const char* out;
+};
+
+void CheckRows(const std::vector<MoneyRow>& rows) {
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.amount) + " / " + std::to_string(r.decimals) + " / " + std::to_string(r.miles) +
+                     " / " + std::to_string(r.ancho));
+        EXPECT_EQ(FmtMoneda(r.amount, r.decimals, static_cast<int16_t>(r.miles), static_cast<int16_t>(r.ancho)),
+                  r.out);
+    }
+}
+
+class FmtMonedaTest : public ::testing::Test {
+protected:
+    void TearDown() override { gCantidadDecimales.clear(); }
+};
+
+TEST_F(FmtMonedaTest, PointLocale) {
+    vb::ScopedLocale pin(vb::Locale::enUS());
+    CheckRows({
+        {"1234.5", 2, 0, 0, "1234.50"},
+        {"1234.5", 2, 1, 0, "1,234.50"},
+        {"123456789012.34", 2, 1, 0, "123,456,789,012.34"},
+        {"-1234.567", 2, 1, 0, "-1,234.57"},
+        {"-0.001", 2, 0, 0, "0.00"},
+        {"0.5", 3, 0, 0, "0.500"},
+        {"7", 6, 0, 0, "7.000000"},
+        // Halves go to the even digit, on the exact decimal value.
+        {"0.125", 2, 0, 0, "0.12"},
+        {"0.375", 2, 0, 0, "0.38"},
+        {"1.015", 2, 0, 0, "1.02"},
+        {"2.675", 2, 0, 0, "2.68"},
+        {"12.5", -2, 0, 0, "12"},
+        {"13.5", -2, 0, 0, "14"},
+        {"2.5", -2, 0, 0, "2"},
+        {"3.5", -2, 0, 0, "4"},
+        {"1234567", -2, 1, 0, "1,234,567"},
+        // 0: the locale's currency digits.
+        {"2.5", 0, 0, 0, "2.50"},
+        // Width: right-aligned, at most 25.
+        {"5", 2, 0, 8, "    5.00"},
+        {"5", 2, 0, 30, std::string(21, ' ').append("5.00").c_str()},
+        // -3: untouched, even when no number.
+        {"abc", -3, 1, 10, "abc"},
+        {" 1.239 ", -3, 0, 0, " 1.239 "},
+    });
+}
+
+TEST_F(FmtMonedaTest, CommaLocale) {
+    vb::ScopedLocale pin(vb::Locale::esAR());
+    CheckRows({
+        {"1234,5", 2, 0, 0, "1234,50"},
+        {"1234,5", 2, 1, 0, "1.234,50"},
+        {"1,015", 2, 0, 0, "1,02"},
+        {"12,5", -2, 0, 0, "12"},
+        {"13,5", -2, 0, 0, "14"},
+        {"1234", -2, 1, 0, "1.234"},
+        {"-2,5", 0, 0, 0, "-2,50"},
+        {"5", 2, 0, 30, std::string(21, ' ').append("5,00").c_str()},
+    });
+}
+
+TEST_F(FmtMonedaTest, ConfiguredDecimalsOrTheLocalesDigits) {
+    vb::ScopedLocale pin(vb::Locale::enUS());
+    const struct {
+        const char* configured;
+        const char* out;
+    } rows[] = {{"3", "1.235"}, {"3 decimales", "1.235"}, {"1", "1.2"}, {"0", "1.23"}, {"", "1.23"}, {"x", "1.23"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.configured);
+        gCantidadDecimales = r.configured;
+        EXPECT_EQ(FmtMoneda("1.2346", -1), r.out);
+    }
+}
+
+TEST_F(FmtMonedaTest, RoundingIdiomReadsBackAsTheRoundedCurrency) {
+    vb::ScopedLocale pin(vb::Locale::esAR());
+    gCantidadDecimales = "2";
+    const vb::Currency c = vb::Currency::fromLocaleText(FmtMoneda("10,005", -1, 0, 0), vb::Locale::current());
+    EXPECT_EQ(c, vb::Currency::fromText("10"));
+}
+
+TEST_F(FmtMonedaTest, FailuresReachTheCaller) {
+    vb::ScopedLocale pin(vb::Locale::enUS());
+    try {
+        FmtMoneda("1", -4);
+        FAIL() << "no error";
+    } catch (const vb::RuntimeError& e) {
+        EXPECT_EQ(e.Number(), 5);
+    }
+    EXPECT_THROW(FmtMoneda("1E+30", 2), vb::RuntimeError);
+    // Text that is no number counts as 0, as the suite's conversion reads it.
+    EXPECT_EQ(FmtMoneda("abc", 2), "0.00");
+}
+
+TEST(ValorLogicoTest, WordListsByDefault) {
+    const struct {
+        const char* text;
+        bool defecto;
+        bool out;
+    } rows[] = {
+        {"si", false, true},  {"S", false, true},     {"verdadero", false, true}, {"-1", false, true},
+        {"Yes", false, false}, {"Yes", true, true},   {"no", true, false},        {"Falso", true, false},
+        {"n", true, false},    {"0", true, false},    {"0", false, false},        {"  ", true, true},
+        {"  ", false, false},  {"SI ", false, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string("'") + r.text + "' " + (r.defecto ? "true" : "false"));
+        std::string t = r.text;
+        EXPECT_EQ(ValorLogico(t, r.defecto), r.out);
+        EXPECT_EQ(t, r.text);
+    }
+}
+
+TEST(ValorLogicoTest, EmptyTextIsFalseAndBecomesZero) {
+    for (bool defecto : {true, false}) {
+        std::string t;
+        EXPECT_FALSE(ValorLogico(t, defecto));
+        EXPECT_EQ(t, "0");
+    }
+}
+
+TEST(PicturesTest, DateAndTimePictures) {
+    EXPECT_EQ(FormatoFechaHora(), "dd/mm/yy hh:mm");
+    EXPECT_EQ(FormatoFecha(), "dd/mm/yy");
+    EXPECT_EQ(FormatoHora(), "hh:mm");
+}
+
+std::string Contenido(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Escribe(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+TEST(ArchivosTest, ExistenceTests) {
+    testing_support::TempDir dir;
+    Escribe(dir / "a b.txt", "x");
+    const std::string ruta = (dir / "a b.txt").string();
+    const std::string citada = "\"" + ruta + "\"";
+    EXPECT_TRUE(ArchivoExiste(ruta));
+    EXPECT_TRUE(ExisteArchivo(ruta));
+    EXPECT_TRUE(ExisteArchivo(citada));
+    EXPECT_FALSE(ArchivoExiste(citada));
+    EXPECT_FALSE(ExisteArchivo(dir.Path().string()));  // a folder
+    EXPECT_FALSE(ExisteArchivo(""));
+    EXPECT_FALSE(ExisteArchivo((dir / "no.txt").string()));
+}
+
+TEST(ArchivosTest, CopyIsByteForByte) {
+    testing_support::TempDir dir;
+    std::string datos(50000, '\0');
+    for (size_t i = 0; i < datos.size(); ++i) datos[i] = static_cast<char>(i * 7 % 251);
+    Escribe(dir / "origen.bin", datos);
+    Escribe(dir / "vacio.bin", "");
+    Escribe(dir / "destino.bin", std::string(70000, 'z'));  // longer: must end up exactly the source
+
+    EXPECT_TRUE(CopiaArchivo((dir / "origen.bin").string(), (dir / "destino.bin").string()));
+    EXPECT_EQ(Contenido(dir / "destino.bin"), datos);
+    EXPECT_TRUE(CopiaArchivo((dir / "vacio.bin").string(), (dir / "nuevo.bin").string()));
+    ASSERT_TRUE(fs::exists(dir / "nuevo.bin"));
+    EXPECT_EQ(fs::file_size(dir / "nuevo.bin"), 0u);
+    // No temporary file is left behind.
+    int archivos = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.Path())) ++archivos;
+    EXPECT_EQ(archivos, 4);
+}
+
+TEST(ArchivosTest, MissingSourceLeavesTheTargetUntouched) {
+    testing_support::TempDir dir;
+    Escribe(dir / "destino.txt", "previo");
+    EXPECT_FALSE(CopiaArchivo((dir / "falta.txt").string(), (dir / "destino.txt").string()));
+    EXPECT_EQ(Contenido(dir / "destino.txt"), "previo");
+}
+
+TEST(ArchivosTest, CopyOntoItselfIsRefusedAndKeepsTheFile) {
+    testing_support::TempDir dir;
+    Escribe(dir / "a.txt", "contenido");
+    EXPECT_FALSE(CopiaArchivo((dir / "a.txt").string(), (dir / "a.txt").string()));
+    EXPECT_FALSE(CopiaArchivo((dir / "a.txt").string(), (dir / "." / "a.txt").string()));
+    EXPECT_EQ(Contenido(dir / "a.txt"), "contenido");
+}
+
+TEST(ArchivosTest, FailedCopyLeavesTheTargetAsItWas) {
+    testing_support::TempDir dir;
+    Escribe(dir / "a.txt", "nuevo");
+    fs::create_directory(dir / "sub");
+    Escribe(dir / "sub" / "b.txt", "previo");
+    fs::permissions(dir / "sub", fs::perms::owner_read | fs::perms::owner_exec);
+    const bool writable = std::ofstream(dir / "sub" / "probe").is_open();  // root ignores permissions
+    if (!writable) {
+        EXPECT_FALSE(CopiaArchivo((dir / "a.txt").string(), (dir / "sub" / "b.txt").string()));
+        EXPECT_EQ(Contenido(dir / "sub" / "b.txt"), "previo");
+    }
+    fs::permissions(dir / "sub", fs::perms::owner_all);
+}
+
+TEST(ConvierteAMinutosTest, Durations) {
+    vb::ScopedLocale pin(vb::Locale::esAR());
+    const struct {
+        const char* duracion;
+        const char* horas;
+        const char* minutos;
+        int16_t texto;
+        double out;
+    } rows[] = {
+        {"0:45", "", "", 1, 45},      {"1:30", "", "", 1, 90},    {"2", "9", "9", 1, 120},
+        {"1.5:10", "", "", 1, 100},   {"", "2", "15", 0, 135},    {"", "0", "0", 0, 0},
+        {"1:30", "", "", 0, 90},      {"14:05:40", "", "", 0, 845}, {"25:10", "", "", 0, 1510},
+        {"abc", "3", "", 0, 0},       {"   ", "1", "0", 0, 60},   {"", "", "", 1, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.duracion) + " flag " + std::to_string(r.texto));
+        EXPECT_DOUBLE_EQ(ConvierteAMinutos(r.duracion, r.horas, r.minutos, r.texto), r.out);
+    }
+}
+
+TEST(AdaptaSQLOracleTest, OnlyOnAnOracleConnection) {
+    DB_Dll& db = gDB();
+    const std::string antes = db.gConnString;
+    db.gConnString = "Provider=SQLOLEDB;Data Source=LOCAL;Initial Catalog=OSTRANA";
+    EXPECT_EQ(AdaptaSQLOracle("len"), "len");
+    EXPECT_EQ(AdaptaSQLOracle("SELECT TOP 1 * FROM T"), "SELECT TOP 1 * FROM T");
+
+    db.gConnString = "Provider=OraOLEDB.Oracle.1;Data Source=ORCL";
+    EXPECT_EQ(AdaptaSQLOracle("len"), "LENGTH");
+    EXPECT_EQ(AdaptaSQLOracle("Len"), "LENGTH");
+    EXPECT_EQ(AdaptaSQLOracle("SUM"), "SUM");
+    EXPECT_EQ(AdaptaSQLOracle("SELECT TOP 1 * FROM T"), "SELECT  *  FROM T WHERE ROWNUM <=  1 ");
+    EXPECT_EQ(AdaptaSQLOracle("select top 10 * from V_TA_TPV"), "select  *  from V_TA_TPV WHERE ROWNUM <=  10 ");
+    EXPECT_EQ(AdaptaSQLOracle("select a from t"), "select a from t");
+    EXPECT_THROW(AdaptaSQLOracle("select top 5 a from t"), vb::RuntimeError);
+    db.gConnString = antes;
+}
+
+}  // namespace

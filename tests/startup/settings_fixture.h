@@ -1,0 +1,123 @@
+#pragma once
+// A fresh main database (and, on demand, a statistics database) built from
+// schema/ in a temporary folder, reached through the data-source map as
+// server "LOCAL", with the scripted UI host installed, the program and log
+// folders in the same temporary folder and the program-wide values reset.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ado/DataSources.h"
+#include "database/DB_Dll.h"
+#include "forms/ScriptedHost.h"
+#include "runtime/Locale.h"
+#include "startup/Configuration.h"
+#include "startup/Globals.h"
+#include "startup/Settings.h"
+#include "suite/App.h"
+#include "testing/SchemaLoader.h"
+#include "testing/SqliteFile.h"
+#include "testing/TempDir.h"
+
+namespace settings_test {
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* v = std::getenv(name)) old_ = v;
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+inline void ResetProgramValues() {
+    ResetConfiguracion();
+    gColorLetra = 0;
+    gColorFondo = 16777215;
+    gConfidencialidad = false;
+    gUsuarioLogeado.clear();
+}
+
+class Fixture {
+public:
+    static constexpr const char* kServidor = "LOCAL";
+
+    explicit Fixture(vb::Locale locale = vb::Locale::enUS()) : locale_(std::move(locale)) {
+        ResetDatabaseInstances();
+        ResetProgramValues();
+        testing_support::BuildDatabase(dir / "OSTRANA.db", testing_support::DatabaseKind::Main, false);
+        std::ofstream(dir / "datasources.ini") << "[" << kServidor << "]\nfolder=" << dir.Path().string() << "\n";
+        ado::DataSources::SetPath((dir / "datasources.ini").string());
+        suite::App::SetPath(dir.Path().string());
+        host.FailOnUnexpectedMessage(true);
+        host.SetNow(vb::DateTime::fromParts(2025, 12, 15, 10, 30, 0));
+        Conecta(gDB(), "OSTRANA");
+    }
+    ~Fixture() {
+        main_.reset();
+        stats_.reset();
+        ResetDatabaseInstances();
+        ResetProgramValues();
+        ado::DataSources::SetPath("");
+        suite::App::Reset();
+    }
+
+    void Conecta(DB_Dll& db, const std::string& base) {
+        db.gServidor = kServidor;
+        db.gDBName = base;
+        db.gUsuario = "sa";
+        db.gUserPassWord = "";
+        db.OpenServerADODB(false, 3, "", false, true);
+        ASSERT_TRUE(db.gOpenFlag);
+        db.gEsAdmin = true;
+    }
+
+    // The statistics database, built and connected on first use.
+    testing_support::SqliteFile& Stats() {
+        if (!stats_) {
+            testing_support::BuildDatabase(dir / "ESTADISTICAS.db", testing_support::DatabaseKind::Statistics, false);
+            Conecta(gDBEstadisticas(), "ESTADISTICAS");
+            stats_ = std::make_unique<testing_support::SqliteFile>(dir / "ESTADISTICAS.db");
+        }
+        return *stats_;
+    }
+
+    testing_support::SqliteFile& Main() {
+        if (!main_) main_ = std::make_unique<testing_support::SqliteFile>(dir / "OSTRANA.db");
+        return *main_;
+    }
+
+    // A DATOS setting of the main database.
+    void Setting(const std::string& clave, const std::string& valor) {
+        Main().Execute("INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES ('DATOS', '" + clave + "', '" +
+                       valor + "')");
+    }
+
+    testing_support::TempDir dir{"var-settings"};
+    forms::ScriptedHost host;
+
+private:
+    vb::ScopedLocale locale_;
+    ScopedEnv temp_{"temp", std::string("x")};
+    ScopedEnv tmp_{"tmp", dir.Path().string()};
+    forms::HostScope scope_{host};
+    std::unique_ptr<testing_support::SqliteFile> main_;
+    std::unique_ptr<testing_support::SqliteFile> stats_;
+};
+
+}  // namespace settings_test
