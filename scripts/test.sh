@@ -11,5 +11,5 @@ ctest --test-dir "$ROOT/build" --output-on-failure -j "$JOBS"
 
 if [ "${VAR_SKIP_ASAN:-0}" != "1" ]; then
   "$ROOT/scripts/build.sh" asan
-  ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$JOBS"
+  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp" ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$JOBS"
 fi

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "ado/ConnectionString.h"
 #include "database/DB_Dll.h"
 #include "database/DB_DllInternal.h"
 #include "database/Session.h"
@@ -27,12 +28,15 @@ bool EsEstadoArchivo(const std::string& estado) {
 }  // namespace
 
 std::string DB_Dll::CadenaConexion() const {
+    // A value holding ";" or "=" is written quoted, so that a typed name or
+    // password can neither break the string nor add keys to it.
+    const auto valor = [](const std::string& texto) { return ado::ConnectionString::QuoteValue(texto); };
     if (Contiene(gServidor, "#")) {
-        return "Provider=OraOLEDB.Oracle.1;Data Source=" + gDBName + ";User Id=" + gUsuario +
-               ";Password=" + gUserPassWord + ";";
+        return "Provider=OraOLEDB.Oracle.1;Data Source=" + valor(gDBName) + ";User Id=" + valor(gUsuario) +
+               ";Password=" + valor(gUserPassWord) + ";";
     }
-    std::string cadena = "PROVIDER=" + pSQLOLEDB() + ";" + "Server=" + gServidor + ";" + "Database =" + gDBName +
-                         ";" + "UId=" + gUsuario + ";" + "Pwd=" + gUserPassWord + ";";
+    std::string cadena = "PROVIDER=" + pSQLOLEDB() + ";" + "Server=" + valor(gServidor) + ";" + "Database =" +
+                         valor(gDBName) + ";" + "UId=" + valor(gUsuario) + ";" + "Pwd=" + valor(gUserPassWord) + ";";
     if (!Contiene(cadena, "Connect Timeout=")) cadena += "Connect Timeout=5;";
     return cadena + gExtended;
 }
@@ -171,8 +175,10 @@ void DB_Dll::OpenLocalADODB(const std::string& ConnString, const std::string& Ca
         return true;
     };
     auto cadenaJet = [&] {
-        return "PROVIDER=" + gProveedor + ";" + "Data Source =" + gDBName + ";" + CadenaID + "=" + gUsuario + ";" +
-               CadenaPWD + "=" + gUserPassWord + ";" + gExtended;
+        using ado::ConnectionString;
+        return "PROVIDER=" + gProveedor + ";" + "Data Source =" + ConnectionString::QuoteValue(gDBName) + ";" +
+               CadenaID + "=" + ConnectionString::QuoteValue(gUsuario) + ";" + CadenaPWD + "=" +
+               ConnectionString::QuoteValue(gUserPassWord) + ";" + gExtended;
     };
 
     if (vb::Trim(gDBName).empty() && !pideArchivo()) return;
@@ -198,13 +204,13 @@ void DB_Dll::OpenLocalADODB(const std::string& ConnString, const std::string& Ca
                 dbdll::SinErrores([&] { ignora = gIgnoraPassWord.toBool(); });
                 if (ignora && !claveGuardadaProbada) {
                     claveGuardadaProbada = true;
-                    texto += "Jet OLEDB:Database Password=" + gUserPassWord + ";";
+                    texto += "Jet OLEDB:Database Password=" + ado::ConnectionString::QuoteValue(gUserPassWord) + ";";
                     continue;
                 }
                 const std::optional<std::string> clave =
                     forms::Host().InputBox("ingrese el password:", "Password Access", "");
                 if (!clave) return;
-                texto += " Jet OLEDB:Database Password=" + *clave + ";";
+                texto += " Jet OLEDB:Database Password=" + ado::ConnectionString::QuoteValue(*clave) + ";";
                 continue;
             }
             forms::Host().MsgBox(std::to_string(e.Number()) + "  " + e.Description(), forms::vbCritical,

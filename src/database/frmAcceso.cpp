@@ -39,6 +39,13 @@ std::unique_ptr<frmAcceso>& InstanciaPrograma() {
     return instancia;
 }
 
+// "BASE / SERVIDOR": upper case, the server cut before its port.
+std::string NombreDeConexion(const std::string& base, const std::string& servidor) {
+    std::string sinPuerto = vb::UCase(vb::Trim(servidor));
+    if (size_t dosPuntos = sinPuerto.find(':'); dosPuntos != std::string::npos) sinPuerto.resize(dosPuntos);
+    return vb::UCase(vb::Trim(base)) + " / " + sinPuerto;
+}
+
 void MuestraFallaRegistro(const vb::RuntimeError& e) {
     std::string numero = (e.Number() >= 0 ? " " : "") + std::to_string(e.Number());
     forms::MsgBox("SQL Server start failed.  \rSQL-DMO error:  " + numero + " " + e.Description(), forms::vbOKOnly,
@@ -184,7 +191,10 @@ frmAcceso* frmAcceso::InstanciaCreada() { return InstanciaPrograma().get(); }
 void frmAcceso::LiberaInstancia() { InstanciaPrograma().reset(); }
 
 void frmAcceso::Form_Load() {
+    // The program's dialog is loaded again after each unload: it starts as
+    // a new window would.
     Aceptar = false;
+    TxtPuerto.SetText("1433");
     CenterOnScreen();
     llenarlist();
     MensajeInicial(TxtUserId);
@@ -194,11 +204,7 @@ void frmAcceso::Form_Load() {
     AplicaEstiloFormulario(*this, true);
 }
 
-std::string frmAcceso::NombreConexion() const {
-    std::string servidor = vb::UCase(vb::Trim(TxtServidor.Text()));
-    if (size_t dosPuntos = servidor.find(':'); dosPuntos != std::string::npos) servidor.resize(dosPuntos);
-    return vb::UCase(vb::Trim(TxtDbName.Text())) + " / " + servidor;
-}
+std::string frmAcceso::NombreConexion() const { return NombreDeConexion(TxtDbName.Text(), TxtServidor.Text()); }
 
 void frmAcceso::bcAceptar_Click() {
     gUsuarioLogeado = TxtUserId.Text();
@@ -359,6 +365,8 @@ void frmAcceso::CmdRegistrar_Click() {
     }
 
     std::string servidor;
+    // The connection registered, which the companion program receives.
+    std::string servidorRegistrado, baseRegistrada;
     bool sinConexion = false;
     bool seguir = paso([&] {
         vb::Currency puerto = suite::ClsUtilidades().ConvierteAMoneda(vb::Variant(TxtPuerto.Text()));
@@ -372,6 +380,8 @@ void frmAcceso::CmdRegistrar_Click() {
             TxtUserPassword.SetText(vb::Trim(TxtUserPassword.Text()));
             TxtDbName.SetText(vb::Trim(TxtDbName.Text()));
             servidor = TxtServidor.Text();
+            servidorRegistrado = servidor;
+            baseRegistrada = TxtDbName.Text();
         });
     }
     if (seguir) {
@@ -398,13 +408,23 @@ void frmAcceso::CmdRegistrar_Click() {
                 sinConexion = true;
                 return;
             }
-            RegistrarBaseEnArchivo(nombre, TxtDbName.Text(), servidor, false);
+            // The operator may have corrected the parameters when the
+            // connection failed: what is registered is what connected.
+            servidorRegistrado = prueba.gServidor;
+            baseRegistrada = prueba.gDBName;
+            const std::string conectada = NombreDeConexion(baseRegistrada, servidorRegistrado);
+            if (conectada != nombre) {
+                servidorActual_.clear();
+                DatosBase(conectada);
+                if (!vb::Trim(servidorActual_).empty()) return;   // registered meanwhile
+            }
+            RegistrarBaseEnArchivo(conectada, baseRegistrada, servidorRegistrado, false);
         });
         if (sinConexion) return;
     }
 
     try {
-        IniciaCompanero(servidor, TxtDbName.Text());
+        IniciaCompanero(servidorRegistrado, baseRegistrada);
     } catch (const vb::RuntimeError& e) {
         MuestraFallaRegistro(e);
     }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -27,16 +28,19 @@ namespace fs = std::filesystem;
 // Characters "@ParametroAdicional" keeps when its pair has no closing ";".
 constexpr long kLargoAdicionalSinCierre = 19;
 
-// Byte offset of the first occurrence of the key that is followed (after
-// blanks) by "=", npos when none.
+bool ContinuaNombre(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// Byte offset of the first occurrence of the key that is not the beginning
+// of a longer key ("@Usuario" in "@UsuarioLogeado"), npos when none.
 size_t BuscaClave(const std::string& texto, const std::string& clave) {
     size_t desde = 0;
     for (;;) {
         const size_t pos = vb::FindNoCase(texto, clave, desde);
         if (pos == std::string::npos) return pos;
-        size_t siguiente = pos + clave.size();
-        while (siguiente < texto.size() && texto[siguiente] == ' ') ++siguiente;
-        if (siguiente < texto.size() && texto[siguiente] == '=') return pos;
+        const size_t siguiente = pos + clave.size();
+        if (siguiente >= texto.size() || !ContinuaNombre(texto[siguiente])) return pos;
         desde = pos + 1;
     }
 }

@@ -42,9 +42,9 @@ struct ParametrosInicio {
     std::vector<vb::RuntimeError> Errores;
 };
 
-// Finds one key: true and its value when present. A key counts only where
-// the next character after it that is not a blank is "=", so "@Usuario"
-// never matches the beginning of "@UsuarioLogeado". Without a closing ";"
+// Finds one key: true and its value when present. A key never matches the
+// beginning of a longer one ("@Usuario" in "@UsuarioLogeado"), so the order
+// of the pairs does not matter. Without a closing ";"
 // the value of "@ParametroAdicional" is the 19 characters after the key
 // (before the "=" and blanks are removed); any other key raises error 5.
 bool ValorParametro(const std::string& Texto, const std::string& Clave, std::string& Valor);

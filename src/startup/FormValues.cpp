@@ -58,6 +58,12 @@ bool EsCampoClave(const forms::Control& c) {
 
 std::string TextoIndice(const forms::Control& c) { return std::to_string(c.Index()); }
 
+// The inner grid of a data grid; 438 when the control offers none.
+forms::FlexGrid& GrillaInterna(forms::Control& c) {
+    if (auto* grilla = dynamic_cast<TVDBGridColumnas*>(&c)) return grilla->MsFlexGrid();
+    vb::Raise(vb::err::PropertyNotSupported);
+}
+
 // Thrown to end a save; the transaction is rolled back.
 struct FinGrabacion {};
 
@@ -123,7 +129,8 @@ private:
 
     // One step of the save: a property the control lacks (438) skips it;
     // another error ends the save until the first row is written, and skips
-    // the step afterwards -- unless `estricto` (item and column loops).
+    // the step afterwards -- unless `estricto` (the item loop of a list box and
+    // the column loop of a data grid).
     void Paso(const std::function<void()>& paso, bool estricto = false) {
         try {
             paso();
@@ -167,14 +174,28 @@ private:
                 Paso([&] {
                     const forms::ColumnHeader& col = columnas.Item(k);
                     Inserta(c.TypeName(), c.Name(), Fila{"ColWidth", col.Text(), vb::TextOf(vb::Variant(col.Width()))});
-                }, true);
+                });
             }
             for (int k = 1; k <= columnas.Count(); ++k) {
                 Paso([&] {
                     const forms::ColumnHeader& col = columnas.Item(k);
                     Inserta(c.TypeName(), c.Name(), Fila{"ColPosition", col.Text(), std::to_string(col.Position())});
-                }, true);
+                });
             }
+        } else if (tipo == "TVDBGRID") {
+            const auto sinCampo = [] { return std::string(); };
+            fila("PageSize", sinCampo, propiedad("PageSize"));
+            fila("CamposSel", sinCampo, propiedad("CamposSel"));
+            Paso([&] {
+                forms::FlexGrid& grilla = GrillaInterna(c);
+                for (int k = 0; k < grilla.Cols(); ++k) {
+                    Paso([&] {
+                        // The last column is stored closed: it takes what the others leave.
+                        const std::string ancho = k == grilla.Cols() - 1 ? "0" : std::to_string(grilla.ColWidth(k));
+                        Inserta(c.TypeName(), c.Name(), Fila{"ColWidth", grilla.TextArray(k), ancho});
+                    }, true);
+                }
+            });
         }
     }
 
@@ -247,6 +268,16 @@ public:
                 forms::ColumnHeader& col = columnas.Item(k);
                 if (auto v = leida(col.Text(), "ColWidth")) {
                     col.SetWidth(util.ConvierteADoble(vb::Variant(*v)));
+                    forms::Host().DoEvents();
+                }
+            }
+        } else if (tipo == "TVDBGRID") {
+            if (auto v = leida("", "PageSize")) c.SetProperty("PageSize", vb::Variant(vb::Trim(*v)));
+            if (auto v = leida("", "CamposSel")) c.SetProperty("CamposSel", vb::Variant(vb::Trim(*v)));
+            forms::FlexGrid& grilla = GrillaInterna(c);
+            for (int k = 0; k < grilla.Cols(); ++k) {
+                if (auto v = leida(grilla.TextArray(k), "ColWidth")) {
+                    grilla.SetColWidth(k, static_cast<int>(util.ConvierteADoble(vb::Variant(*v))));
                     forms::Host().DoEvents();
                 }
             }

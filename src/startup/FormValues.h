@@ -8,14 +8,30 @@
 // combo boxes (ListIndex), list boxes when asked (List and Selected of each
 // item, never restored), list views ("ColWidth" and "ColPosition" of each
 // column, keyed by the column's title; only the widths are restored, and not
-// for a list view with check boxes) and, with an empty suffix, the window's
-// own Top, Left, Width and Height (keyed by an empty data field).
+// for a list view with check boxes), the suite's data grids (PageSize,
+// CamposSel and the "ColWidth" of each column of the inner grid, keyed by the
+// column's title, the last column stored as 0) and, with an empty suffix,
+// the window's own Top, Left, Width and Height (keyed by an empty data
+// field).
 
 #include <string>
 
 #include "runtime/Variant.h"
 
-namespace forms { class Form; }
+namespace forms {
+class FlexGrid;
+class Form;
+}  // namespace forms
+
+// What the window values need of the suite's data-grid control (type name
+// "TVDBGrid"), besides its "PageSize" and "CamposSel" properties read and set
+// by name: the inner flexible grid that holds its columns. A data grid that
+// does not offer it keeps its column widths out of the saved set.
+class TVDBGridColumnas {
+public:
+    virtual ~TVDBGridColumnas() = default;
+    virtual forms::FlexGrid& MsFlexGrid() = 0;
+};
 
 // Sizes the restore keeps a window at, in twips.
 inline constexpr int kAnchoMinimoFormulario = 3500;

@@ -53,10 +53,10 @@ std::string FmtMoneda(std::string Importe, const vb::Variant& Decimales, int16_t
     std::string picture = Miles != 0 ? "###,###,###,###0." : "############0.";
     picture.append(static_cast<size_t>(n), '0');
 
-    // Rounded on the exact currency value, never on a double.
+    // The picture rounds half to even on the exact currency value, never on a
+    // double (and without leaving the currency's range at its ends).
     const vb::Currency importe = suite::gUtil().ConvierteAMoneda(vb::Variant(Importe));
-    const vb::Currency redondeado = importe.rounded(std::min(n, 4), vb::Rounding::HalfEven);
-    std::string texto = vb::Format(vb::Variant(redondeado), picture, locale);
+    std::string texto = vb::Format(vb::Variant(importe), picture, locale);
 
     if (n == 0 && !texto.empty() && (texto.back() == '.' || texto.back() == ',')) texto.pop_back();
     if (Ancho > 0) texto = suite::gUtil().AlineaDerecha(texto, std::min<int>(Ancho, 25));

@@ -22,12 +22,14 @@ std::string SentenciaLectura(const std::string& tabla, const std::string& clave,
     std::string sql = "SELECT VALOR, valoraux FROM " + tabla + " with(nolock)  WHERE CLAVE = ?";
     if (conGrupo) sql += " AND GRUPO = ?";
     std::string claveSql = vb::Trim(clave);
+    std::string grupoSql = conGrupo ? *grupo : std::string();
     if (vb::EqualsNoCase(claveSql, "[FECHA DESDE]") || vb::EqualsNoCase(claveSql, "[FECHA HASTA]")) {
         sql = vb::UCase(sql);
         claveSql = vb::UCase(claveSql);
+        grupoSql = vb::UCase(grupoSql);
     }
     valores.push_back(vb::Variant(claveSql));
-    if (conGrupo) valores.push_back(vb::Variant(*grupo));
+    if (conGrupo) valores.push_back(vb::Variant(grupoSql));
     return sql;
 }
 

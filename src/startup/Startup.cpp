@@ -167,10 +167,10 @@ ResultadoIntento IntentoLogin(Conexion& c) {
     if (LoginAceptado()) {
         if (vb::EqualsNoCase(base, db.gDBName) && vb::EqualsNoCase(servidor, db.gServidor))
             return ResultadoIntento::Aceptado;
+        // The user of the command line stays: without one, the reconnection
+        // asks for the connection again.
         c.DbName = base;
         c.Server = servidor;
-        c.Usuario = gUsuarioLogeado;
-        c.Password = gClaveUsuario;
         return ResultadoIntento::OtraBase;
     }
     Paso([] { forms::Host().MsgBox(kMsgUsuarioOClaveIncorrecta, forms::vbInformation + forms::vbOKOnly, "Atencion"); });

@@ -131,6 +131,12 @@ void ArmaInsertValores(std::string& Cabecera, std::vector<CampoValor>& Campos, b
     if (Limpia) Campos.clear();
 }
 
+std::string TextoErroresLote(const ado::Errors& Errores) {
+    std::string texto;
+    for (const ado::Error& e : Errores) texto += std::to_string(e.NativeError()) + " : " + e.Description() + kCRLF;
+    return texto;
+}
+
 void GActualizarDatoScript(const std::vector<std::string>& Sentencias, bool& Fallo, long& ErrorNativo,
                            bool ToleraDuplicado, bool ToleraForanea, std::string& Lote, std::string& TextoError,
                            bool MuestraMensaje) {
@@ -157,9 +163,7 @@ void GActualizarDatoScript(const std::vector<std::string>& Sentencias, bool& Fal
             Fallo = true;
             const ado::Errors& errores = db.gCnn.Errors();
             nativo = errores[0].NativeError();
-            const long n = errores.Count() == 1 ? 1 : errores.Count() - 1;
-            for (long i = 0; i < n; ++i)
-                mensaje += std::to_string(errores[i].NativeError()) + " : " + errores[i].Description() + kCRLF;
+            mensaje = TextoErroresLote(errores);
             TextoError = mensaje;
             if ((ToleraDuplicado && nativo == 2627) || (ToleraForanea && nativo == 547)) {
                 TextoError = errores[0].Description();

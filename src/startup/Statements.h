@@ -15,7 +15,10 @@
 #include "runtime/Errors.h"
 #include "runtime/Variant.h"
 
-namespace ado { class Recordset; }
+namespace ado {
+class Errors;
+class Recordset;
+}  // namespace ado
 
 // A column and the SQL literal of its value.
 struct CampoValor {
@@ -59,8 +62,7 @@ void ArmaInsertValores(std::string& Cabecera, std::vector<CampoValor>& Campos, b
 // Runs the non-blank statements as one transaction on the main connection.
 // Lote receives the batch text. On failure (the connection reported errors):
 // Fallo true, ErrorNativo the first error's native number, TextoError the
-// message (one "native : description" line per error, all but the last when
-// there are several), the batch rolled back and recorded in AUX_ERR, and the
+// message (TextoErroresLote), the batch rolled back and recorded in AUX_ERR, and the
 // message shown (critical, "Aviso al Operador!") when MuestraMensaje. With
 // ToleraDuplicado and native 2627, or ToleraForanea and native 547, the
 // message is empty and TextoError the provider's description. Otherwise the
@@ -69,6 +71,10 @@ void ArmaInsertValores(std::string& Cabecera, std::vector<CampoValor>& Campos, b
 void GActualizarDatoScript(const std::vector<std::string>& Sentencias, bool& Fallo, long& ErrorNativo,
                            bool ToleraDuplicado, bool ToleraForanea, std::string& Lote, std::string& TextoError,
                            bool MuestraMensaje);
+
+// The failure message of a batch: one "native : description" line (CR LF)
+// for every error the connection reported, in the order reported.
+std::string TextoErroresLote(const ado::Errors& Errores);
 
 // Explains a failed save of the column Campo to the operator. Returns 3, 4
 // or 5 when the central error dialog was asked and so answered, else 0.

@@ -81,12 +81,15 @@ void AsignaIconoFormulario(forms::Form& Formulario) {
 void AplicaEstiloFormulario(forms::Form& Formulario, bool Aplanar) {
     std::string fuente = "Segoe UI";
     std::string tamanio = "9";
+    std::string archivo;
+    std::string seccion;
     PassOver([&] {
-        const std::string archivo = ArchivoConfiguracionEquipo();
-        const std::string seccion =
-            vb::UCase(suite::gEquipo().UsuarioEquipo()) + "_" + vb::UCase(gDB().gDBName);
-        fuente = vb::Trim(suite::gIni().LeeIni(archivo, seccion + "Font", "Font", "Segoe UI"));
-        tamanio = vb::Trim(suite::gIni().LeeIni(archivo, seccion + "FontSize", "FontSize", "9"));
+        archivo = ArchivoConfiguracionEquipo();
+        seccion = vb::UCase(suite::gEquipo().UsuarioEquipo()) + "_" + vb::UCase(gDB().gDBName);
+    });
+    PassOver([&] { fuente = vb::Trim(suite::gIni().LeeIni(archivo, seccion + "Font", "Font", "Segoe UI")); });
+    PassOver([&] { tamanio = vb::Trim(suite::gIni().LeeIni(archivo, seccion + "FontSize", "FontSize", "9")); });
+    PassOver([&] {
         const double estilo = vb::Val(suite::gIni().LeeIni(archivo, seccion + "Styles", "Styles", "4"));
         if (!(std::fabs(estilo) < 32767.5)) vb::Raise(vb::err::Overflow);
         gEstiloSkin = static_cast<int16_t>(std::nearbyint(estilo));
@@ -121,16 +124,15 @@ void AplicaEstiloFormulario(forms::Form& Formulario, bool Aplanar) {
             c->SetFont(f);
         });
         if (!Aplanar) continue;
-        PassOver([&] {
-            if (vb::EqualsNoCase(tipo, "TextBox")) {
-                c->SetProperty("BorderStyle", 0);
-            } else if (vb::EqualsNoCase(tipo, "ComboBox")) {
-                c->SetProperty("Appearance", 0);
-            } else if (vb::EqualsNoCase(tipo, "CommandButton")) {
-                c->SetProperty("Style", 1);
-                c->SetProperty("Appearance", 0);
-            }
-        });
+        if (vb::EqualsNoCase(tipo, "TextBox")) {
+            PassOver([&] { c->SetProperty("BorderStyle", 0); });
+        } else if (vb::EqualsNoCase(tipo, "ComboBox")) {
+            PassOver([&] { c->SetProperty("Appearance", 0); });
+        } else if (vb::EqualsNoCase(tipo, "CommandButton")) {
+            // Each property on its own: a button that refuses one still gets the other.
+            PassOver([&] { c->SetProperty("Style", 1); });
+            PassOver([&] { c->SetProperty("Appearance", 0); });
+        }
     }
 }
 

@@ -61,8 +61,8 @@ FrmMsgBox::FrmMsgBox() : Form("FrmMsgBox") {
         img.SetPicture(Imagen(i));
         img.SetVisible(i == 4);
     }
-    Line1.Move(1320, 1320, 6480 - 1320, 15);
-    Line1.SetBackColor(forms::RGB(128, 128, 128));
+    Line1.SetEnds(1320, 1320, 6480, 1320);
+    Line1.SetBorderColor(forms::RGB(128, 128, 128));
     CmdAceptar.Move(2040, 1440, 3375, 495);
     CmdAceptar.SetCaption("&Aceptar");
     CmdAceptar.SetDefault(true);

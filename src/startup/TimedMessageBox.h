@@ -21,8 +21,8 @@ public:
     forms::Label& lblMensaje = New<forms::Label>("lblMensaje");
     // 0 stop, 1 information, 2 question, 3 exclamation, 4 generic notice.
     forms::ControlArray<forms::Image>& Image1 = NewArray<forms::Image>("Image1");
-    // A one-pixel horizontal rule.
-    forms::Label& Line1 = New<forms::Label>("Line1");
+    // A horizontal rule under the message.
+    forms::Line& Line1 = New<forms::Line>("Line1");
     forms::CommandButton& CmdAceptar = New<forms::CommandButton>("CmdAceptar");
 
     void Form_Load() override;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "DatabaseFixture.h"
+#include "ado/ConnectionString.h"
 #include "ado/FaultInjection.h"
 #include "database/DB_Dll.h"
 #include "database/Session.h"
@@ -44,6 +45,17 @@ TEST_P(Conexion, BuildsTheSqlServerStringAndOpens) {
               "PROVIDER=SQLOLEDB;Server=LOCAL;Database =OSTRANA;UId=sa;Pwd=clave;Connect Timeout=5;App=Variaciones;");
     EXPECT_EQ(db.gCnn.CursorLocation(), 3);
     EXPECT_EQ(db.gCnn.ConnectionTimeout(), 3);
+}
+
+TEST_P(Conexion, TypedValuesCannotAddKeysToTheString) {
+    db.gUserPassWord = "pa;Server=OTRO";
+    db.OpenServerADODB(false, 3, "", false, true);
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(db.gConnString, "PROVIDER=SQLOLEDB;Server=LOCAL;Database =OSTRANA;UId=sa;Pwd=\"pa;Server=OTRO\";"
+                              "Connect Timeout=5;");
+    const auto destino = ado::ConnectionTarget::FromString(db.gConnString);
+    EXPECT_EQ(destino.server, "LOCAL");
+    EXPECT_EQ(destino.password, "pa;Server=OTRO");
 }
 
 TEST_P(Conexion, AProviderAlreadySetIsKeptAndAGivenStringIsUsedAsIs) {
@@ -193,6 +205,30 @@ TEST_F(DatabaseTest, OpenLocalADODBAsksForTheFileWhenNoneIsNamed) {
     EXPECT_EQ(local.gConnString,
               "PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source =" + archivo + ";User Id=;Password=;");
     EXPECT_EQ(local.gCnn.State(), ado::adStateOpen);
+}
+
+TEST_F(DatabaseTest, OpenLocalADODBAsksAgainForAMissingFileAndReportsOtherErrors) {
+    const std::string archivo = (fx.dir / "OSTRANA.db").string();
+    DB_Dll local;
+    local.gProveedor = local.pJETOLEDB40();
+    local.gDBName = (fx.dir / "NO_ESTA.MDB").string();
+    host.FileNext(archivo);
+    local.OpenLocalADODB();
+    ASSERT_EQ(host.Dialogs().size(), 1u);
+    EXPECT_EQ(local.gDBName, archivo);
+    EXPECT_EQ(local.gCnn.State(), ado::adStateOpen);
+    EXPECT_TRUE(host.Messages().empty());
+
+    // A failure that is not about the file: its number, two blanks and its text.
+    DB_Dll otra;
+    otra.gDBName = archivo;
+    host.AnswerNext(forms::vbOK);
+    otra.OpenLocalADODB("PROVIDER=SQLOLEDB;Server=NADIE;Database =X;");
+    EXPECT_EQ(otra.gCnn.State(), ado::adStateClosed);
+    ASSERT_EQ(host.Messages().size(), 1u);
+    const ado::Error& e = otra.gCnn.Errors()[0];
+    EXPECT_EQ(host.Messages()[0].prompt, std::to_string(e.Number()) + "  " + e.Description());
+    EXPECT_EQ(host.Messages()[0].buttons, forms::vbCritical);
 }
 
 }  // namespace

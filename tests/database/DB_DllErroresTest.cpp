@@ -14,29 +14,27 @@ namespace {
 TEST_F(DatabaseTest, TheAnswerIsShownLoggedAndReturned) {
     DB_Dll db;
     const struct {
+        int botones;
         int respuesta;
         const char* palabra;
-    } casos[] = {{4, "Reintentar"}, {5, "Ignorar"}, {3, "Abortar"}};
+    } casos[] = {{18, 4, "Reintentar"}, {18, 5, "Ignorar"}, {18, 3, "Abortar"},
+                 {forms::vbRetryCancel, 2, "Cancelar"}, {forms::vbYesNo, 6, "Sí"}, {forms::vbYesNo, 7, "No"}};
     for (const auto& c : casos) host.AnswerNext(c.respuesta);
+    std::string esperado;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.palabra);
         EXPECT_EQ(db.TratamientoErrores(vb::RuntimeError(3704, "La operación no está permitida.", "ADODB.Recordset"),
-                                        18, "CierraRecordset"),
+                                        c.botones, "CierraRecordset"),
                   c.respuesta);
+        esperado += "12-15-2025 06:41:09 Rutina: - CierraRecordset Mensaje Ha ocurrido el Siguiente Error (3704) "
+                    "La operación no está permitida. Respondió : " +
+                    std::string(c.palabra) + "\r\n";
     }
-    ASSERT_EQ(host.Messages().size(), 3u);
+    ASSERT_EQ(host.Messages().size(), std::size(casos));
     const auto& m = host.Messages()[0];
     EXPECT_EQ(m.prompt, "Ha ocurrido el Siguiente Error (3704) La operación no está permitida.");
     EXPECT_EQ(m.title, "ADODB.Recordset - CierraRecordset Aviso al operador!!! - 5 ");
     EXPECT_EQ(m.buttons, 18);
-
-    const std::string esperado =
-        "12-15-2025 06:41:09 Rutina: - CierraRecordset Mensaje Ha ocurrido el Siguiente Error (3704) "
-        "La operación no está permitida. Respondió : Reintentar\r\n"
-        "12-15-2025 06:41:09 Rutina: - CierraRecordset Mensaje Ha ocurrido el Siguiente Error (3704) "
-        "La operación no está permitida. Respondió : Ignorar\r\n"
-        "12-15-2025 06:41:09 Rutina: - CierraRecordset Mensaje Ha ocurrido el Siguiente Error (3704) "
-        "La operación no está permitida. Respondió : Abortar\r\n";
     // Written in the suite's code page.
     EXPECT_EQ(fx.LeeLog(), vb::Utf8ToCp1252(esperado));
 }

@@ -97,6 +97,33 @@ TEST_F(Recuperacion, SilentReconnectionRepeatsTheQueryAndKeepsTheConnectionSetti
     EXPECT_EQ(vb::TextOf(rs.Fields("IdCajas").Value()), "   7");
 }
 
+TEST_F(Recuperacion, DefaultDatabaseComesBackAlsoAfterFailedAttempts) {
+    testing_support::BuildDatabase(fx.dir / "OTRA.db", testing_support::DatabaseKind::PointOfSale, false);
+    testing_support::SqliteFile(fx.dir / "OTRA.db").Execute("INSERT INTO V_TA_CAJAS (IdCajas) VALUES ('   7')");
+    db.gCnn.SetDefaultDatabase("OTRA");
+    // The silent attempt fails; the reconnect dialog's first attempt works.
+    faults->LoseConnectionAtCall(1);
+    faults->FailOpens(1);
+    host.AnswerNext(forms::vbYes);
+    ado::Recordset rs;
+    EXPECT_TRUE(Abre(rs));
+    EXPECT_EQ(db.gCnn.DefaultDatabase(), "OTRA");
+    EXPECT_EQ(vb::TextOf(rs.Fields("IdCajas").Value()), "   7");
+    rs.Close();
+
+    // A failed attempt leaves the connection closed; the next open gets the
+    // database back too.
+    faults->FailOpens(1);
+    EXPECT_FALSE(db.ReintentaConectar());
+    EXPECT_EQ(db.gCnn.State(), ado::adStateClosed);
+    EXPECT_TRUE(db.AsegurarConexion());
+    EXPECT_EQ(db.gCnn.DefaultDatabase(), "OTRA");
+    // A connection opened anew by its owner keeps the database it names.
+    db.gCnn.Close();
+    fx.Conecta(db);
+    EXPECT_EQ(db.gCnn.DefaultDatabase(), "OSTRANA");
+}
+
 TEST_F(Recuperacion, OperatorClosesTheProgramAtTheQuestion) {
     faults->LoseConnectionAtCall(1);
     faults->FailOpens(100);
@@ -242,6 +269,20 @@ TEST_F(Recuperacion, StatementRunsAgainAfterABrokenLink) {
     db.EjecutaConsultaSQL(sql, &filas);
     EXPECT_EQ(filas, 1);
     EXPECT_EQ(fx.Archivo().Scalar("SELECT Descripcion FROM V_TA_CAJAS"), "Caja unox");
+    EXPECT_TRUE(host.Messages().empty());
+}
+
+TEST_F(Recuperacion, AStatementOnAnotherInstanceRestoresThatInstancesLink) {
+    DB_Dll grupo;
+    fx.Conecta(grupo);
+    faults->LoseConnectionAtCall(1);   // the next statement, on the other instance
+    std::string sql = "UPDATE V_TA_CAJAS SET Descripcion = 'grupo'";
+    long filas = 0;
+    grupo.EjecutaConsultaSQL(sql, &filas);
+    EXPECT_EQ(filas, 1);
+    EXPECT_EQ(fx.Archivo().Scalar("SELECT Descripcion FROM V_TA_CAJAS"), "grupo");
+    EXPECT_TRUE(grupo.gOpenFlag);
+    EXPECT_EQ(db.gCnn.Errors().Count(), 0);
     EXPECT_TRUE(host.Messages().empty());
 }
 

@@ -329,4 +329,52 @@ TEST_F(FrmAccesoTest, ParameterDialogOfOpenServerADODBConnectsTheTypedDatabase) 
     EXPECT_EQ(gUsuarioLogeado, "ADMIN");
 }
 
+TEST_F(FrmAccesoTest, RetriedRegistrationAsksAgainInTheProgramsOwnDialog) {
+    // The parameter dialog of OpenServerADODB is the program's dialog. Its
+    // "Registrar" fails on an unreachable server; "try again" hides the
+    // dialog and shows it again for the failed connection's parameters.
+    // What then connects is registered, and the login goes on with it.
+    host.AnswerWhen("Intentarlo", forms::vbYes);
+    int vistas = 0;
+    host.OnModalOnce("frmAcceso", [&](forms::Form& f) {
+        auto& d = dynamic_cast<frmAcceso&>(f);
+        EXPECT_EQ(&d, frmAcceso::InstanciaCreada());
+        ++vistas;
+        Registra(d, "ostrana", "nowhere", "ADMIN", "admin");
+        EXPECT_FALSE(d.Visible());
+    });
+    host.OnModalOnce("frmAcceso", [&](forms::Form& f) {
+        auto& d = dynamic_cast<frmAcceso&>(f);
+        ++vistas;
+        EXPECT_EQ(d.TxtServidor.Text(), "nowhere");
+        d.TxtServidor.SetText("LOCAL");
+        d.TxtDbName.SetText("OSTRANA");
+        d.bcAceptar.Click();
+    });
+    DB_Dll& db = gDB();
+    db.OpenServerADODB(true, 3, "", false, true);
+    EXPECT_EQ(vistas, 2);
+    EXPECT_EQ(Lee(Bases()), "OSTRANA / LOCAL,OSTRANA,,,LOCAL\r\n");
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(db.gServidor, "LOCAL");
+    EXPECT_EQ(db.gDBName, "OSTRANA");
+    EXPECT_EQ(db.gCnn.State(), ado::adStateOpen);
+}
+
+TEST_F(FrmAccesoTest, CancellingTheRetriedRegistrationCancelsTheLogin) {
+    host.AnswerWhen("Intentarlo", forms::vbYes);
+    host.OnModalOnce("frmAcceso", [&](forms::Form& f) {
+        Registra(dynamic_cast<frmAcceso&>(f), "ostrana", "nowhere", "ADMIN", "admin");
+    });
+    host.OnModalOnce("frmAcceso", [](forms::Form& f) { dynamic_cast<frmAcceso&>(f).bcCancelar.Click(); });
+    DB_Dll& db = gDB();
+    db.OpenServerADODB(true, 3, "", false, true);
+    EXPECT_FALSE(db.gOpenFlag);
+    EXPECT_EQ(db.gCnn.State(), ado::adStateClosed);
+    EXPECT_FALSE(fs::exists(Bases()));
+    ASSERT_FALSE(host.Messages().empty());
+    EXPECT_EQ(host.Messages().back().prompt,
+              "NO SE PUDO CONECTAR AL SERVIDOR nowhere VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO");
+}
+
 }  // namespace

@@ -31,6 +31,9 @@ TEST(ParametrosInicioTest, ReadsEachKeyAsTheSuiteWritesIt) {
         {"@Usuario=ANA;@UsuarioLogeado=LUIS;", "", "", "ANA", "LUIS", "", "1"},
         // A key is never the beginning of a longer one.
         {"@UsuarioLogeado = ANA;", "", "", "", "ANA", "", "1"},
+        {"@UsuarioLogeado=LUIS;@Usuario=ANA;", "", "", "ANA", "LUIS", "", "1"},
+        // A pair without "=" still names its key.
+        {"@DbName D;@Caja ;", "", "D", "", "", "", ""},
         {"@Caja=4;@ParametroAdicional=12|V", "", "", "", "", "12|V", "4"},
         {"@ParametroAdicional=123456789012345678901234", "", "", "", "", "123456789012345678", "1"},
     };

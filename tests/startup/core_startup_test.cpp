@@ -138,6 +138,18 @@ TEST_F(StartupTest, ThreeRefusedAttemptsEndTheProgramWithoutAnAccessRow) {
     EXPECT_EQ(Escalar("SELECT count(*) FROM Control_Acceso"), "0");
 }
 
+TEST_F(StartupTest, AnErrorInsideTheLoginCheckIsARefusedLogin) {
+    testing_support::SqliteFile(fx.dir / "OSTRANA.db")
+        .Execute("ALTER TABLE TA_USUARIOS RENAME COLUMN PassWord TO ClaveVieja");
+    host.AnswerWhen("", forms::vbOK, "Atencion!");
+    Dialogos({{"", ""}});
+    EXPECT_THROW(Inicia(kLineaAdmin), forms::ProgramEnded);
+    EXPECT_EQ(host.Prompts(), std::vector<std::string>{
+                                  "El usuario o clave en la base de datos es incorrecto!\r\nIntentelo nuevamente"});
+    EXPECT_EQ(Dialogos(), 1);
+    EXPECT_EQ(Escalar("SELECT count(*) FROM Control_Acceso"), "0");
+}
+
 TEST_F(StartupTest, ACorrectSecondAttemptEndsTheAttemptsAndLogsOnce) {
     host.AnswerWhen("", forms::vbOK, "Atencion");
     host.AnswerWhen("", forms::vbOK, "Atencion!");
@@ -188,6 +200,18 @@ TEST_F(StartupTest, AnotherDatabaseWhereTheLoginPassesGoesOnThere) {
     EXPECT_EQ(gDB().gCnn.DefaultDatabase(), "OTRA");
     EXPECT_EQ(Escalar("SELECT count(*) FROM Control_Acceso", "OTRA.db"), "1");
     EXPECT_EQ(Escalar("SELECT count(*) FROM Control_Acceso"), "0");
+}
+
+TEST_F(StartupTest, WithoutAUserOnTheCommandLineTheMoveToAnotherDatabaseAsksForTheConnectionAgain) {
+    fs::copy_file(fx.dir / "OSTRANA.db", fx.dir / "OTRA.db");
+    host.AnswerWhen("", forms::vbOK, "Atencion!");
+    // The connection dialog, the retry dialog choosing OTRA, the connection
+    // dialog of the reconnection.
+    Dialogos({{"ADMIN", "mala"}, {"ADMIN", "admin", "OTRA"}, {"ADMIN", "admin", "OTRA"}});
+    Inicia("@Server=LOCAL;@DbName=OSTRANA;");
+    EXPECT_EQ(Dialogos(), 3);
+    EXPECT_EQ(gDB().gDBName, "OTRA");
+    EXPECT_EQ(Escalar("SELECT count(*) FROM Control_Acceso", "OTRA.db"), "1");
 }
 
 TEST_F(StartupTest, KeyWithoutClosingSemicolonClosesTheSignAndStartUpGoesOn) {

@@ -57,6 +57,9 @@ TEST_F(FmtMonedaTest, PointLocale) {
         {"2.5", -2, 0, 0, "2"},
         {"3.5", -2, 0, 0, "4"},
         {"1234567", -2, 1, 0, "1,234,567"},
+        // The currency's end of range rounds without overflowing.
+        {"922337203685477.5807", -2, 0, 0, "922337203685478"},
+        {"-922337203685477.5808", 2, 1, 0, "-922,337,203,685,477.58"},
         // 0: the locale's currency digits.
         {"2.5", 0, 0, 0, "2.50"},
         // Width: right-aligned, at most 25.
@@ -100,6 +103,86 @@ TEST_F(FmtMonedaTest, RoundingIdiomReadsBackAsTheRoundedCurrency) {
     gCantidadDecimales = "2";
     const vb::Currency c = vb::Currency::fromLocaleText(FmtMoneda("10,005", -1, 0, 0), vb::Locale::current());
     EXPECT_EQ(c, vb::Currency::fromText("10"));
+}
+
+// Half to even on the exact decimal digits of a "."-text, to exactly n
+// decimals; an independent reference for FmtMoneda.
+std::string RedondeoExacto(std::string texto, int n) {
+    const bool negativo = texto[0] == '-';
+    if (negativo) texto.erase(0, 1);
+    const size_t punto = texto.find('.');
+    std::string entera = texto.substr(0, punto);
+    std::string fraccion = punto == std::string::npos ? "" : texto.substr(punto + 1);
+    if (static_cast<int>(fraccion.size()) <= n) {
+        fraccion.append(static_cast<size_t>(n) - fraccion.size(), '0');
+    } else {
+        std::string resto = fraccion.substr(static_cast<size_t>(n));
+        std::string digitos = entera + fraccion.substr(0, static_cast<size_t>(n));
+        bool sube = resto[0] > '5';
+        if (resto[0] == '5')
+            sube = resto.find_first_not_of('0', 1) != std::string::npos || (digitos.back() - '0') % 2 == 1;
+        if (sube) {
+            int i = static_cast<int>(digitos.size()) - 1;
+            while (i >= 0 && digitos[static_cast<size_t>(i)] == '9') digitos[static_cast<size_t>(i--)] = '0';
+            if (i < 0) digitos.insert(0, "1");
+            else ++digitos[static_cast<size_t>(i)];
+        }
+        entera = digitos.substr(0, digitos.size() - static_cast<size_t>(n));
+        fraccion = digitos.substr(digitos.size() - static_cast<size_t>(n));
+    }
+    entera.erase(0, std::min(entera.find_first_not_of('0'), entera.size() - 1));
+    if (entera.empty()) entera = "0";
+    const bool cero = entera == "0" && fraccion.find_first_not_of('0') == std::string::npos;
+    return (negativo && !cero ? "-" : "") + entera + (n > 0 ? "." + fraccion : "");
+}
+
+// The reference in the locale: its decimal separator and, when asked, its
+// group separator every three digits.
+std::string EnLocale(const std::string& texto, const vb::Locale& locale, bool miles) {
+    const bool negativo = texto[0] == '-';
+    const std::string sinSigno = negativo ? texto.substr(1) : texto;
+    const size_t punto = sinSigno.find('.');
+    std::string entera = sinSigno.substr(0, punto);
+    if (miles) {
+        for (int i = static_cast<int>(entera.size()) - 3; i > 0; i -= 3)
+            entera.insert(static_cast<size_t>(i), locale.groupSeparator);
+    }
+    return (negativo ? "-" : "") + entera +
+           (punto == std::string::npos ? "" : locale.decimalSeparator + sinSigno.substr(punto + 1));
+}
+
+TEST_F(FmtMonedaTest, EveryDecimalsArgumentRoundsHalfToEvenAndReadsBackExactly) {
+    const char* const importes[] = {
+        "0",       "0.5",        "1.5",      "2.5",        "-2.5",       "0.125",          "0.375",
+        "-0.125",  "1.005",      "1.015",    "1.0049",     "1.0051",     "2.675",          "12.3456",
+        "-12.3455", "99.995",    "-99.995",  "9999.9999",  "0.0001",     "-0.0001",        "1234567.8950",
+        "123456789.455", "-5000000.0005", "922337203685476.5", "-922337203685476.5", "-922337203685477.4999",
+    };
+    // Decimals argument, configured gCantidadDecimales, working decimals.
+    const struct {
+        int decimales;
+        const char* configurados;
+        int n;
+    } modos[] = {{-1, "3", 3}, {-1, "1", 1}, {-1, "", 2}, {-1, "0", 2}, {-2, "", 0}, {0, "", 2},
+                 {1, "", 1},   {2, "", 2},   {3, "", 3},  {4, "", 4},   {6, "", 6}};
+    for (const vb::Locale& locale : {vb::Locale::enUS(), vb::Locale::esAR()}) {
+        vb::ScopedLocale pin(locale);
+        for (const auto& m : modos) {
+            gCantidadDecimales = m.configurados;
+            for (const char* importe : importes) {
+                SCOPED_TRACE(locale.decimalSeparator + std::string(" ") + importe + " / " +
+                             std::to_string(m.decimales) + " '" + m.configurados + "'");
+                const std::string esperado = RedondeoExacto(importe, m.n);
+                const std::string entrada = EnLocale(importe, locale, false);
+                const std::string texto = FmtMoneda(entrada, m.decimales, 0, 0);
+                EXPECT_EQ(texto, EnLocale(esperado, locale, false));
+                EXPECT_EQ(FmtMoneda(entrada, m.decimales, 1, 0), EnLocale(esperado, locale, true));
+                // The rounding idiom: the text read back is the rounded amount, exactly.
+                EXPECT_EQ(vb::Currency::fromLocaleText(texto, locale), vb::Currency::fromText(esperado));
+                EXPECT_EQ(vb::Variant(texto).toCurrency(), vb::Currency::fromText(esperado));
+            }
+        }
+    }
 }
 
 TEST_F(FmtMonedaTest, FailuresReachTheCaller) {

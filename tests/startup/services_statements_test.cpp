@@ -164,6 +164,18 @@ TEST_F(StatementsTest, FailedBatchIsRolledBackRecordedAndShown) {
     }
 }
 
+TEST_F(StatementsTest, BatchMessageListsEveryError) {
+    ado::Errors errores;
+    errores.Replace({ado::Error(-2147217873, "Violation of PRIMARY KEY", "23000", 2627, "prov"),
+                     ado::Error(-2147217873, "The statement has been terminated.", "01000", 3621, "prov"),
+                     ado::Error(-2147217900, "Invalid object name 'X'.", "42S02", 208, "prov")});
+    EXPECT_EQ(TextoErroresLote(errores),
+              "2627 : Violation of PRIMARY KEY\r\n3621 : The statement has been terminated.\r\n"
+              "208 : Invalid object name 'X'.\r\n");
+    errores.Replace({ado::Error(-1, "Uno", "", 547, "prov")});
+    EXPECT_EQ(TextoErroresLote(errores), "547 : Uno\r\n");
+}
+
 TEST_F(StatementsTest, FailedBatchWithoutMessageFlagShowsNothing) {
     bool fallo = false;
     long nativo = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ado/FaultInjection.h"
 #include "ado/Recordset.h"
 #include "settings_fixture.h"
 #include "startup/Accounts.h"
@@ -49,6 +50,29 @@ TEST_F(AccountsTest, LooksUpByCodeThenByOptionalCode) {
         if (c.encontrada) EXPECT_EQ(vb::TextOf((*rs)("TipoVista").Value()), c.codigo[0] == 'C' ? "CL" : "PR");
         else EXPECT_TRUE(rs->Eof());
     }
+}
+
+TEST_F(AccountsTest, AFailedLookupAsksTheErrorDialogUnderTheRoutinesName) {
+    auto faults = ado::FaultInjector::Arm(Fixture::kServidor);
+    fx.Conecta(gDB(), "OSTRANA");
+    const struct {
+        int respuesta;
+        bool encontrada;
+    } casos[] = {{forms::vbIgnore, true}, {forms::vbAbort, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.respuesta);
+        // The lookup by code fails; ignoring it goes on with the optional code.
+        faults->RefuseAtCall(1, 208);
+        fx.host.AnswerNext(forms::vbIgnore);  // the database class's own dialog
+        fx.host.AnswerNext(c.respuesta);
+        std::string codigo = "OPC1";
+        ado::RecordsetPtr rs;
+        bool porOpcional = false;
+        EXPECT_EQ(ExisteCuenta(codigo, rs, true, porOpcional), c.encontrada);
+        EXPECT_EQ(codigo, c.encontrada ? "P001" : "OPC1");
+        EXPECT_TRUE(fx.host.Messages().back().title.ends_with(" - ExisteCuenta Aviso al operador!!! - 2 "));
+    }
+    ado::FaultInjector::DisarmAll();
 }
 
 TEST_F(AccountsTest, RestrictedUsersReadThroughTheSynonym) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ado/FaultInjection.h"
 #include "ado/Recordset.h"
 #include "settings_fixture.h"
 #include "startup/ArticleCodes.h"
@@ -250,6 +251,33 @@ TEST_F(ArticleCodesTest, BusinessUnitCheckOfTheSalesPrograms) {
     Llamada propia{"777"};
     EXPECT_TRUE(propia.Ejecuta());
     EXPECT_EQ(fx.host.Messages().size(), 1u);
+}
+
+TEST_F(ArticleCodesTest, AFailedLookupAsksTheErrorDialogUnderTheRoutinesName) {
+    auto faults = ado::FaultInjector::Arm(Fixture::kServidor);
+    fx.Conecta(gDB(), "OSTRANA");
+    const std::string titulo = " - ExisteArticulo Aviso al operador!!! - 2 ";
+
+    // Ignore: the identifier lookup is skipped and the barcode still resolves.
+    faults->RefuseAtCall(1, 208);
+    fx.host.AnswerNext(forms::vbIgnore);  // the database class's own dialog
+    fx.host.AnswerNext(forms::vbIgnore);
+    Llamada ignorada{"7790001000017"};
+    EXPECT_TRUE(ignorada.Ejecuta());
+    EXPECT_EQ(ignorada.codigo, A25("777"));
+    ASSERT_EQ(fx.host.Messages().size(), 2u);
+    EXPECT_TRUE(fx.host.Messages()[1].title.ends_with(titulo)) << fx.host.Messages()[1].title;
+
+    // Abort: the routine is left with false and the arguments as they stand.
+    faults->RefuseAtCall(1, 208);
+    fx.host.AnswerNext(forms::vbIgnore);
+    fx.host.AnswerNext(forms::vbAbort);
+    Llamada abortada{"7790001000017"};
+    EXPECT_FALSE(abortada.Ejecuta());
+    EXPECT_EQ(abortada.codigo, "7790001000017");
+    EXPECT_EQ(abortada.descripcion, "sin tocar");
+    EXPECT_EQ(fx.host.Messages().size(), 4u);
+    ado::FaultInjector::DisarmAll();
 }
 
 TEST_F(ArticleCodesTest, AnUpdatableRecordsetWhenNotReadOnly) {

@@ -40,6 +40,49 @@ public:
     forms::CommandButton& cmdAceptar = New<forms::CommandButton>("cmdAceptar");
 };
 
+// The suite's data grid as a window carries it: PageSize and CamposSel by
+// name, its columns in an inner flexible grid.
+class TVDBGrid : public forms::Control, public TVDBGridColumnas {
+public:
+    TVDBGrid(forms::Form& f, std::string nombre, int indice = -1)
+        : Control(f, std::move(nombre), indice, "TVDBGrid", kVisual), grilla_(f, "MsFlexGrid") {}
+    forms::FlexGrid& MsFlexGrid() override { return grilla_; }
+    int32_t PageSize = 20;
+    std::string CamposSel;
+
+protected:
+    bool GetProp(const std::string& key, vb::Variant& out) const override {
+        if (key == "pagesize") out = vb::Variant(PageSize);
+        else if (key == "campossel") out = vb::Variant(CamposSel);
+        else return Control::GetProp(key, out);
+        return true;
+    }
+    bool SetProp(const std::string& key, const vb::Variant& valor) override {
+        if (key == "pagesize") PageSize = valor.toLong();
+        else if (key == "campossel") CamposSel = valor.toString();
+        else return Control::SetProp(key, valor);
+        return true;
+    }
+
+private:
+    forms::FlexGrid grilla_;
+};
+
+class frmGrilla : public forms::Form {
+public:
+    frmGrilla() : Form("frmGrilla") {
+        forms::FlexGrid& g = grdDatos.MsFlexGrid();
+        g.SetCols(3);
+        const char* titulos[] = {"Codigo", "Descripción", "Precio"};
+        for (int k = 0; k < 3; ++k) {
+            g.SetTextArray(k, titulos[k]);
+            g.SetColWidth(k, 1000);
+        }
+        Move(0, 0, 6000, 5000);
+    }
+    TVDBGrid& grdDatos = New<TVDBGrid>("grdDatos");
+};
+
 class FormValuesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -102,6 +145,31 @@ TEST_F(FormValuesTest, SavesEveryControlAndTheWindowPlace) {
     // Saving again replaces the rows; list boxes only when asked.
     GrabaConfigFormulario(f, "", "");
     EXPECT_EQ(Cuenta("1=1"), std::to_string(esperadas.size() - 6));
+}
+
+TEST_F(FormValuesTest, DataGridsKeepPageSizeSelectedColumnsAndWidths) {
+    frmGrilla f;
+    f.grdDatos.PageSize = 35;
+    f.grdDatos.CamposSel = " Codigo|Precio ";
+    f.grdDatos.MsFlexGrid().SetColWidth(1, 3000);
+    f.grdDatos.MsFlexGrid().SetColWidth(2, 1500);
+    GrabaConfigFormulario(f, "", "grdDatos");
+    const std::vector<Row> esperadas = {
+        R("frmGrilla", "ANA", "TVDBGrid", "grdDatos", "PageSize", "", "35"),
+        R("frmGrilla", "ANA", "TVDBGrid", "grdDatos", "CamposSel", "", " Codigo|Precio "),
+        R("frmGrilla", "ANA", "TVDBGrid", "grdDatos", "ColWidth", "Codigo", "1000"),
+        R("frmGrilla", "ANA", "TVDBGrid", "grdDatos", "ColWidth", "Descripción", "3000"),
+        R("frmGrilla", "ANA", "TVDBGrid", "grdDatos", "ColWidth", "Precio", "0"),  // the last column closed
+    };
+    EXPECT_EQ(Filas(), esperadas);
+
+    frmGrilla g;
+    LeeConfigFormulario(g, "", "");
+    EXPECT_EQ(g.grdDatos.PageSize, 35);
+    EXPECT_EQ(g.grdDatos.CamposSel, "Codigo|Precio");
+    EXPECT_EQ(g.grdDatos.MsFlexGrid().ColWidth(0), 1000);
+    EXPECT_EQ(g.grdDatos.MsFlexGrid().ColWidth(1), 3000);
+    EXPECT_EQ(g.grdDatos.MsFlexGrid().ColWidth(2), 0);
 }
 
 TEST_F(FormValuesTest, SavesAndRestoresOneControl) {

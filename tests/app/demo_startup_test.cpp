@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "DemoSetup.h"
+#include "ado/DataSources.h"
+#include "database/DB_Dll.h"
+#include "database/Session.h"
+#include "database/frmAcceso.h"
+#include "forms/ScriptedHost.h"
+#include "lookup/Lib_ClsCons3.h"
+#include "runtime/Locale.h"
+#include "startup/Configuration.h"
+#include "startup/Globals.h"
+#include "startup/Settings.h"
+#include "startup/Startup.h"
+#include "suite/App.h"
+#include "suite/Suite.h"
+#include "testing/DemoData.h"
+#include "testing/SqliteFile.h"
+#include "testing/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* v = std::getenv(name)) old_ = v;
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+void ReiniciaPrograma() {
+    ResetDatabaseInstances();
+    ResetGlobals();
+    ResetConsulta();
+    suite::ReleaseSuite();
+    ResetConfiguracion();
+    gConfidencialidad = false;
+    SetProcessCommandLine("");
+    suite::App::Reset();
+    ado::DataSources::SetPath("");
+}
+
+class DemoStartupTest : public ::testing::Test {
+protected:
+    void SetUp() override { ReiniciaPrograma(); }
+    void TearDown() override { ReiniciaPrograma(); }
+
+    testing_support::TempDir datos{"var-demo-app"};
+    // PreparaDemo points the program at the demo folder through these.
+    ScopedEnv xdg_{"XDG_DATA_HOME", datos.Path().string()};
+    ScopedEnv dataDir_{"VAR_DATA_DIR", std::nullopt};
+    ScopedEnv dataSources_{"VAR_DATASOURCES", std::nullopt};
+    ScopedEnv password_{"VAR_PASSWORD", std::nullopt};
+    ScopedEnv temp_{"temp", std::string("x")};
+    ScopedEnv tmp_{"tmp", datos.Path().string()};
+    vb::ScopedLocale locale_{vb::Locale::enUS()};
+};
+
+// The demo as the program runs it: the command line names no password, so
+// the login check refuses it once and the login dialog takes ADMIN/admin.
+TEST_F(DemoStartupTest, LogsInOnTheDemoFolderAndRecordsEntryAndExit) {
+    const fs::path carpeta = PreparaDemo(datos / "bin" / "variaciones");
+    EXPECT_EQ(carpeta, datos / "variaciones" / "demo");
+    EXPECT_EQ(suite::App::Path(), carpeta.string());
+
+    forms::ScriptedHost host;
+    forms::HostScope scope{host};
+    host.FailOnUnexpectedMessage(true);
+    host.SetNow(vb::DateTime::fromParts(2025, 12, 15, 9, 30, 0));
+    host.AnswerWhen("El usuario o clave en la base de datos es incorrecto!", forms::vbOK, "Atencion!");
+    host.OnModalOnce("frmAcceso", [](forms::Form& f) {
+        auto& dialogo = dynamic_cast<frmAcceso&>(f);
+        dialogo.TxtUserId.SetText(testing_support::kDemoAdminUser);
+        dialogo.TxtUserPassword.SetText(testing_support::kDemoAdminPassword);
+        dialogo.bcAceptar_Click();
+    });
+
+    SetProcessCommandLine(kLineaComandoDemo);
+    std::string cadena;
+    IniciaAplicacion(false, "", cadena, 3);
+
+    ASSERT_EQ(host.Messages().size(), 1u);
+    ASSERT_EQ(host.ModalShows().size(), 1u);
+    EXPECT_TRUE(host.EndCalls().empty());
+    EXPECT_TRUE(gDB().gOpenFlag);
+    EXPECT_TRUE(gDB().gEsAdmin);
+    EXPECT_TRUE(gDBEstadisticas().gOpenFlag);
+    EXPECT_EQ(gUsuarioLogeado, "ADMIN");
+
+    // The configuration of the demo database.
+    testing_support::SqliteFile principal(carpeta / "OSTRANA.db");
+    EXPECT_EQ(gTablaConfiguracion, "ta_configuracion");
+    EXPECT_EQ(gCantidadDecimales,
+              principal.Scalar("SELECT Valor FROM TA_CONFIGURACION WHERE Clave = 'CantidadDecimales'"));
+    EXPECT_TRUE(gMostrarStockEnConsultas);
+    EXPECT_EQ(gTituloClientes, "CLIENTES");
+    EXPECT_EQ(gUnidadNegocio, "   1");
+    EXPECT_EQ(gClasesPrecioUsuario, "12345678");
+    EXPECT_EQ(gColorFondo, 16774118);
+    EXPECT_EQ(gTopDefault, "1000");
+    EXPECT_EQ(gConsulta().gRutaMascaraConsultas, (carpeta / "consultas.tlv").string());
+    EXPECT_EQ(fs::file_size(carpeta / "consultas.tlv"), 13222u);
+
+    // One open access-log row for this run.
+    const auto filas = principal.Query("SELECT Id, Usuario, Formulario, Ingreso, Egreso FROM Control_Acceso");
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(*filas[0][0], std::to_string(gIdControlAcceso));
+    EXPECT_EQ(*filas[0][1], "ADMIN");
+    EXPECT_EQ(*filas[0][2], "VARIACIONES");
+    EXPECT_EQ(filas[0][3]->substr(0, 16), "2025-12-15 09:30");
+    EXPECT_FALSE(filas[0][4].has_value());
+
+    host.SetNow(vb::DateTime::fromParts(2025, 12, 15, 17, 45, 0));
+    FinalizaAplicacion();
+    EXPECT_EQ(principal.Scalar("SELECT substr(Egreso, 1, 16) FROM Control_Acceso"), "2025-12-15 17:45");
+    EXPECT_FALSE(gDB().gOpenFlag);
+}
+
+// A second run finds the demo folder built and keeps what the first wrote.
+TEST_F(DemoStartupTest, TheDemoFolderIsBuiltOnce) {
+    const fs::path carpeta = PreparaDemo(datos / "bin" / "variaciones");
+    testing_support::SqliteFile(carpeta / "OSTRANA.db").Execute("INSERT INTO Control_Acceso (Usuario) VALUES ('X')");
+    EXPECT_EQ(PreparaDemo(datos / "bin" / "variaciones"), carpeta);
+    EXPECT_EQ(testing_support::SqliteFile(carpeta / "OSTRANA.db").Scalar("SELECT count(*) FROM Control_Acceso"), "1");
+    EXPECT_EQ(std::getenv("VAR_DATASOURCES"), (carpeta / testing_support::kDataSourceMapName).string());
+}
+
+}  // namespace
