@@ -20,9 +20,11 @@
 
 namespace {
 
-// The suite's programs whose unreachable points of sale keep pending data.
-constexpr std::array<std::string_view, 1> kProgramasClientesProveedores = {"CLIENTESPROVEEDORES"};
-constexpr std::array<std::string_view, 2> kProgramasTablas = {"TABLAS", "VENDEDORES"};
+// The suite's programs whose unreachable points of sale keep pending data:
+// customers and suppliers (MIRLATOS), code tables (TORVANEL) and
+// salespersons, article masters, data sheets.
+constexpr std::array<std::string_view, 1> kProgramasClientesProveedores = {"MIRLATOS"};
+constexpr std::array<std::string_view, 2> kProgramasTablas = {"TORVANEL", "VENDEDORES"};
 constexpr std::array<std::string_view, 2> kProgramasFichas = {"FICHASTECNICAS", "FICHASTECNICASTPV"};
 
 template <size_t N>
@@ -38,6 +40,12 @@ void SinErrores(const std::function<void()>& paso) {
         paso();
     } catch (const vb::RuntimeError&) {
     }
+}
+
+// The detection time keeps the minute of the date-time picture it was
+// written with.
+vb::DateTime AlMinuto(const vb::DateTime& t) {
+    return vb::DateTime::fromParts(t.year(), t.month(), t.day(), t.hour(), t.minute(), 0);
 }
 
 bool Abierta(DB_Dll& db) { return db.gCnn.State() != 0; }
@@ -162,7 +170,7 @@ bool ConexionBaseRemota(const std::string& Servidor, const std::string& Base, co
         } else if (!CodigoTPV.empty()) {
             pasos.run([&] {
                 std::string sql = "UPDATE V_TA_TPV SET CONECTADO = 0, ULTIMA_DETECCION = " +
-                                  gDB().SQLValue(vb::Variant(FechaServidor())) + " WHERE CODIGO = " + codigo;
+                                  gDB().SQLValue(vb::Variant(AlMinuto(FechaServidor()))) + " WHERE CODIGO = " + codigo;
                 gDB().EjecutaConsultaSQL(sql);
             });
             pasos.run([&] {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <system_error>
 
+#include "ado/ConnectionString.h"
 #include "database/DB_Dll.h"
 #include "database/Session.h"
 #include "database/frmAcceso.h"
@@ -150,7 +151,7 @@ ResultadoIntento IntentoLogin(Conexion& c) {
     bool aceptar = false;
     std::string base, servidor;
     Paso([&] {
-        frmAcceso dialogo;
+        frmAcceso& dialogo = frmAcceso::Instancia();
         dialogo.Load();
         dialogo.TxtDbName.SetText(db.gDBName);
         dialogo.TxtServidor.SetText(db.gServidor);
@@ -243,9 +244,12 @@ void IniciaAplicacion(bool UsaIniSinParametros, const std::string& Parametros, s
         if (!vb::Trim(conexion.Server).empty() && vb::Left(vb::Trim(conexion.Server), 1) == "#") {
             conexion.Oracle = true;
             conexion.Server = vb::Replace(conexion.Server, "#", "", 1, 1);
+            // A password from the environment may hold ";": values are
+            // quoted where needed, so none can add keys to the string.
+            const auto valor = [](const std::string& v) { return ado::ConnectionString::QuoteValue(v); };
             if (ConnString.empty())
-                ConnString = "Provider=OraOLEDB.Oracle.1;Data Source=" + conexion.DbName +
-                             ";User Id=" + conexion.Usuario + ";Password=" + conexion.Password + ";";
+                ConnString = "Provider=OraOLEDB.Oracle.1;Data Source=" + valor(conexion.DbName) +
+                             ";User Id=" + valor(conexion.Usuario) + ";Password=" + valor(conexion.Password) + ";";
         }
     }
 

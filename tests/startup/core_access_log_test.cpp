@@ -32,7 +32,9 @@ TEST_F(AccessLogTest, EntryRowCarriesTheRunAndExitClosesItOnce) {
     EXPECT_EQ(*f[2], "ADMIN");
     EXPECT_EQ(*f[3], "VARIACIONES");
     EXPECT_EQ(*f[4], "VARIACIONES DE PRECIOS");
-    EXPECT_EQ(f[5]->substr(0, 16), "2025-12-15 14:05");
+    // The workstation's time to the minute (it is 14:05:37).
+    EXPECT_EQ(fx.Main().Scalar("SELECT strftime('%Y-%m-%d %H:%M:%S', Ingreso) FROM Control_Acceso"),
+              "2025-12-15 14:05:00");
     EXPECT_FALSE(f[6].has_value());
     EXPECT_EQ(*f[7], "admin");
     EXPECT_TRUE(host.Messages().empty());
@@ -41,7 +43,8 @@ TEST_F(AccessLogTest, EntryRowCarriesTheRunAndExitClosesItOnce) {
     RegistraEgresoAcceso();
     host.SetNow(vb::DateTime::fromParts(2025, 12, 16, 9, 0, 0));
     RegistraEgresoAcceso();
-    EXPECT_EQ(Filas()[0][6]->substr(0, 16), "2025-12-15 18:30");
+    EXPECT_EQ(fx.Main().Scalar("SELECT strftime('%Y-%m-%d %H:%M:%S', Egreso) FROM Control_Acceso"),
+              "2025-12-15 18:30:00");
 }
 
 TEST_F(AccessLogTest, TaskWithoutMenuEntryDependsOnTheDatabaseLogin) {

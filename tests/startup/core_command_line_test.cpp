@@ -115,10 +115,10 @@ protected:
 };
 
 TEST_F(MenuExesTest, StartsTheProgramInTheFolderWithThePasswordInItsEnvironment) {
-    Programa("tablas");
+    Programa("torvanel");
     std::string adicional = "X V_TA_RUBROS";
     int32_t id = 0;
-    MenuExes("SHELL:TABLAS", adicional, id);
+    MenuExes("SHELL:TORVANEL", adicional, id);
     EXPECT_GT(id, 0);
     EXPECT_EQ(adicional, "V_TA_RUBROS");
 
@@ -155,13 +155,13 @@ TEST_F(MenuExesTest, AProgramThatCannotStartIsReported) {
 }
 
 TEST_F(MenuExesTest, AValueThatWouldAddKeysStartsNothing) {
-    Programa("tablas");
+    Programa("torvanel");
     gCaja = "1;@Usuario=ADMIN";
     host.AnswerWhen("Ha ocurrido el Siguiente Error", vb::kAnswerIgnore);
     host.AnswerWhen("Opcion no Implementada!", forms::vbOK);
     std::string adicional;
     int32_t id = 0;
-    MenuExes("SHELL:tablas", adicional, id);
+    MenuExes("SHELL:torvanel", adicional, id);
     EXPECT_EQ(id, 0);
     EXPECT_EQ(host.Messages().size(), 2u);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -59,9 +59,11 @@ TEST_F(RemoteTest, APointOfSaleThatDoesNotAnswerKeepsThePendingDataOfTheProgram)
         const char* pendientes;  // clientes, proveedores, tablas, articulos, precios
     } casos[] = {
         {"VARIACIONES", "0|0|0|0|0"},
-        {"CLIENTESPROVEEDORES", "1|1|0|0|0"},
-        {"TABLAS", "0|0|1|0|0"},
+        {"MIRLATOS", "1|1|0|0|0"},
+        {"torvanel", "0|0|1|0|0"},
+        {"VENDEDORES", "0|0|1|0|0"},
         {"ARTICULOS", "0|0|0|1|1"},
+        {"FICHASTECNICAS", "0|0|0|1|1"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.exe);
@@ -70,7 +72,8 @@ TEST_F(RemoteTest, APointOfSaleThatDoesNotAnswerKeepsThePendingDataOfTheProgram)
         suite::App::SetEXEName(c.exe);
         EXPECT_FALSE(ConexionBaseRemota("LOCAL", "POS9", "demo", "demo", "2", "", true));
         EXPECT_EQ(Tpv("Conectado", "   2"), "0");
-        EXPECT_NE(Tpv("ifnull(Ultima_Deteccion, '')", "   2"), "");
+        // The server's time, to the minute.
+        EXPECT_EQ(Tpv("strftime('%S', Ultima_Deteccion)", "   2"), "00");
         EXPECT_EQ(Tpv("Pend_Clientes || '|' || Pend_Proveedores || '|' || Pend_Tablas || '|' || Pend_Articulos || "
                       "'|' || Pend_Precios",
                       "   2"),

@@ -214,6 +214,37 @@ TEST_F(StartupTest, WithoutAUserOnTheCommandLineTheMoveToAnotherDatabaseAsksForT
     EXPECT_EQ(Escalar("SELECT count(*) FROM Control_Acceso", "OTRA.db"), "1");
 }
 
+TEST_F(StartupTest, AnOracleServerGetsItsConnectionStringFromTheCommandLine) {
+    // No data source serves the Oracle string here: the failed open is
+    // reported and declined, which ends the program.
+    host.FailOnUnexpectedMessage(false);
+    host.SetDefaultAnswer(forms::vbNo);
+    std::string cadena;
+    EXPECT_THROW(IniciaAplicacion(false, "@Server= #ORA/LOCAL:1521;@DbName=OSTRANA;@Usuario=ADMIN;@Password=admin;",
+                                  cadena, 3),
+                 forms::ProgramEnded);
+    EXPECT_EQ(cadena, "Provider=OraOLEDB.Oracle.1;Data Source=OSTRANA;User Id=ADMIN;Password=admin;");
+    EXPECT_EQ(gDB().gServidor, "LOCAL");
+    EXPECT_EQ(gDB().gConnString, cadena);
+
+    // A password from the launching program cannot add keys to the string.
+    ReiniciaPrograma();
+    {
+        ScopedEnv clave("VAR_PASSWORD", std::string("a;Data Source=OTRA"));
+        cadena.clear();
+        EXPECT_THROW(IniciaAplicacion(false, "@Server=#ORA;@DbName=OSTRANA;@Usuario=ADMIN;", cadena, 3),
+                     forms::ProgramEnded);
+        EXPECT_EQ(cadena, "Provider=OraOLEDB.Oracle.1;Data Source=OSTRANA;User Id=ADMIN;Password=\"a;Data Source=OTRA\";");
+    }
+
+    // A string given by the caller is kept.
+    ReiniciaPrograma();
+    cadena = "Provider=OraOLEDB.Oracle.1;Data Source=OTRA;";
+    EXPECT_THROW(IniciaAplicacion(false, "@Server=#ORA;@DbName=OSTRANA;@Usuario=ADMIN;", cadena, 3),
+                 forms::ProgramEnded);
+    EXPECT_EQ(cadena, "Provider=OraOLEDB.Oracle.1;Data Source=OTRA;");
+}
+
 TEST_F(StartupTest, KeyWithoutClosingSemicolonClosesTheSignAndStartUpGoesOn) {
     Inicia("@Server=LOCAL;@DbName=OSTRANA;@Usuario=ADMIN;@Password=admin;@Caja=3");
     EXPECT_TRUE(host.Messages().empty());

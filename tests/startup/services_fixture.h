@@ -6,44 +6,23 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "ado/DataSources.h"
 #include "ado/FaultInjection.h"
 #include "database/DB_Dll.h"
 #include "forms/ScriptedHost.h"
 #include "runtime/Locale.h"
 #include "startup/Globals.h"
-#include "suite/App.h"
 #include "suite/Suite.h"
-#include "testing/SchemaLoader.h"
 #include "testing/SqliteFile.h"
 #include "testing/TempDir.h"
 
+#include "startup_fixture.h"
+
 namespace services_test {
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* v = std::getenv(name)) old_ = v;
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using startup_test::ScopedEnv;
 
 class Fixture {
 public:
@@ -53,10 +32,7 @@ public:
         ResetDatabaseInstances();
         ResetGlobals();
         suite::ReleaseSuite();
-        testing_support::BuildDatabase(dir / "OSTRANA.db", testing_support::DatabaseKind::Main, false);
-        std::ofstream(dir / "datasources.ini") << "[" << kServidor << "]\nfolder=" << dir.Path().string() << "\n";
-        ado::DataSources::SetPath((dir / "datasources.ini").string());
-        suite::App::SetPath(dir.Path().string());
+        startup_test::BuildMainDatabase(dir, kServidor);
         host.SetNow(vb::DateTime::fromParts(2025, 12, 15, 10, 30, 45));
         // Armed before the connection opens, so a test can make the server
         // refuse a statement; nothing fails until it asks.
@@ -74,8 +50,7 @@ public:
         ResetDatabaseInstances();
         ResetGlobals();
         suite::ReleaseSuite();
-        ado::DataSources::SetPath("");
-        suite::App::Reset();
+        startup_test::ResetPaths();
     }
 
     bool Conectada() const { return gDB().gOpenFlag; }

@@ -351,6 +351,12 @@ private:
 
     void append(Tokens& out, const Tokens& more) { out.insert(out.end(), more.begin(), more.end()); }
 
+    static Tokens join(std::initializer_list<Tokens> parts) {
+        Tokens r;
+        for (const auto& p : parts) r.insert(r.end(), p.begin(), p.end());
+        return r;
+    }
+
     Tokens rewriteArg(std::pair<size_t, size_t> a) { return rewrite(a.first, a.second); }
 
     // Rewrites a function call at i (name) .. rp; returns false to keep it.
@@ -386,53 +392,24 @@ private:
         } else if (name == "RIGHT" && args.size() == 2) {
             Tokens x = rewriteArg(args[0]), n = rewriteArg(args[1]);
             // SUBSTR(x, -n) misreads n = 0 and n beyond the length.
-            Tokens expr = text("(CASE WHEN (");
-            append(expr, n);
-            append(expr, text(") <= 0 THEN '' ELSE SUBSTR("));
-            append(expr, x);
-            append(expr, text(", -MIN(("));
-            append(expr, n);
-            append(expr, text("), LENGTH("));
-            append(expr, x);
-            append(expr, text("))) END)"));
-            append(out, expr);
+            append(out, join({text("(CASE WHEN ("), n, text(") <= 0 THEN '' ELSE SUBSTR("), x, text(", -MIN(("), n,
+                              text("), LENGTH("), x, text("))) END)")}));
         } else if (name == "CHARINDEX" && (args.size() == 2 || args.size() == 3)) {
             Tokens find = rewriteArg(args[0]), in = rewriteArg(args[1]);
-            auto upper = [&](Tokens x) {
-                Tokens r = text("UPPER(");
-                append(r, x);
-                append(r, text(")"));
-                return r;
-            };
+            auto upper = [&](const Tokens& x) { return join({text("UPPER("), x, text(")")}); };
             if (args.size() == 2) {
                 call("INSTR", {upper(in), upper(find)});
             } else {
                 Tokens start = rewriteArg(args[2]);
-                Tokens tail = text("SUBSTR(");
-                append(tail, upper(in));
-                append(tail, text(", "));
-                append(tail, start);
-                append(tail, text(")"));
-                Tokens pos = text("INSTR(");
-                append(pos, tail);
-                append(pos, text(", "));
-                append(pos, upper(find));
-                append(pos, text(")"));
-                Tokens expr = text("(CASE WHEN ");
-                append(expr, pos);
-                append(expr, text(" > 0 THEN "));
-                append(expr, pos);
-                append(expr, text(" + ("));
-                append(expr, start);
-                append(expr, text(") - 1 ELSE 0 END)"));
-                append(out, expr);
+                Tokens tail = join({text("SUBSTR("), upper(in), text(", "), start, text(")")});
+                Tokens pos = join({text("INSTR("), tail, text(", "), upper(find), text(")")});
+                append(out, join({text("(CASE WHEN "), pos, text(" > 0 THEN "), pos, text(" + ("), start,
+                                  text(") - 1 ELSE 0 END)")}));
             }
         } else if ((name == "YEAR" || name == "MONTH" || name == "DAY") && args.size() == 1) {
             const char* fmt = name == "YEAR" ? "'%Y'" : name == "MONTH" ? "'%m'" : "'%d'";
-            Tokens expr = text(std::string("CAST(strftime(") + fmt + ", ");
-            append(expr, rewriteArg(args[0]));
-            append(expr, text(") AS INTEGER)"));
-            append(out, expr);
+            append(out, join({text(std::string("CAST(strftime(") + fmt + ", "), rewriteArg(args[0]),
+                              text(") AS INTEGER)")}));
         } else if (name == "CONVERT" && (args.size() == 2 || args.size() == 3)) {
             int style = -1;
             if (args.size() == 3) {

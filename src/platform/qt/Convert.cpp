@@ -216,42 +216,42 @@ bool CrLfAt(const QString& s, qsizetype i) {
     return s[i] == QLatin1Char('\r') && i + 1 < s.size() && s[i + 1] == QLatin1Char('\n');
 }
 int CodePoints(const QString& s) { return static_cast<int>(s.toUcs4().size()); }
+
+// A place in the model text counted both ways: in code points (the model's
+// positions, a CR LF counting two) and in the widget's UTF-16 units (where a
+// collapsed CR LF is one line break).
+struct Place {
+    int model = 0;
+    int widget = 0;
+};
+
+// Walks the text from its start while `more(place)` holds.
+template <class More>
+Place Walk(const QString& model, bool collapse, More more) {
+    Place p;
+    qsizetype i = 0;
+    while (i < model.size() && more(p)) {
+        if (collapse && CrLfAt(model, i)) {
+            i += 2;
+            p.model += 2;
+            p.widget += 1;
+            continue;
+        }
+        const int units = UnitsAt(model, i);
+        i += units;
+        p.model += 1;
+        p.widget += units;
+    }
+    return p;
+}
 }  // namespace
 
 int ToWidgetPos(const QString& model, int modelPos, bool collapse) {
-    int cp = 0, w = 0;
-    qsizetype i = 0;
-    while (i < model.size() && cp < modelPos) {
-        if (collapse && CrLfAt(model, i)) {
-            i += 2;
-            cp += 2;
-            w += 1;
-            continue;
-        }
-        const int units = UnitsAt(model, i);
-        i += units;
-        cp += 1;
-        w += units;
-    }
-    return w;
+    return Walk(model, collapse, [&](const Place& p) { return p.model < modelPos; }).widget;
 }
 
 int ToModelPos(const QString& model, int widgetPos, bool collapse) {
-    int cp = 0, w = 0;
-    qsizetype i = 0;
-    while (i < model.size() && w < widgetPos) {
-        if (collapse && CrLfAt(model, i)) {
-            i += 2;
-            cp += 2;
-            w += 1;
-            continue;
-        }
-        const int units = UnitsAt(model, i);
-        i += units;
-        cp += 1;
-        w += units;
-    }
-    return cp;
+    return Walk(model, collapse, [&](const Place& p) { return p.widget < widgetPos; }).model;
 }
 
 QString ToDisplayText(const QString& model) {

@@ -5,19 +5,12 @@
 
 #include "forms/Form.h"
 #include "forms/ScriptedHost.h"
+#include "testing/ErrorOf.h"
 
 using namespace forms;
+using testing_support::ErrorOf;
 
 namespace {
-
-long ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 class Board : public Form {
 public:

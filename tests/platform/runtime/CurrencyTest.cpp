@@ -6,21 +6,10 @@
 #include "runtime/Currency.h"
 #include "runtime/Errors.h"
 #include "runtime/Locale.h"
+#include "testing/ErrorOf.h"
 
 using namespace vb;
-
-namespace {
-
-long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
-}
-
-}  // namespace
+using testing_support::ErrorOf;
 
 TEST(Currency, RoundsHalfToEvenOnTheExactDecimal) {
     const struct { const char* in; int decimals; const char* out; } rows[] = {
@@ -79,7 +68,7 @@ TEST(Currency, TextForms) {
 TEST(Currency, BadTextRaisesTypeMismatch) {
     for (const char* text : {"", "abc", "1,5", "1.2.3", "12abc", "- 1", "1e", "$5"}) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(errorOf([&] { Currency::fromText(text); }), err::TypeMismatch);
+        EXPECT_EQ(ErrorOf([&] { Currency::fromText(text); }), err::TypeMismatch);
     }
 }
 
@@ -103,7 +92,7 @@ TEST(Currency, OutOfRangeRaisesOverflow) {
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        EXPECT_EQ(errorOf(r.f), err::Overflow);
+        EXPECT_EQ(ErrorOf(r.f), err::Overflow);
     }
 }
 
@@ -120,7 +109,7 @@ TEST(Currency, ProductAndQuotientRoundHalfToEven) {
     EXPECT_EQ((c("2") / c("-3")).toText(), "-0.6667");
     EXPECT_EQ((c("0.0001") / c("2")).raw(), 0);
     EXPECT_EQ((c("0.0003") / c("2")).raw(), 2);
-    EXPECT_EQ(errorOf([&] { (void)(c("1") / c("0")); }), err::DivisionByZero);
+    EXPECT_EQ(ErrorOf([&] { (void)(c("1") / c("0")); }), err::DivisionByZero);
 }
 
 TEST(Currency, LocaleTextUsesTheLocaleSeparators) {
@@ -129,6 +118,6 @@ TEST(Currency, LocaleTextUsesTheLocaleSeparators) {
     EXPECT_EQ(Currency::fromLocaleText(" -0,125 ", Locale::esAR()).toText(), "-0.125");
     // The other locale's decimal point is a group separator there.
     EXPECT_EQ(Currency::fromLocaleText("1.5", Locale::esAR()).toText(), "15");
-    EXPECT_EQ(errorOf([] { Currency::fromLocaleText("1,2,", Locale::esAR()); }), err::TypeMismatch);
-    EXPECT_EQ(errorOf([] { Currency::fromLocaleText("abc", Locale::enUS()); }), err::TypeMismatch);
+    EXPECT_EQ(ErrorOf([] { Currency::fromLocaleText("1,2,", Locale::esAR()); }), err::TypeMismatch);
+    EXPECT_EQ(ErrorOf([] { Currency::fromLocaleText("abc", Locale::enUS()); }), err::TypeMismatch);
 }

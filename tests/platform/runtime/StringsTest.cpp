@@ -2,19 +2,10 @@
 
 #include "runtime/Errors.h"
 #include "runtime/Strings.h"
+#include "testing/ErrorOf.h"
 
 using namespace vb;
-
-namespace {
-long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
-}
-}  // namespace
+using testing_support::ErrorOf;
 
 TEST(Strings, PositionsCountCharactersNotBytes) {
     EXPECT_EQ(Len("Año"), 3);
@@ -48,7 +39,7 @@ TEST(Strings, ArgumentsTheLanguageRejectsRaiseFive) {
     };
     for (size_t i = 0; i < std::size(calls); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(errorOf(calls[i]), err::InvalidProcedureCall);
+        EXPECT_EQ(ErrorOf(calls[i]), err::InvalidProcedureCall);
     }
 }
 
@@ -159,7 +150,7 @@ TEST(Strings, ValReadsTheLeadingNumber) {
         EXPECT_EQ(LeadingNumberText(r.in), r.text);
     }
     EXPECT_EQ(Val("1e-400"), 0);
-    EXPECT_EQ(errorOf([] { Val("1e400"); }), err::Overflow);
+    EXPECT_EQ(ErrorOf([] { Val("1e400"); }), err::Overflow);
 }
 
 TEST(Strings, LikeOperator) {
@@ -176,5 +167,5 @@ TEST(Strings, LikeOperator) {
     }
     EXPECT_TRUE(LikeText("ÑANDÚ", "ñand*", Compare::Text));
     EXPECT_FALSE(LikeText("ÑANDÚ", "ñand*"));
-    EXPECT_EQ(errorOf([] { LikeText("a", "[a"); }), err::InvalidPatternString);
+    EXPECT_EQ(ErrorOf([] { LikeText("a", "[a"); }), err::InvalidPatternString);
 }

@@ -5,21 +5,10 @@
 #include "runtime/Errors.h"
 #include "runtime/Locale.h"
 #include "runtime/Variant.h"
+#include "testing/ErrorOf.h"
 
 using namespace vb;
-
-namespace {
-
-long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
-}
-
-}  // namespace
+using testing_support::ErrorOf;
 
 TEST(Locale, FromPosixNames) {
     const struct { const char* name; const char* decimal; const char* group; DateOrder order; } rows[] = {
@@ -68,11 +57,11 @@ TEST(Variant, TypesAndEmptyNull) {
     EXPECT_EQ(TextOf(Variant()), "");
     EXPECT_EQ(Variant().toDouble(), 0);
     EXPECT_EQ(Variant().toString(), "");
-    EXPECT_EQ(errorOf([] { Variant(Null).toString(); }), err::InvalidUseOfNull);
-    EXPECT_EQ(errorOf([] { Variant(Null).toDouble(); }), err::InvalidUseOfNull);
-    EXPECT_EQ(errorOf([] { Variant(Null).toCurrency(); }), err::InvalidUseOfNull);
-    EXPECT_EQ(errorOf([] { Variant(Null).toBool(); }), err::InvalidUseOfNull);
-    EXPECT_EQ(errorOf([] { Variant(Null).toDate(); }), err::InvalidUseOfNull);
+    EXPECT_EQ(ErrorOf([] { Variant(Null).toString(); }), err::InvalidUseOfNull);
+    EXPECT_EQ(ErrorOf([] { Variant(Null).toDouble(); }), err::InvalidUseOfNull);
+    EXPECT_EQ(ErrorOf([] { Variant(Null).toCurrency(); }), err::InvalidUseOfNull);
+    EXPECT_EQ(ErrorOf([] { Variant(Null).toBool(); }), err::InvalidUseOfNull);
+    EXPECT_EQ(ErrorOf([] { Variant(Null).toDate(); }), err::InvalidUseOfNull);
 }
 
 TEST(Variant, TextOfNumbersFollowsTheLocale) {
@@ -127,7 +116,7 @@ TEST(Variant, TextToNumberInTheLocale) {
     for (const char* bad : {"", "  ", "abc", "1,2,3", "12abc", "1.2,3,4", "--1", "(1", "1E", "&HZZ", "&H", ".5x", "$5"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(IsNumeric(Variant(bad)));
-        EXPECT_EQ(errorOf([&] { Variant(bad).toDouble(); }), err::TypeMismatch);
+        EXPECT_EQ(ErrorOf([&] { Variant(bad).toDouble(); }), err::TypeMismatch);
     }
 }
 
@@ -139,11 +128,11 @@ TEST(Variant, WholeNumbersRoundHalfToEvenAndCheckTheRange) {
     EXPECT_EQ(Variant("1.5").toLong(), 2);
     EXPECT_EQ(Variant(true).toInteger(), -1);
     EXPECT_EQ(Variant(32767.4).toInteger(), 32767);
-    EXPECT_EQ(errorOf([] { Variant(32767.5).toInteger(); }), err::Overflow);
-    EXPECT_EQ(errorOf([] { Variant(40000).toInteger(); }), err::Overflow);
-    EXPECT_EQ(errorOf([] { Variant(3e9).toLong(); }), err::Overflow);
-    EXPECT_EQ(errorOf([] { Variant(1e300).toLongLong(); }), err::Overflow);
-    EXPECT_EQ(errorOf([] { Variant(1e300).toCurrency(); }), err::Overflow);
+    EXPECT_EQ(ErrorOf([] { Variant(32767.5).toInteger(); }), err::Overflow);
+    EXPECT_EQ(ErrorOf([] { Variant(40000).toInteger(); }), err::Overflow);
+    EXPECT_EQ(ErrorOf([] { Variant(3e9).toLong(); }), err::Overflow);
+    EXPECT_EQ(ErrorOf([] { Variant(1e300).toLongLong(); }), err::Overflow);
+    EXPECT_EQ(ErrorOf([] { Variant(1e300).toCurrency(); }), err::Overflow);
 }
 
 TEST(Variant, CurrencyConversions) {
@@ -152,7 +141,7 @@ TEST(Variant, CurrencyConversions) {
     EXPECT_EQ(Variant(2.675).toCurrency().raw(), 26750);
     EXPECT_EQ(Variant(int32_t{-3}).toCurrency().toText(), "-3");
     EXPECT_EQ(Variant().toCurrency().raw(), 0);
-    EXPECT_EQ(errorOf([] { Variant("x").toCurrency(); }), err::TypeMismatch);
+    EXPECT_EQ(ErrorOf([] { Variant("x").toCurrency(); }), err::TypeMismatch);
 }
 
 TEST(Variant, Booleans) {
@@ -162,7 +151,7 @@ TEST(Variant, Booleans) {
     EXPECT_FALSE(Variant("0").toBool());
     EXPECT_TRUE(Variant(0.1).toBool());
     EXPECT_FALSE(Variant().toBool());
-    EXPECT_EQ(errorOf([] { Variant("SI").toBool(); }), err::TypeMismatch);
+    EXPECT_EQ(ErrorOf([] { Variant("SI").toBool(); }), err::TypeMismatch);
 }
 
 TEST(Variant, DatesFromTextInTheLocale) {
@@ -190,12 +179,12 @@ TEST(Variant, DatesFromTextInTheLocale) {
                             "16/12/2026 14:05 XM", "32/13/2026"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(IsDate(Variant(bad)));
-        EXPECT_EQ(errorOf([&] { Variant(bad).toDate(); }), err::TypeMismatch);
+        EXPECT_EQ(ErrorOf([&] { Variant(bad).toDate(); }), err::TypeMismatch);
     }
     EXPECT_FALSE(IsDate(Variant(46372.0)));
     EXPECT_FALSE(IsNumeric(Variant(DateTime::fromSerial(1))));
     EXPECT_EQ(Variant(46372.5).toDate().toIso(), "2026-12-16 12:00:00");
-    EXPECT_EQ(errorOf([] { Variant(1e9).toDate(); }), err::Overflow);
+    EXPECT_EQ(ErrorOf([] { Variant(1e9).toDate(); }), err::Overflow);
 }
 
 TEST(Variant, DateTextRoundTripsThroughCStrAndCDate) {

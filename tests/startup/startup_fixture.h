@@ -1,0 +1,53 @@
+#pragma once
+// Pieces shared by the start-up test fixtures: an environment variable set
+// for a scope, and a fresh main database reached through the data-source map.
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "ado/DataSources.h"
+#include "suite/App.h"
+#include "testing/SchemaLoader.h"
+#include "testing/TempDir.h"
+
+namespace startup_test {
+
+// Sets (or, with no value, unsets) an environment variable and puts the old
+// value back on leaving the scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* v = std::getenv(name)) old_ = v;
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Builds OSTRANA.db from schema/ in `dir`, maps `servidor` to that folder and
+// makes it the program folder too.
+inline void BuildMainDatabase(const testing_support::TempDir& dir, const char* servidor) {
+    testing_support::BuildDatabase(dir / "OSTRANA.db", testing_support::DatabaseKind::Main, false);
+    std::ofstream(dir / "datasources.ini") << "[" << servidor << "]\nfolder=" << dir.Path().string() << "\n";
+    ado::DataSources::SetPath((dir / "datasources.ini").string());
+    suite::App::SetPath(dir.Path().string());
+}
+
+// Undoes the paths BuildMainDatabase set.
+inline void ResetPaths() {
+    ado::DataSources::SetPath("");
+    suite::App::Reset();
+}
+
+}  // namespace startup_test
