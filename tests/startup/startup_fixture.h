@@ -10,30 +10,14 @@
 #include "ado/DataSources.h"
 #include "suite/App.h"
 #include "testing/SchemaLoader.h"
+#include "testing/ScopedEnv.h"
 #include "testing/TempDir.h"
 
 namespace startup_test {
 
 // Sets (or, with no value, unsets) an environment variable and puts the old
 // value back on leaving the scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* v = std::getenv(name)) old_ = v;
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing_support::ScopedEnv;
 
 // Builds OSTRANA.db from schema/ in `dir`, maps `servidor` to that folder and
 // makes it the program folder too.
