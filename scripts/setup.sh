@@ -17,7 +17,6 @@ unixodbc-dev
 libsqliteodbc
 qt6-base-dev
 libgl-dev
-libcurl4-openssl-dev
 fonts-dejavu-core
 "
 
