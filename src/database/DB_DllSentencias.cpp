@@ -109,21 +109,14 @@ void DB_Dll::EjecutaConsultaCore(std::string& SentenciaSQL, const ValoresSQL* Va
     for (;;) {
         try {
             if (Contiene(gCnn.ConnectionString(), "ORACLE")) {
-                long filas = RecordsAffected != nullptr ? *RecordsAffected : 0;
                 if (Valores != nullptr) {
                     // One bound statement: translated and run as it is.
                     long cuenta = 0;
                     gCnn.Execute(ORACLE_Dicc(SentenciaSQL), *Valores, &cuenta, -1);
-                    filas += cuenta > 0 ? cuenta : 0;
-                    if (RecordsAffected != nullptr) *RecordsAffected = filas;
+                    if (RecordsAffected != nullptr && cuenta > 0) *RecordsAffected += cuenta;
                 } else {
-                    try {
-                        EjecutaLoteOracle(SentenciaSQL, filas);
-                    } catch (...) {
-                        if (RecordsAffected != nullptr) *RecordsAffected = filas;
-                        throw;
-                    }
-                    if (RecordsAffected != nullptr) *RecordsAffected = filas;
+                    long sinCuenta = 0;
+                    EjecutaLoteOracle(SentenciaSQL, RecordsAffected != nullptr ? *RecordsAffected : sinCuenta);
                 }
                 return;
             }
@@ -148,14 +141,8 @@ void DB_Dll::EjecutaConsultaRSQL(std::string& SentenciaSQL, long* RecordsAffecte
     SentenciaSQL = dbdll::QuitaPrefijoAdmin(SentenciaSQL);
     try {
         if (Contiene(gCnn.ConnectionString(), "ORACLE")) {
-            long filas = RecordsAffected != nullptr ? *RecordsAffected : 0;
-            try {
-                EjecutaLoteOracle(SentenciaSQL, filas);
-            } catch (...) {
-                if (RecordsAffected != nullptr) *RecordsAffected = filas;
-                throw;
-            }
-            if (RecordsAffected != nullptr) *RecordsAffected = filas;
+            long sinCuenta = 0;
+            EjecutaLoteOracle(SentenciaSQL, RecordsAffected != nullptr ? *RecordsAffected : sinCuenta);
             return;
         }
         if (!AsegurarConexion()) {

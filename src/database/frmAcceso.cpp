@@ -235,29 +235,20 @@ void frmAcceso::TxtUserPassword_Change() { MensajeInicial(TxtUserPassword); }
 void frmAcceso::TxtDbName_Change() { MensajeInicial(TxtDbName); }
 void frmAcceso::TxtServidor_Change() { MensajeInicial(TxtServidor); }
 
-void frmAcceso::TxtUserId_KeyPress(int& keyAscii) {
+// Enter in an entry box is swallowed and moves on to the next control.
+void frmAcceso::EnterPasaA(int& keyAscii, forms::Control& siguiente) {
     if (keyAscii != forms::vbKeyReturn) return;
     keyAscii = 0;
-    TxtUserPassword.SetFocus();
+    siguiente.SetFocus();
 }
 
-void frmAcceso::TxtUserPassword_KeyPress(int& keyAscii) {
-    if (keyAscii != forms::vbKeyReturn) return;
-    keyAscii = 0;
-    TxtDbName.SetFocus();
-}
+void frmAcceso::TxtUserId_KeyPress(int& keyAscii) { EnterPasaA(keyAscii, TxtUserPassword); }
 
-void frmAcceso::TxtDbName_KeyPress(int& keyAscii) {
-    if (keyAscii != forms::vbKeyReturn) return;
-    keyAscii = 0;
-    TxtServidor.SetFocus();
-}
+void frmAcceso::TxtUserPassword_KeyPress(int& keyAscii) { EnterPasaA(keyAscii, TxtDbName); }
 
-void frmAcceso::TxtServidor_KeyPress(int& keyAscii) {
-    if (keyAscii != forms::vbKeyReturn) return;
-    keyAscii = 0;
-    bcAceptar.SetFocus();
-}
+void frmAcceso::TxtDbName_KeyPress(int& keyAscii) { EnterPasaA(keyAscii, TxtServidor); }
+
+void frmAcceso::TxtServidor_KeyPress(int& keyAscii) { EnterPasaA(keyAscii, bcAceptar); }
 
 void frmAcceso::MensajeInicial(CueTextBox& ObjTxt) {
     const std::string cue = ObjTxt.Cue();

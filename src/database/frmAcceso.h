@@ -116,6 +116,7 @@ private:
     bool ExisteBaseDeDatos(const std::string& Servidor, const std::string& Dbname, const std::string& Usuario,
                            const std::string& PassWord, const std::string& Proveedor);
     void MensajeInicial(CueTextBox& ObjTxt);
+    static void EnterPasaA(int& keyAscii, forms::Control& siguiente);
     void IniciaCompanero(const std::string& servidor, const std::string& base);
 
     std::string rutaArchivo_;
