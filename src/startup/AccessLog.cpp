@@ -7,6 +7,7 @@
 #include "database/DB_Dll.h"
 #include "forms/Host.h"
 #include "runtime/Strings.h"
+#include "startup/Clock.h"
 #include "startup/Globals.h"
 #include "startup/Statements.h"
 #include "suite/App.h"
@@ -48,10 +49,7 @@ void Paso(const std::function<void()>& paso) {
 std::string Normaliza(const std::string& texto) { return vb::UCase(vb::Trim(texto)); }
 
 // The workstation's present time to the minute, as the log keeps it.
-vb::DateTime HoraAcceso() {
-    const vb::DateTime ahora = forms::Host().Now();
-    return vb::DateTime::fromParts(ahora.year(), ahora.month(), ahora.day(), ahora.hour(), ahora.minute());
-}
+vb::DateTime HoraAcceso() { return AlMinuto(forms::Host().Now()); }
 
 }  // namespace
 

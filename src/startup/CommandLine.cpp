@@ -7,7 +7,6 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <thread>
 
 #include "database/DB_Dll.h"
@@ -17,6 +16,7 @@
 #include "startup/ErrorDialog.h"
 #include "startup/Globals.h"
 #include "suite/App.h"
+#include "suite/ClsArchivoIni.h"
 #include "suite/Suite.h"
 
 extern char** environ;
@@ -54,17 +54,6 @@ void VerificaValor(const std::string& valor) {
                   "Un valor de los parámetros de inicio contiene \";\" o \"@\": " + valor);
 }
 
-// The file of the folder whose name equals `nombre` without regard to case
-// (the name itself when none does).
-fs::path ResuelveEnCarpeta(const fs::path& carpeta, const std::string& nombre) {
-    std::error_code ec;
-    if (fs::exists(carpeta / nombre, ec)) return carpeta / nombre;
-    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
-        if (vb::EqualsNoCase(it->path().filename().string(), nombre)) return it->path();
-    }
-    return carpeta / nombre;
-}
-
 // The program and its own words from the program text of MenuExes.
 std::vector<std::string> ArmaPrograma(const std::string& Programa, const fs::path& carpeta) {
     std::string texto;
@@ -82,7 +71,7 @@ std::vector<std::string> ArmaPrograma(const std::string& Programa, const fs::pat
         if (ruta.is_relative()) ruta = carpeta / ruta;
         palabras[0] = ruta.string();
     } else {
-        palabras[0] = ResuelveEnCarpeta(carpeta, palabras[0]).string();
+        palabras[0] = suite::ClsArchivoIni::ResolvePath((carpeta / palabras[0]).string());
     }
     return palabras;
 }

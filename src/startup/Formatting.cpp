@@ -1,7 +1,6 @@
 #include "startup/Formatting.h"
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -17,12 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-int LeadingInteger(const std::string& text) {
-    const double v = vb::Val(text);
-    if (!(std::fabs(v) < 32768.0)) vb::Raise(vb::err::Overflow);
-    return static_cast<int>(std::nearbyint(v));  // half to even, as an Integer assignment
-}
 
 bool Opens(const std::string& ruta) {
     if (ruta.empty()) return false;
@@ -45,7 +38,7 @@ std::string FmtMoneda(std::string Importe, const vb::Variant& Decimales, int16_t
 
     const vb::Locale& locale = vb::Locale::current();
     int n = Decimales.toInteger();
-    if (n == -1) n = LeadingInteger(gCantidadDecimales);
+    if (n == -1) n = vb::Variant(vb::Val(gCantidadDecimales)).toInteger();  // as an Integer assignment
     if (n == 0) n = locale.currencyDigits;
     if (n == -2) n = 0;
     if (n < 0) vb::Raise(vb::err::InvalidProcedureCall);

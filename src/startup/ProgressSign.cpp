@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "forms/Host.h"
+#include "startup/PassOver.h"
 #include "startup/StockPictures.h"
 
 namespace {
@@ -15,15 +16,6 @@ constexpr int kOpacidad = 200;
 const std::vector<forms::Picture>& Cuadros() {
     static const std::vector<forms::Picture> cuadros = startup_pictures::BusyFrames();
     return cuadros;
-}
-
-// Steps whose failure must not reach the caller.
-template <class F>
-void PassOver(F&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
 }
 
 }  // namespace

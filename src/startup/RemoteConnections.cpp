@@ -9,6 +9,7 @@
 #include "forms/Host.h"
 #include "runtime/ErrorSteps.h"
 #include "runtime/Strings.h"
+#include "startup/Clock.h"
 #include "startup/ErrorDialog.h"
 #include "startup/Globals.h"
 #include "startup/ServerServices.h"
@@ -40,12 +41,6 @@ void SinErrores(const std::function<void()>& paso) {
         paso();
     } catch (const vb::RuntimeError&) {
     }
-}
-
-// The detection time keeps the minute of the date-time picture it was
-// written with.
-vb::DateTime AlMinuto(const vb::DateTime& t) {
-    return vb::DateTime::fromParts(t.year(), t.month(), t.day(), t.hour(), t.minute(), 0);
 }
 
 bool Abierta(DB_Dll& db) { return db.gCnn.State() != 0; }

@@ -8,16 +8,12 @@
 #include "forms/Host.h"
 #include "forms/PictureBox.h"
 #include "runtime/Format.h"
+#include "startup/Clock.h"
 #include "startup/Configuration.h"
 #include "startup/Settings.h"
 #include "suite/Suite.h"
 
 namespace {
-
-vb::DateTime Ahora() {
-    if (forms::UiHost* host = forms::CurrentHost()) return host->Now();
-    return vb::DateTime::now();
-}
 
 // The value without the fraction of its last second.
 vb::DateTime SinFraccion(vb::DateTime valor) {

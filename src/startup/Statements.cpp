@@ -9,9 +9,11 @@
 #include "forms/Host.h"
 #include "runtime/ErrorSteps.h"
 #include "runtime/Strings.h"
+#include "startup/Clock.h"
 #include "startup/ErrorDialog.h"
 #include "startup/Formatting.h"
 #include "startup/Globals.h"
+#include "startup/PassOver.h"
 #include "startup/ServerServices.h"
 #include "suite/Suite.h"
 
@@ -19,14 +21,6 @@ namespace {
 
 constexpr const char* kCR = "\r";
 constexpr const char* kCRLF = "\r\n";
-
-template <class F>
-void PassOver(F&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 std::string Une(const std::vector<CampoValor>& campos, bool columnas) {
     if (campos.empty()) vb::Raise(vb::err::SubscriptOutOfRange);
@@ -40,16 +34,6 @@ std::string Une(const std::vector<CampoValor>& campos, bool columnas) {
 
 std::string Insercion(const std::vector<CampoValor>& campos) {
     return "(" + Une(campos, true) + ")" + " VALUES (" + Une(campos, false) + ")";
-}
-
-// The audit dates keep the minute of the pictures they were written with.
-vb::DateTime AlMinuto(const vb::DateTime& t) {
-    return vb::DateTime::fromParts(t.year(), t.month(), t.day(), t.hour(), t.minute(), 0);
-}
-
-vb::DateTime Ahora() {
-    if (forms::UiHost* host = forms::CurrentHost()) return host->Now();
-    return vb::DateTime::now();
 }
 
 std::string Texto(const std::string& valor) { return gDB().SQLValue(vb::Variant(valor), "'"); }

@@ -11,18 +11,11 @@
 #include "forms/SkinFramework.h"
 #include "runtime/Strings.h"
 #include "startup/Globals.h"
+#include "startup/PassOver.h"
 #include "startup/WorkstationSettings.h"
 #include "suite/Suite.h"
 
 namespace {
-
-template <class F>
-void PassOver(F&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 std::string ArchivoConfiguracionEquipo() {
     return suite::gUtil().AgregaBarra(suite::App::Path()) + kArchivoIni;

@@ -4,17 +4,10 @@
 #include <stdexcept>
 
 #include "forms/Host.h"
+#include "startup/PassOver.h"
 #include "startup/StockPictures.h"
 
 namespace {
-
-template <class F>
-void PassOver(F&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 const forms::Picture& Imagen(int i) {
     using startup_pictures::MessageKind;
