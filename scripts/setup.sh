@@ -15,6 +15,7 @@ sqlite3
 unixodbc
 unixodbc-dev
 libsqliteodbc
+libcurl4-openssl-dev
 qt6-base-dev
 libgl-dev
 fonts-dejavu-core
