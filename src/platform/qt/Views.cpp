@@ -125,12 +125,7 @@ bool FormWindow::event(QEvent* e) {
 
 // ---- control views ----
 
-bool ShownInContainer(const forms::Control& c) {
-    if (!c.Visible()) return false;
-    if (auto* tabs = dynamic_cast<const forms::SSTab*>(c.Container()); tabs && c.ContainerTab() >= 0)
-        return tabs->Tab() == c.ContainerTab();
-    return true;
-}
+bool ShownInContainer(const forms::Control& c) { return c.ShownInContainer(); }
 
 ControlView::ControlView(QtHost::Impl& host, forms::Control& control) : host_(host), control_(control) {}
 

@@ -1,0 +1,98 @@
+#pragma once
+// Replication of one change, already stored in the main database, to the
+// other databases of the installation: every active point of sale of
+// V_TA_TPV whose table groups take the table, then the company-group server
+// when its settings list the table.
+//
+// Guarantees every caller relies on:
+// - Nothing is lost silently. Each target that a change cannot reach or
+//   write leaves a row in AUX_ERR (through GrabaErrorSQL) naming the target
+//   and the change (table, operation, keys, condition, and the statement when
+//   one was built); an unreachable point of sale also gets the pending flag
+//   of the table's group in its V_TA_TPV row. Passwords never reach a
+//   message, a log line or AUX_ERR.
+// - A target failure never reaches the main connection: targets are opened
+//   silently, checked after opening, and their failures are logged here.
+// - Inside a run (CorridaReplicacion) a target found unreachable is not tried
+//   again: each later change for it is logged and flagged at once, and the
+//   operator is told once per point of sale. Target connections stay open
+//   for the length of the run.
+// - A copy (operation 1 or 2) whose condition selects more than one source
+//   row, and a call with neither key values nor condition, are refused and
+//   logged before any target is touched.
+// - Only columns present on both sides are copied; column names are quoted;
+//   values are written by type as locale-independent literals (text with
+//   quotes doubled, real Nulls as NULL, unambiguous dates, numbers with "."
+//   at full precision). Text compares exactly, so a case-only edit
+//   replicates; Null compares Null-aware.
+
+#include <cstdint>
+#include <string>
+
+class DB_Dll;
+
+// Operation codes of ActualizaGEmpresas.
+inline constexpr int32_t kReplicaInsertar = 1;    // copy: insert or update
+inline constexpr int32_t kReplicaActualizar = 2;  // copy: insert or update
+inline constexpr int32_t kReplicaBorrar = 3;      // delete at every target
+
+// Texts shown to the operator.
+inline constexpr const char* kMsgPuntoVentaInaccesible = "No se pudo conectar al Punto de ventas ";
+inline constexpr const char* kTituloAvisoOperador = "Aviso al operador";
+inline constexpr const char* kMsgErrorBaseDatos = "Error en base de datos ";
+inline constexpr const char* kMsgNoSeActualizo = "No se pudo actualizar la base de datos ";
+
+// Copies the rows of NombreTabla selected by the key values and the
+// condition to every target that takes the table. "@ADMIN_" (any case) is
+// removed from NombreTabla, in the caller's variable too. Operacion 1 and 2
+// insert the row where a target lacks it and update the differing columns
+// where it has it; 3 deletes it; any other value writes nothing. Each
+// ValorClaveN is a ready SQL literal for the N-th key column of the table
+// (CamposClaveTabla), blank to leave it out; CondicionExtra gets " WHERE "
+// in front unless it holds "WHERE " already. Reservado and Bandera have no
+// effect. Never raises; errors the routine does not log itself go to
+// ManejoErrores with the routine name "ActualizaGEmpresas".
+void ActualizaGEmpresas(std::string& NombreTabla, int32_t Operacion, const std::string& ValorClave1,
+                        const std::string& ValorClave2, const std::string& ValorClave3,
+                        const std::string& ValorClave4, const std::string& ValorClave5,
+                        const std::string& ValorClave6, const std::string& CondicionExtra,
+                        const std::string& Reservado = "", int32_t Bandera = 0);
+void ActualizaGEmpresas(const std::string& NombreTabla, int32_t Operacion, const std::string& ValorClave1,
+                        const std::string& ValorClave2, const std::string& ValorClave3,
+                        const std::string& ValorClave4, const std::string& ValorClave5,
+                        const std::string& ValorClave6, const std::string& CondicionExtra,
+                        const std::string& Reservado = "", int32_t Bandera = 0);
+
+// True when the company-group server takes changes of the table: setting
+// GRP_Deshabilitado "0" and the table in the "|"-separated list held in the
+// ValorAux of GRP_Tablas (or a name holding V_MV_STATUS / V_MV_CPTE with a
+// non-blank list; ma_contactos_cuentas and ma_cuentas_servicios always);
+// the account tables also obey GRP_CHECKS for the side gParametroAdicional
+// names. Settings are read at every call.
+bool TablaEnGrupoEmpresas(const std::string& Tabla);
+
+// Connects `Destino` (the replication's working instance unless another is
+// given) to a target, silently. An empty Servidor, Base or Usuario takes
+// GRP_Server, GRP_Base or GRP_User, in the caller's variable too; a server
+// is cut before its first ":". Returns whether the connection is open
+// afterwards.
+bool ConectaServidorGrupo(std::string& Servidor, std::string& Base, std::string& Usuario, const std::string& Clave);
+bool ConectaServidorGrupo(std::string& Servidor, std::string& Base, std::string& Usuario, const std::string& Clave,
+                          DB_Dll& Destino);
+
+// A replication run: the changes replicated while one is alive share the
+// memory of unreachable targets (not tried again, the operator told once per
+// point of sale) and the open target connections, which close when it ends.
+// A run opened while another is alive joins it. Without a run each call of
+// ActualizaGEmpresas is a run of its own. The price variation opens one
+// around its loop over the articles and the composed-article costing.
+class CorridaReplicacion {
+public:
+    CorridaReplicacion();
+    ~CorridaReplicacion();
+    CorridaReplicacion(const CorridaReplicacion&) = delete;
+    CorridaReplicacion& operator=(const CorridaReplicacion&) = delete;
+
+private:
+    bool propia_;
+};
