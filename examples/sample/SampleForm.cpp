@@ -1,4 +1,4 @@
-#include "forms/sample/SampleForm.h"
+#include "sample/SampleForm.h"
 
 #include "forms/Host.h"
 

@@ -5,8 +5,9 @@
 // 2. Declare each control as a reference member created by New<T>(name), and
 //    each control array by NewArray<T>(name, {indexes}); the form owns them,
 //    and the order of the members is the window's control order.
-// 3. In the constructor set the design properties (captions, positions and
-//    sizes in twips, tab order, containers) and wire the events:
+// 3. In the constructor place each control with its design record, one line
+//    per control (forms/Layout.h), set the few properties outside the record
+//    and wire the events:
 //        cmdAceptar.OnClick = [this] { cmdAceptar_Click(); };
 //    For an array, wire each element and pass its index on:
 //        for (auto& o : optColor) o.OnClick = [this, i = o.Index()] { optColor_Click(i); };

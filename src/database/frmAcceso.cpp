@@ -19,7 +19,6 @@
 #include "suite/ClsEquipo.h"
 #include "suite/ClsUtilidades.h"
 
-using forms::Color;
 using forms::RGB;
 
 namespace {
@@ -65,104 +64,64 @@ frmAcceso::frmAcceso() : forms::Form("frmAcceso") {
     SetWidth(9000);
     SetHeight(5880);
 
-    const Color kAzul = RGB(35, 95, 185);
+    //                         Left   Top  Width Height  Caption / Text                 TabIndex
+    Place(Label1, 2,         {    0,    0, 9000,  360, "Control de Acceso"});
+    Place(Label7,            {    0,  480, 9000,  600, "OSTRANA"});
+    Place(Label8,            {    0, 1080, 9000,  285, kSitioWeb});
+    Place(Label1, 0,         {  240, 1500, 4200,  300, "AUTENTICACION"});
+    Place(Label2,            {  240, 1965, 1200,  255, "Usuario"});
+    Place(Label3,            {  240, 2445, 1200,  255, "Contraseña"});
+    Place(Label4,            {  240, 2925, 1200,  255, "Base de datos"});
+    Place(Label5,            {  240, 3405, 1200,  255, "Servidor"});
+    Place(Label6,            {  240, 3885, 1200,  255, "Plataforma"});
+    Place(TxtUserId,         { 1500, 1920, 2940,  315, " ",                                0});
+    Place(TxtUserPassword,   { 1500, 2400, 2940,  315, "",                                 1});
+    Place(TxtDbName,         { 1500, 2880, 2940,  315, "",                                 2});
+    Place(TxtServidor,       { 1500, 3360, 2040,  315, "",                                 3});
+    Place(TxtPuerto,         { 3600, 3360,  840,  315, "1433",                             4});
+    Place(CboPlataformaDB,   { 1500, 3840, 2940,  315, "",                                 5});
+    Place(Label1, 1,         { 4560, 1500, 4200,  300, "Conexiones registradas"});
+    Place(lstBases,          { 4560, 1920, 4200, 2235, "",                                 6});
+    Place(CmdRegistrar,      { 4560, 4320, 2040,  375, "Registrar",                        7});
+    Place(CmdLineaComando,   { 6720, 4320, 2040,  375, "Crear Acceso Directo",             8});
+    Place(bcAceptar,         { 4560, 5040, 2040,  495, "Conectar",                         9});
+    Place(bcCancelar,        { 6720, 5040, 2040,  495, "Cancelar",                        10});
+
+    // The title bar and the two panel heads.
     forms::Font negrita;
     negrita.Bold = true;
-
-    auto& titulo = Label1.Add(2);
-    titulo.SetCaption("Control de Acceso");
-    titulo.Move(0, 0, 9000, 360);
-    titulo.SetAlignment(forms::vbCenter);
-    titulo.SetForeColor(forms::vbWhite);
-    titulo.SetBackColor(RGB(50, 50, 50));
-    titulo.SetFont(negrita);
-
-    Label7.SetCaption("OSTRANA");
-    Label7.Move(0, 480, 9000, 600);
+    for (int i : {0, 1, 2}) {
+        Label1(i).SetForeColor(forms::vbWhite);
+        Label1(i).SetBackColor(i == 2 ? RGB(50, 50, 50) : RGB(35, 95, 185));
+        Label1(i).SetFont(negrita);
+    }
+    Label1(2).SetAlignment(forms::vbCenter);
     Label7.SetAlignment(forms::vbCenter);
     Label7.SetFont(forms::Font{"Tahoma", 24, true});
-
-    Label8.SetCaption(kSitioWeb);
-    Label8.Move(0, 1080, 9000, 285);
     Label8.SetAlignment(forms::vbCenter);
     Label8.SetForeColor(forms::vbBlue);
     forms::Font enlace;
     enlace.Underline = true;
     Label8.SetFont(enlace);
-    Label8.OnClick = [this] { Label8_Click(); };
 
-    auto& autenticacion = Label1.Add(0);
-    autenticacion.SetCaption("AUTENTICACION");
-    autenticacion.Move(240, 1500, 4200, 300);
-    autenticacion.SetForeColor(forms::vbWhite);
-    autenticacion.SetBackColor(kAzul);
-    autenticacion.SetFont(negrita);
-
-    struct Fila {
-        forms::Label& etiqueta;
-        const char* texto;
-        int top;
-    };
-    for (const Fila& f : {Fila{Label2, "Usuario", 1920}, Fila{Label3, "Contraseña", 2400},
-                          Fila{Label4, "Base de datos", 2880}, Fila{Label5, "Servidor", 3360},
-                          Fila{Label6, "Plataforma", 3840}}) {
-        f.etiqueta.SetCaption(f.texto);
-        f.etiqueta.Move(240, f.top + 45, 1200, 255);
-    }
-
-    TxtUserId.Move(1500, 1920, 2940, 315);
-    TxtUserId.SetText(" ");
     TxtUserId.SetToolTipText("Ingrese el nombre de usuario");
     TxtUserId.SetCue("Ingrese el usuario");
-    TxtUserId.SetTabIndex(0);
-    TxtUserPassword.Move(1500, 2400, 2940, 315);
     TxtUserPassword.SetPasswordChar("*");
     TxtUserPassword.SetToolTipText("Ingrese la contraseña");
-    TxtUserPassword.SetTabIndex(1);
-    TxtDbName.Move(1500, 2880, 2940, 315);
     TxtDbName.SetToolTipText("ingrese el nombre de la base de datos");
     TxtDbName.SetCue("ingrese el nombre de la base de datos");
-    TxtDbName.SetTabIndex(2);
-    TxtServidor.Move(1500, 3360, 2040, 315);
     TxtServidor.SetToolTipText("ingrese el nombre del servidor e instancia");
     TxtServidor.SetCue("ingrese el nombre del servidor e instancia");
-    TxtServidor.SetTabIndex(3);
-    TxtPuerto.Move(3600, 3360, 840, 315);
-    TxtPuerto.SetText("1433");
     TxtPuerto.SetToolTipText("Ingrese el Puerto ");
-    TxtPuerto.SetTabIndex(4);
-    CboPlataformaDB.Move(1500, 3840, 2940, 315);
     CboPlataformaDB.SetStyle(forms::vbComboDropdownList);
     CboPlataformaDB.AddItem("SQL Server");
     CboPlataformaDB.AddItem("ORACLE");
-    CboPlataformaDB.SetTabIndex(5);
-
-    auto& registradas = Label1.Add(1);
-    registradas.SetCaption("Conexiones registradas");
-    registradas.Move(4560, 1500, 4200, 300);
-    registradas.SetForeColor(forms::vbWhite);
-    registradas.SetBackColor(kAzul);
-    registradas.SetFont(negrita);
-
-    lstBases.Move(4560, 1920, 4200, 2235);
     lstBases.SetFont(forms::Font{"Segoe UI", 9});
-    lstBases.SetTabIndex(6);
-    CmdRegistrar.SetCaption("Registrar");
-    CmdRegistrar.Move(4560, 4320, 2040, 375);
-    CmdRegistrar.SetTabIndex(7);
-    CmdLineaComando.SetCaption("Crear Acceso Directo");
-    CmdLineaComando.Move(6720, 4320, 2040, 375);
-    CmdLineaComando.SetTabIndex(8);
-    bcAceptar.SetCaption("Conectar");
-    bcAceptar.Move(4560, 5040, 2040, 495);
     bcAceptar.SetFont(negrita);
-    bcAceptar.SetTabIndex(9);
-    bcCancelar.SetCaption("Cancelar");
-    bcCancelar.Move(6720, 5040, 2040, 495);
     bcCancelar.SetFont(negrita);
     bcCancelar.SetCancel(true);
-    bcCancelar.SetTabIndex(10);
 
+    Label8.OnClick = [this] { Label8_Click(); };
     bcAceptar.OnClick = [this] { bcAceptar_Click(); };
     bcCancelar.OnClick = [this] { bcCancelar_Click(); };
     lstBases.OnClick = [this] { lstBases_Click(); };

@@ -5,6 +5,7 @@
 #include "forms/BarControls.h"
 #include "forms/Form.h"
 #include "forms/Host.h"
+#include "forms/Layout.h"
 #include "forms/detail/Util.h"
 #include "runtime/Strings.h"
 
@@ -81,12 +82,27 @@ void Control::Move(int left, int top, int width, int height) {
 void Control::SetVisible(bool v) { if (visible_ != v) { visible_ = v; Changed(); } }
 void Control::SetEnabled(bool v) { if (enabled_ != v) { enabled_ = v; Changed(); } }
 
-bool Control::IsEffectivelyVisible() const {
+bool Control::ShownInContainer() const {
     if (!visible_) return false;
-    if (!container_) return true;
-    if (auto* tabs = dynamic_cast<const SSTab*>(container_); tabs && containerTab_ >= 0 && tabs->Tab() != containerTab_)
-        return false;
-    return container_->IsEffectivelyVisible();
+    if (auto* tabs = dynamic_cast<const SSTab*>(container_); tabs && containerTab_ >= 0)
+        return tabs->Tab() == containerTab_;
+    return true;
+}
+
+bool Control::IsEffectivelyVisible() const {
+    if (!ShownInContainer()) return false;
+    return container_ ? container_->IsEffectivelyVisible() : true;
+}
+
+void ApplyLayout(Control& c, const Layout& l) {
+    if (l.Container) c.SetContainer(*l.Container, l.Tab);
+    c.Move(l.Left, l.Top, l.Width, l.Height);
+    if (!l.Caption.empty()) {
+        const vb::Variant text(l.Caption);
+        if (!c.SetProp("caption", text) && !c.SetProp("text", text))
+            vb::Raise(vb::err::PropertyNotSupported, "Object doesn't support this property or method");
+    }
+    if (l.TabIndex >= 0) c.SetTabIndex(l.TabIndex);
 }
 
 bool Control::IsEffectivelyEnabled() const {

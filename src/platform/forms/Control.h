@@ -26,6 +26,7 @@ namespace forms {
 
 class Form;
 class ControlArrayBase;
+struct Layout;
 
 struct Font {
     std::string Name = "MS Sans Serif";
@@ -45,6 +46,13 @@ struct Picture {
     bool IsEmpty() const { return Path.empty() && Bytes.empty(); }
     bool operator==(const Picture&) const = default;
 };
+
+// A path of this prefix and a name names one of the desktop's own pictures,
+// which the drawing host takes from its style: "message-critical",
+// "message-information", "message-question", "message-warning",
+// "message-notice".
+inline constexpr const char* kStockPicturePrefix = "stock:";
+inline Picture StockPicture(const std::string& name) { return Picture{kStockPicturePrefix + name, {}}; }
 
 class Control {
 public:
@@ -81,7 +89,10 @@ public:
     void SetVisible(bool v);
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool v);
-    // Visible and enabled, and so is every container up to the window.
+    // Visible, and on the current page when its container is a tab control.
+    // The one rule every host draws by.
+    bool ShownInContainer() const;
+    // Shown in its container, and so is every container up to the window.
     bool IsEffectivelyVisible() const;
     bool IsEffectivelyEnabled() const;
 
@@ -171,6 +182,7 @@ protected:
 private:
     friend class Form;
     friend class ControlArrayBase;
+    friend void ApplyLayout(Control& control, const Layout& layout);
     Form* form_;
     std::string name_;
     int index_;

@@ -1,8 +1,9 @@
 #pragma once
 // A window. A window is a class derived from Form that owns its controls,
-// sets their design properties in its constructor, wires their event hooks
-// to its handler methods and overrides the Form_* events it handles (see
-// sample/SampleForm.h for a complete one).
+// places them with their design records (forms/Layout.h) in its constructor,
+// sets the few design properties outside the record, wires their event hooks
+// to its handler methods and overrides the Form_* events it handles
+// (database/frmAcceso is the model window).
 //
 // Life cycle: Load raises Form_Load once; Show loads when needed, shows the
 // window (centred when StartUpPosition asks for it) and raises Form_Resize
@@ -23,6 +24,7 @@
 #include "forms/BarControls.h"
 #include "forms/Control.h"
 #include "forms/Controls.h"
+#include "forms/Layout.h"
 #include "forms/ListControls.h"
 #include "forms/PictureBox.h"
 
@@ -217,6 +219,18 @@ protected:
         arrays_.push_back(std::move(a));
         for (int i : indexes) ref.Add(i);
         return ref;
+    }
+
+    // Design placement, one line per control (see forms/Layout.h).
+    template <class T>
+    static T& Place(T& control, const Layout& layout) {
+        ApplyLayout(control, layout);
+        return control;
+    }
+    // Creates design element `index` of an array and places it.
+    template <class T>
+    static T& Place(ControlArray<T>& array, int index, const Layout& layout) {
+        return Place(array.Add(index), layout);
     }
 
 private:

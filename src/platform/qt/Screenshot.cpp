@@ -8,7 +8,6 @@
 #include <iostream>
 #include <map>
 
-#include "forms/sample/SampleForm.h"
 #include "qt/QtHost.h"
 #include "qt/detail/Convert.h"
 #include "qt/detail/HostImpl.h"
@@ -24,9 +23,7 @@ struct Entry {
 };
 
 std::vector<Entry>& Registry() {
-    static std::vector<Entry> entries = {
-        {"SampleForm", [] { return std::make_unique<forms::SampleForm>(); }},
-    };
+    static std::vector<Entry> entries;
     return entries;
 }
 

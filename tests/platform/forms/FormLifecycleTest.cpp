@@ -5,7 +5,7 @@
 
 #include "forms/Form.h"
 #include "forms/ScriptedHost.h"
-#include "forms/sample/SampleForm.h"
+#include "sample/SampleForm.h"
 #include "testing/ErrorOf.h"
 
 using namespace forms;

@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "forms/sample/SampleForm.h"
+#include "sample/SampleForm.h"
 #include "QtTestSupport.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "forms/sample/SampleForm.h"
+#include "sample/SampleForm.h"
 #include "QtTestSupport.h"
 #include "qt/Screenshot.h"
 

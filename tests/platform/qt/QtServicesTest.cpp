@@ -18,7 +18,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "forms/sample/SampleForm.h"
+#include "sample/SampleForm.h"
 #include "QtTestSupport.h"
 #include "qt/detail/Convert.h"
 #include "qt/detail/TextPositions.h"
