@@ -53,8 +53,7 @@ void DB_Dll::AbrirRecordsetCore(std::string& SentenciaSQL, const ValoresSQL* Val
         if (!AsegurarConexion()) vb::Raise(dbdll::kSinConexion, dbdll::kTextoSinConexion);
     });
     pasos.run([&] {
-        const bool oracle = vb::InStr(gCnn.ConnectionString(), "ORACLE", vb::Compare::Text) > 1;
-        texto = oracle && ConvOracle ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
+        texto = ado::IsOracle(gCnn) && ConvOracle ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
     });
     pasos.run([&] {
         ado::Connection& conexion = Conexionactiva != nullptr ? *Conexionactiva : gCnn;
@@ -108,7 +107,7 @@ void DB_Dll::EjecutaConsultaCore(std::string& SentenciaSQL, const ValoresSQL* Va
     int16_t reconexiones = 0;
     for (;;) {
         try {
-            if (Contiene(gCnn.ConnectionString(), "ORACLE")) {
+            if (ado::IsOracle(gCnn)) {
                 if (Valores != nullptr) {
                     // One bound statement: translated and run as it is.
                     long cuenta = 0;
@@ -140,7 +139,7 @@ void DB_Dll::EjecutaConsultaCore(std::string& SentenciaSQL, const ValoresSQL* Va
 void DB_Dll::EjecutaConsultaRSQL(std::string& SentenciaSQL, long* RecordsAffected, ado::RecordsetPtr* LRCS) {
     SentenciaSQL = dbdll::QuitaPrefijoAdmin(SentenciaSQL);
     try {
-        if (Contiene(gCnn.ConnectionString(), "ORACLE")) {
+        if (ado::IsOracle(gCnn)) {
             long sinCuenta = 0;
             EjecutaLoteOracle(SentenciaSQL, RecordsAffected != nullptr ? *RecordsAffected : sinCuenta);
             return;

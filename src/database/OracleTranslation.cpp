@@ -264,7 +264,9 @@ size_t MatchingParen(std::string_view text, const std::vector<bool>& mask, size_
 
 }  // namespace
 
-bool EsConexionOracle(std::string_view connString) { return Contains(connString, "ORACLE"); }
+bool EsConexionOracle(std::string_view connString) {
+    return ado::Connection::DialectOf(connString) == ado::SqlDialect::Oracle;
+}
 
 std::string Traduce(std::string_view Valor) {
     std::string text(Valor);

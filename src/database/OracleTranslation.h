@@ -23,7 +23,8 @@ namespace ado { class Connection; }
 
 namespace oracle {
 
-// The connection string names an Oracle provider ("ORACLE", any case).
+// The connection string opens an Oracle connection (its provider or its
+// data-source entry says so; see ado::Connection::DialectOf).
 bool EsConexionOracle(std::string_view connString);
 
 // One statement translated (TOP, LEN, brackets, quoted dates, CHARINDEX,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ado/Recordset.h"
+#include "ado/Transaction.h"
 #include "database/DB_Dll.h"
 #include "database/Session.h"
 #include "forms/Form.h"
@@ -73,23 +74,19 @@ public:
         : f_(f), claves_(FormaClaves(f, sufijo)), nombre_(nombre) {}
 
     void Ejecuta(bool incluyeListas, bool conVentana) {
-        DB_Dll& db = gDB();
+        std::optional<ado::Transaction> grabacion;
         try {
-            db.gCnn.BeginTrans();
+            grabacion.emplace(gDB().gCnn);
         } catch (const vb::RuntimeError&) {
             return;
         }
+        // Anything short of the commit leaves the table as it was.
         try {
             Borra();
             for (forms::Control* c : f_.Controls()) Control(*c, incluyeListas);
             if (conVentana && Pasa(f_.Name())) Ventana();
-            db.gCnn.CommitTrans();
-            return;
+            grabacion->Commit();
         } catch (const FinGrabacion&) {
-        } catch (const vb::RuntimeError&) {
-        }
-        try {
-            db.gCnn.RollbackTrans();
         } catch (const vb::RuntimeError&) {
         }
     }
@@ -202,8 +199,8 @@ private:
     void Ventana() {
         const std::pair<const char*, int> medidas[] = {
             {"Top", f_.Top()}, {"Left", f_.Left()}, {"Width", f_.Width()}, {"Height", f_.Height()}};
-        for (const auto& [propiedad, valor] : medidas) {
-            Paso([&] { Inserta(f_.Name(), f_.Name(), Fila{propiedad, "", std::to_string(valor)}); });
+        for (const auto& medida : medidas) {
+            Paso([&] { Inserta(f_.Name(), f_.Name(), Fila{medida.first, "", std::to_string(medida.second)}); });
         }
     }
 

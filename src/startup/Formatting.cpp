@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "database/DB_Dll.h"
+#include "database/OracleTranslation.h"
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
 #include "runtime/Locale.h"
@@ -147,7 +148,7 @@ double ConvierteAMinutos(const std::string& Duracion, const std::string& Horas, 
 
 std::string AdaptaSQLOracle(const std::string& Texto) {
     std::string resultado = Texto;
-    if (vb::FindNoCase(gDB().gConnString, "oracle") == std::string::npos) return resultado;
+    if (!oracle::EsConexionOracle(gDB().gConnString)) return resultado;
     if (suite::gUtil().CuentaPalabras(Texto) < 2) {
         if (vb::EqualsNoCase(Texto, "LEN")) resultado = "LENGTH";
         return resultado;

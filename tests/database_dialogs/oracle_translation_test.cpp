@@ -117,6 +117,8 @@ TEST(TraduceOracle, UncuttableTextRaisesInvalidArgument) {
 TEST(TraduceOracle, OracleConnectionTest) {
     EXPECT_TRUE(oracle::EsConexionOracle("Provider=OraOLEDB.Oracle.1;Data Source=X;User Id=a;Password=b;"));
     EXPECT_FALSE(oracle::EsConexionOracle("PROVIDER=SQLOLEDB;Server=srv;Database =X;UId=a;Pwd=b;"));
+    // Only the provider decides: the word elsewhere in the string does not.
+    EXPECT_FALSE(oracle::EsConexionOracle("PROVIDER=SQLOLEDB;Server=oracle1;Database=ORACLE;UId=a;Pwd=Oracle9;"));
 }
 
 // A connection that writes down what the batch asks of it.

@@ -1,5 +1,8 @@
 #include "ado/Connection.h"
 
+#include <cstdio>
+
+#include "ado/DataSources.h"
 #include "ado/Recordset.h"
 #include "ado/RowSet.h"
 #include "ado/Session.h"
@@ -40,6 +43,57 @@ void Connection::SetConnectionString(const std::string& text) {
 
 std::string Connection::Provider() const {
     return ConnectionTarget::FromString(session_->connectionString).provider;
+}
+
+namespace {
+
+SqlDialect dialectFor(const ConnectionTarget& target, const std::optional<DataSource>& source) {
+    if (target.kind == ConnectionTarget::Kind::Oracle) return SqlDialect::Oracle;
+    if (target.kind == ConnectionTarget::Kind::Jet) return SqlDialect::Sqlite;
+    if (!source) return SqlDialect::SqlServer;
+    const std::string name = detail::Lower(source->dialect);
+    if (name == "oracle") return SqlDialect::Oracle;
+    if (name == "sqlite") return SqlDialect::Sqlite;
+    if (name == "sqlserver") return SqlDialect::SqlServer;
+    return source->IsOdbc() ? SqlDialect::SqlServer : SqlDialect::Sqlite;
+}
+
+}  // namespace
+
+SqlDialect Connection::DialectOf(std::string_view connectionString) {
+    const ConnectionTarget target = ConnectionTarget::FromString(connectionString);
+    if (target.kind == ConnectionTarget::Kind::Oracle || target.kind == ConnectionTarget::Kind::Jet)
+        return dialectFor(target, std::nullopt);
+    return dialectFor(target, DataSources::Lookup(target.server));
+}
+
+SqlDialect Connection::Dialect() const {
+    if (!session_->isOpen()) return DialectOf(session_->connectionString);
+    return dialectFor(session_->target(), session_->source());
+}
+
+bool IsOracle(const Connection& connection) { return connection.Dialect() == SqlDialect::Oracle; }
+
+std::string DateLiteral(SqlDialect dialect, const vb::DateTime& date) {
+    char text[40];
+    switch (dialect) {
+    case SqlDialect::SqlServer:
+        std::snprintf(text, sizeof text, "'%04d%02d%02d %02d:%02d:%02d'", date.year(), date.month(), date.day(),
+                      date.hour(), date.minute(), date.second());
+        return text;
+    case SqlDialect::Oracle:
+        // Digits only, so the Oracle translation's quoted-date step leaves it alone.
+        std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", date.year(), date.month(), date.day(),
+                      date.hour(), date.minute(), date.second());
+        return "TO_DATE('" + std::string(text) + "','YYYYMMDDHH24MISS')";
+    case SqlDialect::Sqlite:
+        break;
+    }
+    return "'" + date.toIso() + "'";
+}
+
+std::string DateLiteral(const Connection& connection, const vb::DateTime& date) {
+    return DateLiteral(connection.Dialect(), date);
 }
 
 long Connection::ConnectionTimeout() const { return session_->connectionTimeout; }
@@ -90,6 +144,7 @@ RecordsetPtr Connection::Execute(const std::string& commandText, const std::vect
 long Connection::BeginTrans() { return session_->beginTrans(); }
 void Connection::CommitTrans() { session_->commitTrans(); }
 void Connection::RollbackTrans() { session_->rollbackTrans(); }
+bool Connection::InTransaction() const { return session_->inTransaction(); }
 
 const Error& Errors::Item(long index) const {
     if (index < 0 || index >= Count()) throw vb::RuntimeError(err::ItemNotFound);

@@ -12,13 +12,20 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ado/Errors.h"
 #include "ado/Types.h"
+#include "runtime/DateTime.h"
 #include "runtime/Variant.h"
 
 namespace ado {
+
+// The SQL a connection expects. SqlServer: SQL Server's own. Sqlite: SQL
+// Server's, translated for the embedded engine (dates as ISO text). Oracle:
+// Oracle's; the program translates its statements before sending them.
+enum class SqlDialect { SqlServer, Oracle, Sqlite };
 
 class Recordset;
 using RecordsetPtr = std::shared_ptr<Recordset>;
@@ -39,10 +46,21 @@ public:
     void Close();     // closing a closed connection raises 3704
     long State() const;
 
-    // The string as it was given (the program looks for "ORACLE" in it).
+    // The string as it was given.
     std::string ConnectionString() const;
     void SetConnectionString(const std::string& text);   // 3705 while open
     std::string Provider() const;                         // from the string: "SQLOLEDB" ...
+
+    // The dialect of the open connection; while closed, the one
+    // ConnectionString would open with (see DialectOf).
+    SqlDialect Dialect() const;
+    // The dialect a string opens with. Only the provider and the
+    // data-source map decide: an Oracle provider (OraOLEDB, MSDAORA) or a
+    // map entry marked "dialect=oracle" is Oracle; a Jet file and a folder
+    // entry are Sqlite; an ODBC entry speaks its "dialect=" (SqlServer when
+    // unset); a server the map lacks is taken for SQL Server. Server,
+    // database, user and password never change the answer.
+    static SqlDialect DialectOf(std::string_view connectionString);
 
     long ConnectionTimeout() const;                        // seconds, default 15
     void SetConnectionTimeout(long seconds);
@@ -68,6 +86,8 @@ public:
     long BeginTrans();     // the nesting level (1); a second one raises -2147168227
     void CommitTrans();
     void RollbackTrans();
+    // A transaction begun with BeginTrans (or a batch's BEGIN TRAN) is open.
+    bool InTransaction() const;
 
     ado::Errors& Errors();
     const ado::Errors& Errors() const;
@@ -85,5 +105,13 @@ public:
 private:
     std::shared_ptr<detail::Session> session_;
 };
+
+// The two questions the program asks about the SQL it writes.
+bool IsOracle(const Connection& connection);
+// A date and time as a literal the dialect reads whatever the server's
+// language: '20240316 10:30:00' (SqlServer), TO_DATE('20240316103000',
+// 'YYYYMMDDHH24MISS') (Oracle), '2024-03-16 10:30:00' (Sqlite).
+std::string DateLiteral(SqlDialect dialect, const vb::DateTime& date);
+std::string DateLiteral(const Connection& connection, const vb::DateTime& date);
 
 }  // namespace ado

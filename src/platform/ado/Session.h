@@ -40,6 +40,8 @@ public:
     void changeDatabase(const std::string& database);
     std::string database() const;
     const ConnectionTarget& target() const { return target_; }
+    const DataSource& source() const { return source_; }
+    bool inTransaction() const { return provider_ != nullptr && tranCount_ > 0; }
     Provider& provider();   // 3709 when closed
 
     // Runs f; a ProviderFailure fills Errors and becomes vb::RuntimeError.

@@ -214,3 +214,44 @@ TEST_F(ConnectionTest, JetStringsOpenTheFileTheyName) {
               vb::err::Unspecified);
     EXPECT_EQ(missing.Errors()[0].SQLState(), "3024");
 }
+
+TEST_F(ConnectionTest, ReportsTheDialectFromTheProviderAndTheMapOnly) {
+    // The map of the fixture: SRV is a folder, SRVODBC an ODBC SQLite driver.
+    using ado::SqlDialect;
+    const struct {
+        const char* text;
+        SqlDialect dialect;
+    } cases[] = {
+        {"Provider=SQLOLEDB;Server=SRV;Database=OSTRANA", SqlDialect::Sqlite},
+        {"Provider=SQLOLEDB;Server=SRVODBC;Database=OSTRANA", SqlDialect::Sqlite},
+        {"Provider=SQLOLEDB;Server=NOT_MAPPED;Database=OSTRANA", SqlDialect::SqlServer},
+        {"Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=a;Password=b", SqlDialect::Oracle},
+        {"Provider=MSDAORA;Data Source=SRV", SqlDialect::Oracle},
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/x/oracle.mdb", SqlDialect::Sqlite},
+        // The word in a password, user, server or database name decides nothing.
+        {"Provider=SQLOLEDB;Server=SRV;Database=ORACLE_HIST;UId=oracle;Pwd=MyOracle1", SqlDialect::Sqlite},
+        {"Provider=SQLOLEDB;Server=ORACLE;Database=X;Pwd={oracle;Provider=OraOLEDB}", SqlDialect::SqlServer},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ado::Connection::DialectOf(c.text), c.dialect) << c.text;
+
+    EXPECT_EQ(cn.Dialect(), SqlDialect::Sqlite);
+    EXPECT_FALSE(ado::IsOracle(cn));
+    ado::Connection closed;
+    closed.SetConnectionString("Provider=OraOLEDB.Oracle.1;Data Source=ORCL");
+    EXPECT_TRUE(ado::IsOracle(closed));
+
+    std::ofstream(dbs.Root() / "datasources.ini", std::ios::app) << "[ORAODBC]\nodbc_dsn=Ora\ndialect=oracle\n";
+    EXPECT_EQ(ado::Connection::DialectOf("Provider=SQLOLEDB;Server=ORAODBC;Database=X"), SqlDialect::Oracle);
+}
+
+TEST(DateLiteralTest, EachDialectGetsALiteralItReadsWhateverTheLanguage) {
+    const auto d = vb::DateTime::fromParts(2024, 3, 6, 9, 5, 7);
+    EXPECT_EQ(ado::DateLiteral(ado::SqlDialect::SqlServer, d), "'20240306 09:05:07'");
+    EXPECT_EQ(ado::DateLiteral(ado::SqlDialect::Oracle, d), "TO_DATE('20240306090507','YYYYMMDDHH24MISS')");
+    EXPECT_EQ(ado::DateLiteral(ado::SqlDialect::Sqlite, d), "'2024-03-06 09:05:07'");
+}
+
+TEST_F(ConnectionTest, TheSqliteDateLiteralComparesWithDateColumns) {
+    const auto d = vb::DateTime::fromParts(2024, 3, 1, 10, 30, 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MA_ARTICULOS WHERE FhUltimoCosto = " + ado::DateLiteral(cn, d)), 1);
+}

@@ -1,0 +1,112 @@
+// The scoped transaction guard on a real SQLite file.
+
+#include "AdoFixture.h"
+#include "ado/Transaction.h"
+
+using adotest::ErrorNumberOf;
+using adotest::TempDatabases;
+
+namespace {
+
+class TransactionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dbs.Create("OSTRANA");
+        cn.Open(TempDatabases::ConnectionString("SRV", "OSTRANA"));
+    }
+    long prices() { return cn.Execute("SELECT COUNT(*) FROM MA_PRECIOS")->Fields(0L).Value().toLong(); }
+
+    TempDatabases dbs;
+    ado::Connection cn;
+};
+
+TEST_F(TransactionTest, KeepsWorkOnlyWhenCommitted) {
+    {
+        ado::Transaction tx(cn);
+        EXPECT_FALSE(tx.Joined());
+        EXPECT_TRUE(cn.InTransaction());
+        cn.Execute("DELETE FROM MA_PRECIOS WHERE IdLista = '   2'");
+        tx.Commit();
+        EXPECT_FALSE(cn.InTransaction());
+        tx.Commit();   // a second commit changes nothing
+    }
+    EXPECT_EQ(prices(), 2);
+
+    {
+        ado::Transaction tx(cn);
+        cn.Execute("DELETE FROM MA_PRECIOS");
+    }
+    EXPECT_EQ(prices(), 2);
+    EXPECT_FALSE(cn.InTransaction());
+
+    // An exception leaving the scope rolls back.
+    try {
+        ado::Transaction tx(cn);
+        cn.Execute("DELETE FROM MA_PRECIOS");
+        cn.Execute("INSERT INTO NO_SUCH_TABLE VALUES (1)");
+        tx.Commit();
+    } catch (const vb::RuntimeError&) {
+    }
+    EXPECT_EQ(prices(), 2);
+
+    ado::Transaction rolled(cn);
+    cn.Execute("DELETE FROM MA_PRECIOS");
+    rolled.Rollback();
+    EXPECT_EQ(prices(), 2);
+    EXPECT_EQ(ErrorNumberOf([&] { rolled.Commit(); }), ado::err::NoTransaction);
+}
+
+TEST_F(TransactionTest, JoinsAnOuterTransactionInsteadOfNesting) {
+    {
+        ado::Transaction outer(cn);
+        {
+            ado::Transaction inner(cn);   // BeginTrans would raise -2147168227 here
+            EXPECT_TRUE(inner.Joined());
+            cn.Execute("DELETE FROM MA_PRECIOS WHERE IdLista = '   2'");
+            inner.Commit();
+            EXPECT_TRUE(cn.InTransaction());   // the outer one decides
+        }
+        outer.Commit();
+    }
+    EXPECT_EQ(prices(), 2);
+
+    // An inner step that fails takes the whole unit with it: its work can
+    // never be committed by the outer guard.
+    {
+        ado::Transaction outer(cn);
+        cn.Execute("DELETE FROM MA_PRECIOS WHERE IdLista = '   1' AND IdArticulo LIKE '%A01'");
+        {
+            ado::Transaction inner(cn);
+            cn.Execute("DELETE FROM MA_PRECIOS");
+        }
+        EXPECT_FALSE(cn.InTransaction());
+        EXPECT_EQ(ErrorNumberOf([&] { outer.Commit(); }), ado::err::NoTransaction);
+    }
+    EXPECT_EQ(prices(), 2);
+
+    // A batch's BEGIN TRAN is joined too.
+    cn.Execute("BEGIN TRAN");
+    {
+        ado::Transaction inner(cn);
+        EXPECT_TRUE(inner.Joined());
+        inner.Commit();
+    }
+    cn.Execute("DELETE FROM MA_PRECIOS COMMIT TRAN");
+    EXPECT_EQ(prices(), 0);
+}
+
+TEST_F(TransactionTest, NeverThrowsFromTheDestructorWhenTheLinkIsGone) {
+    EXPECT_EQ(ErrorNumberOf([&] {
+                  ado::Transaction tx(cn);
+                  cn.Execute("DELETE FROM MA_PRECIOS");
+                  cn.Close();   // the transaction goes with the link
+              }),
+              0);
+    cn.Open(TempDatabases::ConnectionString("SRV", "OSTRANA"));
+    EXPECT_EQ(prices(), 3);
+
+    ado::Connection closed;
+    EXPECT_NE(ErrorNumberOf([&] { ado::Transaction tx(closed); }), 0);
+}
+
+}  // namespace
