@@ -1,9 +1,15 @@
 #include "lookup/AnchosConsulta.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
+#include <sstream>
 #include <system_error>
 
 #include "runtime/Codepage.h"
@@ -15,19 +21,50 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Paso(const std::function<void()>& paso) {
-    try {
-        paso();
-    } catch (const vb::RuntimeError&) {
-    } catch (const std::ios_base::failure&) {
-    } catch (const fs::filesystem_error&) {
-    }
-}
-
 std::string SinComillas(std::string texto) {
     texto = vb::Trim(texto);
     if (texto.size() >= 2 && texto.front() == '"' && texto.back() == '"') return texto.substr(1, texto.size() - 2);
     return texto;
+}
+
+// The lines of the file without their line ends; nullopt-like false when
+// the file does not exist.
+bool LeeLineas(const fs::path& archivo, std::vector<std::string>& lineas) {
+    std::ifstream entrada(archivo, std::ios::binary);
+    if (!entrada) return false;
+    std::string linea;
+    while (std::getline(entrada, linea)) {
+        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+        lineas.push_back(linea);
+    }
+    return true;
+}
+
+// Writes the whole text to a new file and syncs it; false on any failure.
+bool EscribeCompleto(const fs::path& ruta, const std::string& texto, mode_t modo) {
+    int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, modo);
+    if (fd < 0) return false;
+    bool bien = true;
+    size_t escrito = 0;
+    while (bien && escrito < texto.size()) {
+        ssize_t n = ::write(fd, texto.data() + escrito, texto.size() - escrito);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            bien = false;
+        } else {
+            escrito += static_cast<size_t>(n);
+        }
+    }
+    if (bien && ::fsync(fd) != 0) bien = false;
+    if (::close(fd) != 0) bien = false;
+    return bien;
+}
+
+void SincronizaCarpeta(const fs::path& carpeta) {
+    int fd = ::open(carpeta.empty() ? "." : carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 }  // namespace
@@ -45,26 +82,64 @@ bool SeparaLineaAnchos(const std::string& linea, std::string& tabla, std::string
     return false;
 }
 
-void GrabaAnchosConsulta(const std::string& Tabla, const std::string& Anchos) {
+bool GrabaAnchosConsulta(const std::string& Tabla, const std::string& Anchos) {
     const fs::path archivo = suite::ClsArchivoIni::ResolvePath(kArchivoAnchos);
-    const fs::path auxiliar = suite::ClsArchivoIni::ResolvePath(kArchivoAnchosAux);
-    std::ofstream salida;
-    Paso([&] { salida.open(auxiliar, std::ios::binary | std::ios::trunc); });
-    Paso([&] {
-        std::ifstream entrada(archivo, std::ios::binary);
-        std::string linea;
-        while (entrada && std::getline(entrada, linea)) {
-            if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-            std::string tabla, anchos;
-            if (SeparaLineaAnchos(vb::Cp1252ToUtf8(linea), tabla, anchos) && vb::EqualsNoCase(tabla, Tabla)) continue;
-            salida << linea << "\r\n";
-        }
-    });
-    Paso([&] { salida << vb::Utf8ToCp1252("\"" + Tabla + "\",\"" + Anchos + "\"") << "\r\n"; });
-    Paso([&] { salida.close(); });
-    Paso([&] {
+    const fs::path auxiliar = archivo.parent_path() / kArchivoAnchosAux;
+
+    mode_t modo = 0644;
+    struct stat datos {};
+    if (::stat(archivo.c_str(), &datos) == 0) {
+        // A file the user may not write is not replaced behind its back.
+        if (::access(archivo.c_str(), W_OK) != 0) return false;
+        modo = datos.st_mode & 07777;
+    }
+
+    std::vector<std::string> lineas;
+    LeeLineas(archivo, lineas);
+    std::string contenido;
+    for (const std::string& linea : lineas) {
+        std::string tabla, anchos;
+        if (SeparaLineaAnchos(vb::Cp1252ToUtf8(linea), tabla, anchos) && vb::EqualsNoCase(tabla, Tabla)) continue;
+        contenido += linea + "\r\n";
+    }
+    contenido += vb::Utf8ToCp1252("\"" + Tabla + "\",\"" + Anchos + "\"") + "\r\n";
+
+    if (!EscribeCompleto(auxiliar, contenido, modo)) {
         std::error_code ec;
-        fs::remove(archivo, ec);
-    });
-    Paso([&] { fs::rename(auxiliar, fs::path(archivo.parent_path()) / kArchivoAnchos); });
+        fs::remove(auxiliar, ec);
+        return false;
+    }
+    // One step: the original is replaced only by a complete file.
+    if (std::rename(auxiliar.c_str(), archivo.c_str()) != 0) {
+        std::error_code ec;
+        fs::remove(auxiliar, ec);
+        return false;
+    }
+    SincronizaCarpeta(archivo.parent_path());
+    return true;
+}
+
+bool LeeLineasAnchos(const std::string& Tabla, std::vector<std::string>& Anchos) {
+    const fs::path archivo = suite::ClsArchivoIni::ResolvePath(kArchivoAnchos);
+    std::error_code ec;
+    if (!fs::exists(archivo, ec)) return false;
+    std::vector<std::string> lineas;
+    LeeLineas(archivo, lineas);
+    for (const std::string& linea : lineas) {
+        std::string tabla, anchos;
+        if (SeparaLineaAnchos(vb::Cp1252ToUtf8(linea), tabla, anchos) && vb::EqualsNoCase(tabla, Tabla))
+            Anchos.push_back(anchos);
+    }
+    return true;
+}
+
+double LeeAncho(const std::string& texto) {
+    std::string numero = vb::Trim(texto);
+    for (char& c : numero)
+        if (c == ',') c = '.';
+    double valor = 0;
+    auto [fin, ec] = std::from_chars(numero.data(), numero.data() + numero.size(), valor);
+    if (numero.empty() || ec != std::errc() || fin != numero.data() + numero.size())
+        vb::Raise(13, "Ancho de columna no válido: " + texto);
+    return valor;
 }

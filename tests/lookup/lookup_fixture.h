@@ -1,0 +1,88 @@
+#pragma once
+// A demo main database built from schema/ in a temporary folder (which is
+// also the program folder), connected as gDB, the query-mask file with its
+// default masks, and the scripted host answering the windows.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "ado/DataSources.h"
+#include "database/DB_Dll.h"
+#include "database/Session.h"
+#include "forms/ScriptedHost.h"
+#include "lookup/Lib_ClsCons3.h"
+#include "lookup/MascarasConsulta.h"
+#include "runtime/Locale.h"
+#include "startup/Configuration.h"
+#include "startup/Globals.h"
+#include "suite/App.h"
+#include "suite/Suite.h"
+#include "testing/SchemaLoader.h"
+#include "testing/ScopedEnv.h"
+#include "testing/SqliteFile.h"
+#include "testing/TempDir.h"
+
+namespace lookup_test {
+
+class Fixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetDatabaseInstances();
+        ResetConsulta();
+        ResetConfiguracion();
+        gUsuarioLogeado = "ADMIN";
+        testing_support::BuildDatabase(dir / "OSTRANA.db", testing_support::DatabaseKind::Main, true);
+        std::ofstream(dir / "datasources.ini") << "[LOCAL]\nfolder=" << dir.Path().string() << "\n";
+        ado::DataSources::SetPath((dir / "datasources.ini").string());
+        suite::App::SetPath(dir.Path().string());
+        host.FailOnUnexpectedMessage(true);
+        host.SetScreenSize(19200, 10800);
+        DB_Dll& db = gDB();
+        db.gServidor = "LOCAL";
+        db.gDBName = "OSTRANA";
+        db.gUsuario = "sa";
+        db.gUserPassWord = "";
+        db.OpenServerADODB(false, 3, "", false, true);
+        ASSERT_TRUE(db.gOpenFlag);
+        db.gEsAdmin = true;
+        gConsulta().gConnString = db.gConnString;
+        gConsulta().gUsarMascarasConsultas = true;
+        gConsulta().gRutaMascaraConsultas = (dir / "consultas.tlv").string();
+        CreaMascarasDefault();
+    }
+    void TearDown() override {
+        main_.reset();
+        ResetConsulta();
+        ResetDatabaseInstances();
+        ResetConfiguracion();
+        gUsuarioLogeado.clear();
+        ado::DataSources::SetPath("");
+        suite::App::Reset();
+    }
+
+    testing_support::SqliteFile& Main() {
+        if (!main_) main_ = std::make_unique<testing_support::SqliteFile>(dir / "OSTRANA.db");
+        return *main_;
+    }
+    // A DATOS setting (replacing one of the demo data).
+    void Setting(const std::string& clave, const std::string& valor, const std::string& aux = "") {
+        Main().Execute("DELETE FROM TA_CONFIGURACION WHERE Clave = '" + clave + "'");
+        Main().Execute("INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor, ValorAux) VALUES ('DATOS', '" + clave +
+                       "', '" + valor + "', '" + aux + "')");
+    }
+
+    testing_support::TempDir dir{"var-lookup"};
+    forms::ScriptedHost host;
+
+private:
+    vb::ScopedLocale locale_{vb::Locale::enUS()};
+    testing_support::ScopedEnv temp_{"temp", std::string("x")};
+    testing_support::ScopedEnv tmp_{"tmp", dir.Path().string()};
+    forms::HostScope scope_{host};
+    std::unique_ptr<testing_support::SqliteFile> main_;
+};
+
+}  // namespace lookup_test
