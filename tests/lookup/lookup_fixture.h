@@ -48,10 +48,16 @@ protected:
         db.OpenServerADODB(false, 3, "", false, true);
         ASSERT_TRUE(db.gOpenFlag);
         db.gEsAdmin = true;
-        gConsulta().gConnString = db.gConnString;
+        NuevaConsulta();
+        CreaMascarasDefault();
+    }
+    // A new lookup instance set up as start-up does (it reads its settings
+    // when it is created).
+    void NuevaConsulta() {
+        ResetConsulta();
+        gConsulta().gConnString = gDB().gConnString;
         gConsulta().gUsarMascarasConsultas = true;
         gConsulta().gRutaMascaraConsultas = (dir / "consultas.tlv").string();
-        CreaMascarasDefault();
     }
     void TearDown() override {
         main_.reset();
