@@ -1,0 +1,54 @@
+#pragma once
+// The state of one variation run, shared by the files of the run. Created at
+// "GRABAR", dropped at the run's end.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ado/Recordset.h"
+#include "price_variation/frm_v_Vastrelo.h"
+
+// Column name and new value, in the order they are written.
+using CambiosFila = std::vector<std::pair<std::string, vb::Variant>>;
+
+struct frm_v_Vastrelo::Corrida {
+    Modo modo = Modo::Porcentaje;
+    double valor = 0;
+    double coeficientes[9] = {};   // 1..8
+    std::string origen, destino;
+    std::string tabla;             // V_MA_ARTICULOS or VT_MA_PRECIOS_ARTICULOS
+    bool lista = false;
+    bool borrador = false;         // list run of a retail installation that writes drafts
+    bool preciosPorBorrador = false;
+    bool maestroConIva = false;
+    bool clase2ConIva = false;
+    int16_t decimales = 0;         // of TxtRedondeo
+    std::string idLista;           // FormatoCodigo(trimmed mIdLista, 4)
+    std::string soloLista;         // "IDLISTA = ... AND TIPOLISTA = ..." (list runs)
+    std::string condicionLista;    // the same joined to the filter's condition
+    ado::Recordset filas;
+    int32_t contador = 0;
+    std::string ids;               // "," + id literal per stored row
+    std::vector<std::string> modificados;  // ingredients whose cost changed, first noted first
+};
+
+struct frm_v_Vastrelo::Fila {
+    std::string id;                // IdArticulo as stored
+    std::string literal;           // its SQL text literal
+    ado::Recordset maestro;        // the article's master row
+    vb::Currency costoAntes;
+    CambiosFila cambios;           // the row's new values
+    CambiosFila borrador;          // the draft row (draft runs)
+
+    // Back to a new row (a retried computation starts from nothing).
+    void Reinicia() {
+        id.clear();
+        literal.clear();
+        if (maestro.State() == ado::adStateOpen) maestro.Close();
+        costoAntes = vb::Currency();
+        cambios.clear();
+        borrador.clear();
+    }
+};

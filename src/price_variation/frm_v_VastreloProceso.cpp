@@ -1,0 +1,312 @@
+// The variation run: settings, the operator's input and confirmation, then
+// one pass over the article master or the named price list, row by row.
+//
+// A row counts as updated only once its store has succeeded. The row's
+// local writes (the row, its draft, the cost correction) go in one
+// transaction, so a failing step leaves the row as it was; answering
+// "retry" stores the row again with its new prices, "ignore" drops it.
+
+#include <functional>
+#include <string>
+
+#include "ado/Transaction.h"
+#include "database/DB_Dll.h"
+#include "forms/Host.h"
+#include "price_variation/VastreloTextos.h"
+#include "propagation/ModGruposEmp.h"
+#include "price_variation/frm_v_VastreloCorrida.h"
+#include "runtime/ErrorSteps.h"
+#include "runtime/Locale.h"
+#include "runtime/Strings.h"
+#include "startup/Formatting.h"
+#include "startup/Globals.h"
+#include "startup/ProgressSign.h"
+#include "startup/ServerServices.h"
+#include "startup/Settings.h"
+#include "suite/Suite.h"
+
+namespace {
+
+std::string Ajuste(const char* clave) {
+    std::string aux;
+    return Cfg(clave, aux, "DATOS");
+}
+
+bool EsSi(const std::string& valor) { return vb::EqualsNoCase(vb::Trim(valor), "SI"); }
+
+std::string TextoNumero(double v) { return vb::DoubleText(v, vb::Locale::current()); }
+
+// How a step of the run ended under the error dialog.
+enum class Fin { Hecho, Ignorado, Salir };
+
+// Marks the window busy for the length of a run or a rounding.
+class EnCurso {
+public:
+    explicit EnCurso(bool& bandera) : bandera_(bandera), busy_() { bandera_ = true; }
+    ~EnCurso() { bandera_ = false; }
+    EnCurso(const EnCurso&) = delete;
+    EnCurso& operator=(const EnCurso&) = delete;
+
+private:
+    bool& bandera_;
+    forms::BusyGuard busy_;
+};
+
+}  // namespace
+
+int frm_v_Vastrelo::PreguntaError(const vb::RuntimeError& e) {
+    gCartel().CartelCerrar();
+    return suite::gUtil().MuestraError(e, suite::ClsUtilidades::kBotonesError, vastrelo::kRutinaProceso);
+}
+
+std::optional<double> frm_v_Vastrelo::NumeroOperador(const std::string& texto) {
+    if (vb::Trim(texto).empty() || !vb::Variant(texto).isNumeric()) return std::nullopt;
+    return suite::gUtil().ConvierteADoble(texto);
+}
+
+frm_v_Vastrelo::Modo frm_v_Vastrelo::ModoElegido() const {
+    if (OptTipoAplic(1).Value()) return Modo::Politica;
+    if (OptTipoAplic(2).Value()) return Modo::Markup;
+    return Modo::Porcentaje;
+}
+
+void frm_v_Vastrelo::ProcesoPrincipal() {
+    if (enProceso_) return;
+    EnCurso enCurso(enProceso_);
+    Corrida c;
+    auto paso = [&](const std::function<void()>& accion) {
+        for (;;) {
+            try {
+                accion();
+                return Fin::Hecho;
+            } catch (const vb::RuntimeError& e) {
+                const int respuesta = PreguntaError(e);
+                if (respuesta == vb::kAnswerRetry) continue;
+                return respuesta == vb::kAnswerIgnore ? Fin::Ignorado : Fin::Salir;
+            }
+        }
+    };
+
+    bool seguir = false;
+    if (paso([&] { seguir = PreparaCorrida(c); }) != Fin::Hecho || !seguir) return;
+
+    PicMsg.SetVisible(true);
+    // The targets found unreachable, and the open ones, are kept for the run.
+    CorridaReplicacion replicacion;
+    std::string sentencia = "SELECT * FROM " + c.tabla + " " + mFiltro + c.condicionLista;
+    if (paso([&] { gDB().AbrirRecordset(sentencia, c.filas, nullptr, 0, 1); }) == Fin::Salir) return;
+
+    if (c.filas.State() == ado::adStateOpen) {
+        while (!c.filas.Eof()) {
+            forms::DoEvents();
+            Fila f;
+            bool cambia = false;
+            Fin r = paso([&] {
+                f.Reinicia();
+                cambia = CalculaFila(c, f);
+            });
+            if (r == Fin::Salir) return;
+            if (r == Fin::Hecho && cambia) {
+                r = paso([&] { GrabaFila(c, f); });
+                if (r == Fin::Salir) return;
+                if (r == Fin::Hecho) {
+                    ++c.contador;
+                    c.ids += "," + f.literal;
+                    if (c.borrador) {
+                        const std::string condicion = " IDARTICULO = " + f.literal + " AND TIPOLISTA = " +
+                                                      gDB().SQLValue(mTipoLista, "'") + " and idlista = " +
+                                                      gDB().SQLValue(c.idLista, "'");
+                        if (paso([&] { Replica("V_MA_PRECIOS_BORRADOR", 1, condicion); }) == Fin::Salir) return;
+                    }
+                    if (paso([&] { NotaInsumo(c, f); }) == Fin::Salir) return;
+                    std::string condicion = " where idarticulo = " + f.literal;
+                    if (c.lista) condicion += " AND " + c.soloLista;
+                    if (paso([&] { Replica(c.tabla, 2, condicion); }) == Fin::Salir) return;
+                }
+            }
+            if (paso([&] { c.filas.MoveNext(); }) != Fin::Hecho) return;
+        }
+    }
+    TerminaCorrida(c);
+}
+
+bool frm_v_Vastrelo::PreparaCorrida(Corrida& c) {
+    mClasePrecioVenta = vb::Trim(Ajuste("ClasePrecioVenta"));
+    mClasePrecioListaProv = vb::Trim(Ajuste("ClasePrecioListaProv"));
+    mRetail = EsSi(Ajuste("RETAIL"));
+    c.preciosPorBorrador = EsSi(Ajuste("PreciosArticulosPorBorrador"));
+    c.maestroConIva = EsSi(Ajuste("MaestroArticuloConIva"));
+    c.clase2ConIva = EsSi(Ajuste("Clase2ConIva"));
+    c.modo = ModoElegido();
+
+    if (c.modo == Modo::Politica) {
+        const std::string codigo = vb::Trim(txtPolitica.Text());
+        ado::Recordset politica;
+        gDB().ExisteEnTabla("V_TA_POLITICAPRECIOS", codigo, "Codigo", &politica, 8, "", true);
+        if (politica.State() != ado::adStateOpen || politica.Eof()) {
+            forms::MsgBox(vastrelo::kPoliticaIncorrecta, forms::vbCritical + forms::vbOKOnly,
+                          vastrelo::kAvisoOperadorExcl);
+            return false;
+        }
+        const char* columnas[] = {"", "Clase1", "Clase2", "Clase3", "Clase4", "Clase5", "clase6", "clase7", "clase8"};
+        for (int i = 1; i <= 8; ++i)
+            c.coeficientes[i] = suite::gUtil().ConvierteADoble(suite::gUtil().ValorCampo(politica.Fields(columnas[i])));
+        std::string pregunta = "Atención: se aplicará la Politica de precios " +
+                               vb::TextOf(politica.Fields("Codigo").Value()) + " " +
+                               vb::TextOf(politica.Fields("Descripcion").Value()) +
+                               " con los siguientes coeficientes: \r";
+        for (int i = 1; i <= 8; ++i)
+            pregunta += TextoNumero(c.coeficientes[i]) + "% (" + NombreClase(i) + ")\r";
+        pregunta += vastrelo::kPulseAceptar;
+        gDB().CierraRecordset(politica);
+        if (forms::MsgBox(pregunta, forms::vbOKCancel + forms::vbQuestion, vastrelo::kAvisoOperador) != forms::vbOK) {
+            forms::MsgBox(vastrelo::kCanceladoUsuario, forms::vbCritical, vastrelo::kAvisoOperadorExcl);
+            return false;
+        }
+    }
+
+    // The operator's numbers are read as the workstation writes them.
+    c.valor = suite::gUtil().ConvierteAMoneda(TxtFields.Text()).toDouble();
+    if (c.modo != Modo::Politica && (c.valor == 0 || (c.modo == Modo::Porcentaje && c.valor <= -100))) {
+        forms::MsgBox(vastrelo::kValorFueraDeRango, forms::vbCritical, vastrelo::kAvisoOperador);
+        return false;
+    }
+    const std::optional<double> decimales = NumeroOperador(TxtRedondeo.Text());
+    if (!decimales) {
+        forms::MsgBox(vastrelo::kRedondeoNoNumerico, forms::vbCritical, vastrelo::kAvisoOperador);
+        return false;
+    }
+    c.decimales = vb::Variant(*decimales).toInteger();
+
+    if (c.modo != Modo::Politica) {
+        for (int i = 0; i <= 8; ++i)
+            if (OptOrigen(i).Value()) {
+                c.origen = vb::Trim(OptOrigen(i).Tag());
+                break;
+            }
+        for (int i = 0; i <= 8; ++i)
+            if (OptDestino(i).Value()) {
+                c.destino = vb::Trim(OptDestino(i).Tag());
+                break;
+            }
+        if (!DestinoOfrecido(c)) {
+            forms::MsgBox(vastrelo::kDestinoNoOfrecido, forms::vbCritical, vastrelo::kAvisoOperador);
+            return false;
+        }
+    }
+
+    if (!PreguntaConfirmacion(c)) return false;
+
+    c.tabla = "V_MA_ARTICULOS";
+    c.lista = ListaNombrada();
+    if (c.lista) {
+        c.idLista = suite::gUtil().FormatoCodigo(vb::Trim(mIdLista), 4);
+        c.soloLista = "IDLISTA = " + gDB().SQLValue(c.idLista, "'") + " AND TIPOLISTA = " + gDB().SQLValue(mTipoLista, "'");
+        c.condicionLista = (mFiltro.empty() ? " WHERE " : " AND ") + c.soloLista;
+        c.tabla = "VT_MA_PRECIOS_ARTICULOS";
+    }
+    c.borrador = c.lista && mRetail && !mTipoLista.empty() && c.preciosPorBorrador && c.modo != Modo::Politica;
+    return true;
+}
+
+bool frm_v_Vastrelo::DestinoOfrecido(Corrida& c) {
+    int elegido = -1;
+    for (int i = 0; i <= 8; ++i)
+        if (OptDestino(i).Value()) {
+            elegido = i;
+            break;
+        }
+    if (elegido < 0) return false;
+    // Points of markup always go to a sale price, never into the cost.
+    if (c.modo == Modo::Markup && elegido == 0) return false;
+    return OptDestino(elegido).Visible() && OptDestino(elegido).Enabled();
+}
+
+bool frm_v_Vastrelo::PreguntaConfirmacion(Corrida& c) {
+    const std::string valor = TextoNumero(c.valor);
+    const std::string t1 = "Esta por aplicar una politica de precios a todos los articulos \r\n-Confirma ?";
+    const std::string t2 =
+        "Esta por aplicar una variacion de " + valor + " puntos sobre el markup de todos los articulos \r\n-Confirma ?";
+    const std::string t3 = "Esta por aplicar una variacion del " + valor + "% a todos los articulos \r\n-Confirma ?";
+    const std::string t4 = "Esta por aplicar una variacion de " + valor + " puntos a todos los articulos \r\n-Confirma ?";
+    auto pregunta = [&](const std::string& texto, int icono, const char* titulo) {
+        return forms::MsgBox(texto, forms::vbYesNo + icono, titulo) == forms::vbYes;
+    };
+    const bool markup = c.modo == Modo::Markup;
+    const bool politica = c.modo == Modo::Politica;
+    if (OptTipo(0).Value())
+        return pregunta(politica ? t1 : markup ? t2 : t3, forms::vbInformation, vastrelo::kAtencionExcl);
+    if (OptTipo(2).Value()) {
+        if (mFiltro.empty()) return pregunta(politica ? t1 : markup ? t4 : t3, forms::vbInformation, vastrelo::kAtencionExcl);
+        // Built now, from the mode and value in force, with the filter's texts.
+        if (filtro_) mMensajeConfirmacion = MensajeConfirmacion(c.modo, c.valor);
+        txtMensaje.SetText(mMensajeConfirmacion);
+        return pregunta(mMensajeConfirmacion, forms::vbQuestion, vastrelo::kAtencion);
+    }
+    return true;
+}
+
+bool frm_v_Vastrelo::CalculaFila(Corrida& c, Fila& f) {
+    ado::Recordset& rs = c.filas;
+    f.id = vb::TextOf(suite::gUtil().ValorCampo(rs.Fields("IdArticulo")));
+    f.literal = gDB().SQLValue(f.id, "'");
+    const std::string condicion = "IDARTICULO = " + f.literal + " AND SUSPENDIDO = 0";
+    if (!gDB().ExisteEnTabla("V_MA_ARTICULOS", f.id, "IDARTICULO", &f.maestro, 8, condicion, true)) return false;
+    f.costoAntes = suite::gUtil().ConvierteAMoneda(suite::gUtil().ValorCampo(f.maestro.Fields("Costo")));
+
+    const long posicion = rs.AbsolutePosition();
+    const long total = rs.RecordCount();
+    DibujaProgreso(PicMsg, vb::Variant(total > 0 ? posicion * 100.0 / total : 0.0), 255,
+                   " Leidos: " + std::to_string(posicion) + " DE " + std::to_string(total) + " Avance: ");
+
+    if (c.modo == Modo::Politica) {
+        PreciosPolitica(c, f);
+    } else if (c.borrador) {
+        CalculaBorrador(c, f);
+    } else if (c.modo == Modo::Markup) {
+        PreciosMarkup(c, f);
+    } else if (!c.lista) {
+        if (!PreciosPorcentajeMaestro(c, f)) return false;
+    } else {
+        PreciosPorcentajeLista(c, f);
+    }
+    f.cambios.emplace_back("DesdeTrigger", vb::Variant(false));
+    return true;
+}
+
+void frm_v_Vastrelo::GrabaFila(Corrida& c, Fila& f) {
+    ado::Transaction transaccion(gDB().gCnn);
+    if (c.borrador) GrabaBorrador(c, f);
+
+    std::string sql = "UPDATE " + c.tabla + " SET ";
+    ValoresSQL valores;
+    for (size_t i = 0; i < f.cambios.size(); ++i) {
+        sql += (i ? ", " : "") + f.cambios[i].first + " = ?";
+        valores.push_back(f.cambios[i].second);
+    }
+    sql += " WHERE IdArticulo = ?";
+    valores.emplace_back(f.id);
+    if (c.lista) {
+        sql += " AND IdLista = ? AND TipoLista = ?";
+        valores.push_back(c.filas.Fields("IdLista").Value());
+        valores.push_back(c.filas.Fields("TipoLista").Value());
+    }
+    gDB().gCnn.Execute(gDB().ORACLE_Dicc(sql), valores);
+
+    if (!c.lista && mTipoLista.empty() && mRetail) CorrigeCosto(f.id);
+    transaccion.Commit();
+}
+
+void frm_v_Vastrelo::NotaInsumo(Corrida& c, Fila& f) {
+    const vb::Currency costoDespues = suite::gUtil().ConvierteAMoneda(
+        gDB().DatosTabla("V_MA_ARTICULOS", f.id, "COSTO", "IDARTICULO", 8, "", true, false));
+    if (FmtMoneda(vb::Variant(costoDespues).toString(), -1) == FmtMoneda(vb::Variant(f.costoAntes).toString(), -1))
+        return;
+    ado::Recordset insumo;
+    if (!gDB().ExisteEnTabla("V_MA_INSUMOS", f.id, "IDARTICULOINSUMO", &insumo, 8, "IDARTICULOINSUMO = " + f.literal,
+                             true))
+        return;
+    for (const std::string& id : c.modificados)
+        if (id == f.id) return;
+    c.modificados.push_back(f.id);
+}
