@@ -132,6 +132,10 @@ public:
     forms::ControlArray<forms::TextBox>& TxtFields = NewArray<forms::TextBox>("TxtFields");
     forms::ControlArray<forms::Label>& LblTitulo = NewArray<forms::Label>("LblTitulo");
 
+    // The text of the entry field bound to `campo` (found without regard to
+    // case); nullptr when no field is bound to it.
+    forms::TextBox* Campo(const std::string& campo) const;
+
     // ---- Public methods: in this program each returns at once ----------
     void CalcularTotales(bool CalcularIVA = false, bool ReCalcularNeto = false);
     void InicializaGrids();

@@ -275,10 +275,9 @@ public:
     bool PreciosFinalesNeto() const { return mPreciosFinalesNeto; }
 
 private:
+    // Nested, so they reach the settings below.
     struct Documento;        // working amounts of one Totalizar call
     struct CalculoPrecio;    // working values of one ImporteLista call
-    friend struct Documento;
-    friend struct CalculoPrecio;
 
     // The totals window, created when the member is empty.
     FrmMvVentasTotales& VentanaTotales();
