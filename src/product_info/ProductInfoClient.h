@@ -83,9 +83,11 @@ public:
 
 protected:
     std::vector<PriceListItem> mPrecios;
+    // GET of `url` into Filename (a non-200 answer or a failed transfer is a
+    // failure and writes nothing).
+    bool Download(const std::string& url, const std::string& Filename, std::string& ErrMessage);
 
 private:
-    bool Download(const std::string& url, const std::string& Filename, std::string& ErrMessage);
     void ReadProductAnswer(const std::string& text);
     RequestLimits limits_;
 };
