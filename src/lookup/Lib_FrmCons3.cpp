@@ -135,6 +135,7 @@ Lib_FrmCons3::Lib_FrmCons3() : forms::Form("Lib_FrmCons3") {
     primera.OnChange = [this] { CmbSearch_Change(0); };
     primera.OnClick = [this] { CmbSearch_Click(0); };
     primera.OnKeyDown = [this](int& k, int s) { CmbSearch_KeyDown(0, k, s); };
+    primera.OnKeyPress = [this](int& k) { CmbSearch_KeyPress(0, k); };
     ListView1.OnKeyDown = [this](int& k, int s) { ListView1_KeyDown(k, s); };
     ListView1.OnDblClick = [this] { ListView1_DblClick(); };
     ListView1.OnItemClick = [this](forms::ListItem& item) { ListView1_ItemClick(item); };
@@ -265,6 +266,7 @@ void Lib_FrmCons3::Encolumnar() {
                     combo.OnChange = [this, i] { CmbSearch_Change(i); };
                     combo.OnClick = [this, i] { CmbSearch_Click(i); };
                     combo.OnKeyDown = [this, i](int& k, int s) { CmbSearch_KeyDown(i, k, s); };
+                    combo.OnKeyPress = [this, i](int& k) { CmbSearch_KeyPress(i, k); };
                 }
                 CmbSearch(i).SetTabIndex(tab + 1);
                 ++tab;
@@ -604,6 +606,12 @@ void Lib_FrmCons3::CmbSearch_KeyDown(int index, int& keyCode, int shift) {
     });
 }
 
+void Lib_FrmCons3::CmbSearch_KeyPress(int /*index*/, int& keyAscii) {
+    if (!mTeclaDesviada) return;
+    mTeclaDesviada = false;
+    keyAscii = 0;
+}
+
 void Lib_FrmCons3::BusquedaServidor(int index) {
     forms::ComboBox& combo = CmbSearch(index);
     // 1-3. The tail (ORDER BY, or GROUP BY and what follows) stays last.
@@ -634,7 +642,8 @@ void Lib_FrmCons3::BusquedaServidor(int index) {
         if (texto != combo.Text()) combo.SetText(texto);
         patron = texto + "%";
     }
-    Sql = mSqlBase + union_ + prefijo + combo.DataField() + " LIKE '" + vb::Replace(patron, "'", "''") + "'" + mSqlCola;
+    Sql = mSqlBase + union_ + prefijo + combo.DataField() + " LIKE '" + vb::Replace(patron, "'", "''") + "'" +
+          (mSqlCola.empty() ? "" : " " + mSqlCola);
     // 7.
     combo.SetText("");
     mSqlBase = Sql;
@@ -650,6 +659,7 @@ void Lib_FrmCons3::CmdNueva_Click() {
 // ---- Keys --------------------------------------------------------------------------
 
 void Lib_FrmCons3::ListView1_KeyDown(int& keyCode, int shift) {
+    mTeclaDesviada = false;
     vb::ErrorSteps pasos("ListView1_KeyDown", ManejoErroresAsk());
     pasos.run([&] {
         if (keyCode == forms::vbKeySpace && CheckBoxes) return;
@@ -684,6 +694,10 @@ void Lib_FrmCons3::ListView1_KeyDown(int& keyCode, int shift) {
         }
         combo.SetFocus();
         combo.SetText(texto);
+        // The character went to the search box: the key's own character
+        // must not be typed there a second time.
+        keyCode = 0;
+        mTeclaDesviada = true;
     });
 }
 

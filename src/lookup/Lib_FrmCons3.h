@@ -112,6 +112,7 @@ public:
     void CmbSearch_Change(int index);
     void CmbSearch_Click(int index);
     void CmbSearch_KeyDown(int index, int& keyCode, int shift);
+    void CmbSearch_KeyPress(int index, int& keyAscii);
     void ListView1_KeyDown(int& keyCode, int shift);
     void ListView1_DblClick();
     void ListView1_ItemClick(forms::ListItem& item);
@@ -160,6 +161,8 @@ private:
     std::unique_ptr<ado::Recordset> mRs;
     forms::ListItem* mItem = nullptr;
     int mIndiceBusqueda = 0;
+    // A key of the list was sent to a search box (its character is not typed again).
+    bool mTeclaDesviada = false;
     // Columns of the result, by position, as they were built (field names).
     std::vector<std::string> mCampos;
 };
