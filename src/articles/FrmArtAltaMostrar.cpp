@@ -1,0 +1,123 @@
+#include <filesystem>
+
+#include "articles/FrmArtAlta.h"
+#include "articles/Imagenes.h"
+#include "database/DB_Dll.h"
+#include "runtime/Strings.h"
+#include "startup/Formatting.h"
+#include "startup/Settings.h"
+#include "suite/ClsFormularios.h"
+#include "suite/ClsUtilidades.h"
+#include "suite/Suite.h"
+
+namespace {
+
+template <class F>
+void Sigue(F&& f) {
+    try {
+        f();
+    } catch (const vb::RuntimeError&) {
+    }
+}
+
+std::string Dato(const std::string& clave) {
+    std::string aux;
+    return Cfg(clave, aux, "DATOS");
+}
+
+}  // namespace
+
+// Fills the window from the article row in mRsArticulo. Every step passes
+// over its failure; the routine never fails its caller.
+void FrmArtAlta::AsignarDatos() {
+    suite::ClsUtilidades& util = suite::gUtil();
+    ado::Recordset& fila = *mRsArticulo;
+    Sigue([&] {
+        mClaseVenta = Dato("ClasePrecioVenta");
+        if (vb::Trim(mClaseVenta).empty()) mClaseVenta = "1";
+    });
+    mExiste = true;
+    Sigue([&] { suite::gControles().CargaControles(TxtFields, fila); });
+    Sigue([&] { TxtFields(1).SetText(vb::TextOf(fila("Descripcion").Value())); });
+    Sigue([&] {
+        for (forms::CheckBox& caja : ChkFields) {
+            vb::Variant valor = fila(caja.DataField()).Value();
+            caja.SetValue(!valor.isNull() && !valor.isEmpty() && valor.toBool() ? forms::vbChecked : forms::vbUnchecked);
+        }
+    });
+    Sigue([&] {
+        LblProceso.SetCaption("EL PRODUCTO YA EXISTE EN LA BASE DE DATOS");
+        LblProceso.Refresh();
+    });
+    Sigue([&] { CodArtNuevo = Campo("IdArticulo").Text(); });
+    Sigue([&] { pIdLista = Dato("Velk_ListaPR"); });
+    Sigue([&] {
+        const std::string columna = "Precio" + vb::Trim(mClaseVenta);
+        if (!vb::Trim(pIdLista).empty()) {
+            std::string sql = "SELECT " + columna +
+                              " FROM V_MA_PRECIOS WHERE tipolista = 'V' AND idlista = ? AND idarticulo = ?";
+            ado::Recordset rs;
+            gDB().AbrirRecordsetParam(sql,
+                                      {vb::Variant(util.FormatoCodigo(std::string_view(pIdLista), 4)),
+                                       vb::Variant(util.FormatoCodigo(std::string_view(CodArtNuevo), 25))},
+                                      rs);
+            if (rs.State() != 0 && !rs.Eof()) {
+                Campo("Precio").SetText(vb::TextOf(rs(columna).Value()));
+            } else {
+                // No row of the list for this article: the previous article's
+                // price must not stay in the field.
+                Campo("Precio").SetText("");
+            }
+        } else {
+            vb::Variant valor = fila(columna).Value();
+            if (!valor.isNull()) Campo("Precio").SetText(vb::TextOf(valor));
+        }
+    });
+    Sigue([&] {
+        const vb::Currency deLaFila = util.ConvierteAMoneda(vb::Variant(Campo("TasaIVA").Text()));
+        mTasaIva = deLaFila == vb::Currency() ? util.ConvierteAMoneda(vb::Variant(Dato("PIVA"))) : deLaFila;
+        Campo("TasaIVA").SetText(vb::TextOf(vb::Variant(mTasaIva)));
+    });
+    Sigue([&] { mPrecioVenta = vb::Variant(Campo("Precio").Text()).toCurrency(); });
+    Sigue([&] { mCosto = vb::Variant(Campo("Costo").Text()).toCurrency(); });
+    Sigue([&] { RecalcularPrecios("Precio", vb::TextOf(vb::Variant(mPrecioVenta)), false); });
+
+    std::string id, ruta, barra;
+    Sigue([&] { id = vb::Trim(vb::TextOf(util.ValorCampo(fila("IdArticulo")))); });
+    Sigue([&] { ruta = vb::Trim(vb::TextOf(util.ValorCampo(fila("RutaImagen")))); });
+    Sigue([&] { barra = vb::Trim(vb::TextOf(util.ValorCampo(fila("codigobarra")))); });
+    Sigue([&] { MuestraFotoGuardada(id, !ruta.empty()); });
+    Sigue([&] {
+        bool error = false;
+        std::string mensaje;
+        ObtenerDescMaestra2025(barra, error, mensaje, true);
+    });
+}
+
+// The picture of a stored article: the largest thumbnail when the row names
+// a picture, else a file named after the article in the picture folder.
+void FrmArtAlta::MuestraFotoGuardada(const std::string& id, bool conRuta) {
+    const std::filesystem::path carpeta = imagenes::ResuelveCarpeta(mRutaImagenes);
+    const auto presente = [](const std::filesystem::path& p) { return ExisteArchivo(p.string()); };
+    if (conRuta) {
+        for (const char* ext : {".bmp", ".jpg"}) {
+            const auto miniatura = carpeta / "thumbs4" / (id + ext);
+            if (presente(miniatura)) {
+                AsignarFoto(miniatura.string());
+                return;
+            }
+        }
+    } else {
+        imglogo.SetPicture({});
+    }
+    for (const char* ext : {".bmp", ".jpg"}) {
+        const auto archivo = carpeta / (id + ext);
+        if (presente(archivo)) {
+            AsignarFoto(archivo.string());
+            Campo("RutaImagen").SetText(archivo.string());
+            return;
+        }
+    }
+    imglogo.SetPicture({});
+    PicLogo.SetPicture({});
+}

@@ -1,0 +1,276 @@
+#include "articles/FrmArtAlta.h"
+
+#include <gtest/gtest.h>
+
+#include "ArticlesFixture.h"
+#include "forms/Constants.h"
+#include "startup/Configuration.h"
+
+namespace {
+
+using articles_test::A25;
+using articles_test::Fixture;
+using articles_test::Sql;
+
+class FrmArtAltaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gCantidadDecimales = "2";
+        Setting("PIVA", "21");
+        Setting("PIVAREC", "10.5");
+    }
+    void TearDown() override {
+        FrmArtAlta::LiberaInstancia();
+        gCantidadDecimales.clear();
+    }
+
+    void Setting(const std::string& clave, const std::string& valor) {
+        fx.Execute("DELETE FROM TA_CONFIGURACION WHERE Clave = " + Sql(clave));
+        fx.Execute("INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES ('DATOS', " + Sql(clave) + ", " +
+                   Sql(valor) + ")");
+    }
+
+    FrmArtAlta& Ventana() {
+        FrmArtAlta& v = FrmArtAlta::Instancia();
+        v.Show(forms::vbModeless);
+        return v;
+    }
+
+    void Escribe(FrmArtAlta& v, const char* campo, const std::string& texto) { v.Campo(campo).SetText(texto); }
+    void Valida(FrmArtAlta& v, const char* campo) { v.CampoValida(v.Campo(campo)); }
+
+    Fixture fx;
+};
+
+TEST_F(FrmArtAltaTest, LoadReadsItsSettings) {
+    Setting("TIPOEAN", "2ccCCCCxx");
+    Setting("WSArticulos", "http://base.example/");
+    FrmArtAlta& v = Ventana();
+    EXPECT_EQ(v.DigitosCodigo(), 6);
+    EXPECT_EQ(v.ChkBaseMaestra.Value(), forms::vbChecked);
+    // No entry in the settings file: "&Mantener valores al grabar" is unticked.
+    EXPECT_EQ(v.ChkLimpiar.Value(), forms::vbUnchecked);
+    EXPECT_EQ(v.Campo("TasaIVA").Text(), "21");
+    EXPECT_EQ(v.ActiveControl(), &v.Campo("Codigo"));
+}
+
+TEST_F(FrmArtAltaTest, PriceAndMarkupArithmetic) {
+    struct Caso {
+        const char* nombre;
+        bool conIva;
+        bool exento;
+        const char* costo;
+        const char* utilidad;  // typed markup, or nullptr when the price is typed
+        const char* precio;
+        const char* precioEsperado;
+        const char* utilidadEsperada;
+    };
+    const Caso casos[] = {
+        {"markup with VAT", true, false, "100", "30", "", "157.30", "30"},
+        {"markup, exempt", true, true, "100", "30", "", "130.00", "30"},
+        {"markup, master without VAT", false, false, "100", "30", "", "130.00", "30"},
+        {"markup 0 keeps the price", true, false, "100", "0", "99", "99", "0"},
+        {"markup from the price with VAT", true, false, "100", nullptr, "157.30", "157.30", "30"},
+        {"price not above the cost", true, false, "100", nullptr, "121", "121", "0"},
+        {"cost 0", true, false, "0", nullptr, "50", "50", "0"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Setting("MaestroArticuloConIva", c.conIva ? "SI" : "NO");
+        FrmArtAlta& v = Ventana();
+        v.Inicializa();
+        v.CasillaDe("Exento").SetValue(c.exento ? forms::vbChecked : forms::vbUnchecked);
+        Escribe(v, "Costo", c.costo);
+        Escribe(v, "Precio", c.precio);
+        if (c.utilidad != nullptr) {
+            Escribe(v, "Utl_P1", c.utilidad);
+            Valida(v, "Utl_P1");
+        } else {
+            Valida(v, "Precio");
+        }
+        EXPECT_EQ(v.Campo("Precio").Text(), c.precioEsperado);
+        EXPECT_EQ(v.Campo("Utl_P1").Text(), c.utilidadEsperada);
+        FrmArtAlta::LiberaInstancia();
+    }
+}
+
+TEST_F(FrmArtAltaTest, RoundedPriceRevalidatedDerivesTheMarkupAgain) {
+    Setting("MaestroArticuloConIva", "SI");
+    FrmArtAlta& v = Ventana();
+    Escribe(v, "Costo", "7");
+    Valida(v, "Costo");
+    Escribe(v, "Utl_P1", "30");
+    Valida(v, "Utl_P1");
+    EXPECT_EQ(v.Campo("Precio").Text(), "11.01");
+    EXPECT_EQ(v.PrecioVenta().toText(), "11.011");
+    Valida(v, "Precio");
+    EXPECT_EQ(v.Campo("Utl_P1").Text(), "29.99");
+}
+
+TEST_F(FrmArtAltaTest, FieldValidationMessages) {
+    FrmArtAlta& v = Ventana();
+    const struct {
+        const char* campo;
+        const char* valor;
+        const char* mensaje;  // nullptr: passes
+    } casos[] = {
+        {"TasaIVA", "", nullptr},
+        {"TasaIVA", "0", nullptr},
+        {"TasaIVA", "10.5", nullptr},
+        {"TasaIVA", "100.01", "Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100"},
+        {"TasaIVA", "100", "Alicuota de IVA no habilitada en configuración"},
+        {"Costo", "12345678901", "Verifique el campo COSTO, limite 10 caracteres"},
+        {"Precio", "12345678901", "Verifique el campo precio, limite 10 caracteres"},
+        {"CuentaProveedor", "NOEXISTE", "El Codigo Ingresado es inexistente!!!"},
+    };
+    fx.host.FailOnUnexpectedMessage(false);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + "=" + c.valor);
+        const size_t antes = fx.host.Messages().size();
+        Escribe(v, c.campo, c.valor);
+        Valida(v, c.campo);
+        EXPECT_EQ(v.Error(), c.mensaje != nullptr);
+        if (c.mensaje == nullptr) {
+            EXPECT_EQ(fx.host.Messages().size(), antes);
+        } else {
+            ASSERT_EQ(fx.host.Messages().size(), antes + 1);
+            EXPECT_EQ(fx.host.Messages().back().prompt, c.mensaje);
+            EXPECT_EQ(fx.host.Messages().back().title, "Aviso al operador...");
+        }
+    }
+}
+
+TEST_F(FrmArtAltaTest, KeysAndPriceCheckMode) {
+    FrmArtAlta& v = Ventana();
+    v.Campo("Descripcion").SetFocus();
+    v.DispatchKeyDown(forms::vbKeyF5, 0);  // no Tag: nothing happens
+    EXPECT_TRUE(v.Visible());
+
+    v.ChkControlPrecios.SetValue(forms::vbChecked);
+    v.Campo("Precio").SetFocus();
+    EXPECT_EQ(v.ActiveControl(), &v.Campo("Codigo"));
+    v.ChkControlPrecios.SetValue(forms::vbUnchecked);
+
+    // F2 with an empty description saves nothing, yet accepts and hides.
+    v.DispatchKeyDown(forms::vbKeyF2, 0);
+    EXPECT_TRUE(v.pAceptar);
+    EXPECT_FALSE(v.Visible());
+    EXPECT_EQ(fx.main->Scalar("SELECT COUNT(*) FROM V_MA_ARTICULOS"), "0");
+
+    v.Show(forms::vbModeless);
+    v.DispatchKeyDown(forms::vbKeyEscape, 0);
+    EXPECT_FALSE(v.pAceptar);
+    EXPECT_FALSE(v.IsLoaded());
+}
+
+TEST_F(FrmArtAltaTest, EnterValidatesAndMovesOn) {
+    FrmArtAlta& v = Ventana();
+    v.ChkOrdenDP.SetValue(forms::vbChecked);
+    v.Campo("Descripcion").SetFocus();
+    Escribe(v, "Descripcion", "LECHE");
+    v.PressKey(forms::vbKeyReturn);
+    EXPECT_EQ(v.ActiveControl(), &v.Campo("Precio"));
+
+    fx.host.FailOnUnexpectedMessage(false);
+    v.Campo("TasaIVA").SetFocus();
+    Escribe(v, "TasaIVA", "150");
+    v.PressKey(forms::vbKeyReturn);
+    EXPECT_TRUE(v.Error());
+    EXPECT_EQ(v.ActiveControl(), &v.Campo("TasaIVA"));
+}
+
+void ArticuloGuardado(Fixture& fx) {
+    fx.Execute("INSERT INTO V_TA_RUBROS (IdRubro, Descripcion, Pesable) VALUES ('   1', 'LACTEOS', 1)");
+    fx.Execute("INSERT INTO V_TA_UNIDAD (IdUnidad, Descripcion) VALUES ('  UN', 'UNIDAD')");
+    fx.Execute("INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion, CodigoBarra, IdRubro, IdUnidad, Costo, Precio1, "
+               "Precio3, TasaIVA, Exento, RutaImagen) VALUES (" +
+               Sql(A25("77")) + ", 'LECHE ENTERA', " + Sql(A25("7790001")) +
+               ", '   1', '  UN', 100, 121, 150, 0, 1, NULL)");
+    fx.Execute("INSERT INTO V_MA_PRECIOSCAB (IdLista, TipoLista, Nombre) VALUES ('   1', 'V', 'MOSTRADOR')");
+}
+
+TEST_F(FrmArtAltaTest, StoredArticleShownByBarcode) {
+    ArticuloGuardado(fx);
+    Setting("ClasePrecioVenta", "3");
+    FrmArtAlta& v = Ventana();
+    Escribe(v, "Codigo", "7790001");
+    Valida(v, "Codigo");
+    EXPECT_TRUE(v.Existe());
+    EXPECT_FALSE(v.Error());
+    EXPECT_EQ(v.Campo("Descripcion").Text(), "LECHE ENTERA");
+    EXPECT_EQ(v.Campo("Precio").Text(), "150");
+    EXPECT_EQ(v.Campo("TasaIVA").Text(), "21");  // 0 in the row: the configured rate
+    EXPECT_EQ(v.CasillaDe("Exento").Value(), forms::vbChecked);
+    EXPECT_EQ(v.DescripcionDe("IdRubro").Text(), "LACTEOS");
+    EXPECT_EQ(v.Campo("Utl_P1").Text(), "50");
+    EXPECT_EQ(v.ActiveControl(), &v.Campo("Precio"));
+    EXPECT_EQ(v.LblProceso.Caption(), "EL PRODUCTO YA EXISTE EN LA BASE DE DATOS");
+
+    // A configured list without a row for the article empties the price.
+    Setting("Velk_ListaPR", "1");
+    Valida(v, "Codigo");
+    EXPECT_EQ(v.Campo("Precio").Text(), "");
+}
+
+TEST_F(FrmArtAltaTest, NewArticleSavedWithItsCodesAndListRow) {
+    fx.Execute("INSERT INTO V_MA_PRECIOSCAB (IdLista, TipoLista, Nombre) VALUES ('   1', 'V', 'MOSTRADOR')");
+    Setting("Velk_ListaPR", "1");
+    FrmArtAlta& v = Ventana();
+    v.DesdeConsulta = true;
+    Escribe(v, "Codigo", "7791234");
+    Escribe(v, "Descripcion", "YERBA O'HARA");
+    Escribe(v, "Costo", "100");
+    Escribe(v, "Precio", "130");
+    Escribe(v, "Utl_P1", "30");
+    Escribe(v, "TasaIVA", "10.5");
+    v.DescripcionDe("IdRubro").SetText("INFUSIONES");
+    v.DispatchKeyDown(forms::vbKeyF2, 0);
+
+    EXPECT_FALSE(v.Error());
+    EXPECT_TRUE(v.Visible());
+    EXPECT_EQ(v.LblProceso.Caption(), "Se ha grabado correctamente el articulo " + A25("1"));
+    const auto filas = fx.main->Query(
+        "SELECT IdArticulo, Descripcion, CodigoBarra, IdRubro, IdUnidad, Costo, Precio1, TasaIVA FROM V_MA_ARTICULOS");
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(filas[0][0], A25("1"));
+    EXPECT_EQ(filas[0][1], "YERBA O'HARA");
+    EXPECT_EQ(filas[0][2], A25("7791234"));
+    EXPECT_EQ(filas[0][3], "1000");
+    EXPECT_EQ(filas[0][4], "  UD");
+    EXPECT_EQ(filas[0][5], "100");
+    EXPECT_EQ(filas[0][6], "130");
+    EXPECT_EQ(filas[0][7], "10.5");
+    EXPECT_EQ(fx.main->Scalar("SELECT Descripcion FROM V_TA_RUBROS WHERE IdRubro = '1000'"), "INFUSIONES");
+    EXPECT_EQ(fx.main->Scalar("SELECT Descripcion FROM V_TA_UNIDAD WHERE IdUnidad = '  UD'"), "UNIDAD");
+    EXPECT_EQ(fx.main->Scalar("SELECT Precio1 || '/' || Costo || '/' || Nombre FROM V_MA_PRECIOS WHERE IdLista = '   1'"),
+              "130/100/MOSTRADOR");
+}
+
+TEST_F(FrmArtAltaTest, UpdateIsOneTransactionRolledBackOnFailure) {
+    ArticuloGuardado(fx);
+    Setting("Velk_ListaPR", "1");
+    fx.Execute("CREATE TRIGGER no_list BEFORE INSERT ON V_MA_PRECIOS BEGIN SELECT RAISE(ABORT, 'list refused'); END");
+    FrmArtAlta& v = Ventana();
+    v.DesdeConsulta = true;
+    Escribe(v, "Codigo", "7790001");
+    Valida(v, "Codigo");
+    Escribe(v, "Descripcion", "LECHE DESCREMADA");
+    fx.host.FailOnUnexpectedMessage(false);
+    v.DispatchKeyDown(forms::vbKeyF2, 0);
+
+    EXPECT_TRUE(v.Error());
+    EXPECT_EQ(fx.main->Scalar("SELECT Descripcion FROM V_MA_ARTICULOS"), "LECHE ENTERA");
+    ASSERT_FALSE(fx.host.Messages().empty());
+    EXPECT_EQ(fx.host.Messages().back().title, "Aviso al Operador!");
+    EXPECT_NE(fx.host.Messages().back().prompt.find("list refused"), std::string::npos);
+    EXPECT_EQ(fx.main->Scalar("SELECT COUNT(*) FROM AUX_ERR"), "1");
+
+    fx.Execute("DROP TRIGGER no_list");
+    v.DispatchKeyDown(forms::vbKeyF2, 0);
+    EXPECT_FALSE(v.Error());
+    EXPECT_EQ(fx.main->Scalar("SELECT Descripcion FROM V_MA_ARTICULOS"), "LECHE DESCREMADA");
+    // The rubro typed as a code is kept.
+    EXPECT_EQ(fx.main->Scalar("SELECT IdRubro FROM V_MA_ARTICULOS"), "   1");
+}
+
+}  // namespace
