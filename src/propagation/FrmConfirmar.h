@@ -43,6 +43,7 @@ public:
     // Texts shown to the operator.
     static constexpr const char* kMsgFinalizada = "Actualizanción Finalizada!!!";
     static constexpr const char* kTituloFinalizada = "Aviso al Usuario";
+    static constexpr const char* kMsgCotizacionIncompleta = "La cotización tiene datos sin informar y no se actualizó: ";
     // Executable of the article-interface program, which keeps EnSilencio as
     // its caller set it when the window loads.
     static constexpr const char* kProgramaInterfazArticulos = "INTERFAZARTICULOS";
@@ -85,9 +86,11 @@ private:
     void EncabezadosLista();
     void LlenaListaActualizar();
     void AutorizaCotizaciones();
+    clsTotales& Totales();
 
     ado::Recordset rsActualizar_;
     std::string articuloFormateado_;
     vb::Currency costoCotizacion_;
     vb::Currency precioCotizacion_;
+    std::unique_ptr<clsTotales> totales_;
 };

@@ -90,27 +90,31 @@ struct Cambio {
     std::string tabla;
     int32_t operacion = 0;
     std::string condicion;  // the WHERE clause that selects the row, "" when none
+    std::string claves;     // the key values given, joined by ", "
 
     bool Copia() const { return operacion == kReplicaInsertar || operacion == kReplicaActualizar; }
     // What AUX_ERR keeps to replay the change.
     std::string Descripcion() const {
         return std::string(kRutina) + " Tabla: " + tabla + " | Operacion: " + std::to_string(operacion) +
-               " | Condicion: " + condicion;
+               (claves.empty() ? "" : " | Claves: " + claves) + " | Condicion: " + condicion;
     }
 };
 
-std::string ArmaCondicion(const std::string& tabla, const std::array<const std::string*, 6>& valores,
-                          const std::string& extra) {
-    std::string condicion;
+// The WHERE clause of the change; false when a key value has no key column
+// to go with (the catalogue does not know that many keys of the table).
+bool ArmaCondicion(const std::string& tabla, const std::array<const std::string*, 6>& valores,
+                   const std::string& extra, std::string& condicion) {
+    condicion.clear();
     if (!extra.empty())
         condicion = vb::FindNoCase(extra, "WHERE ") != std::string::npos ? extra : " WHERE " + extra;
     const auto campos = CamposClave(tabla);
     for (size_t i = 0; i < valores.size(); ++i) {
         if (valores[i]->empty()) continue;
+        if (campos[i].empty()) return false;
         condicion += condicion.empty() ? " WHERE " : " AND ";
         condicion += campos[i] + " = " + *valores[i];
     }
-    return condicion;
+    return true;
 }
 
 // A table name is a plain identifier: it goes into statements as it stands.
@@ -500,10 +504,16 @@ void Replica(std::string& NombreTabla, int32_t Operacion, const std::array<const
     Cambio cambio;
     cambio.tabla = NombreTabla;
     cambio.operacion = Operacion;
-    cambio.condicion = ArmaCondicion(NombreTabla, claves, CondicionExtra);
+    for (const std::string* v : claves)
+        if (!v->empty()) cambio.claves += (cambio.claves.empty() ? "" : ", ") + *v;
+    const bool clavesConocidas = ArmaCondicion(NombreTabla, claves, CondicionExtra, cambio.condicion);
 
     if (!EsIdentificador(cambio.tabla)) {
         Registra(cambio, "", "Replicación rechazada: nombre de tabla no válido", 0);
+        return;
+    }
+    if (!clavesConocidas) {
+        Registra(cambio, "", "Replicación rechazada: un valor de clave sin columna de clave conocida para la tabla", 0);
         return;
     }
     if (vb::Trim(cambio.condicion).empty()) {

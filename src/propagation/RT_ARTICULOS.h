@@ -38,4 +38,5 @@ vb::Currency CalculaPrecioConIva(const std::string& IdArticulo, vb::Currency Cos
 
 // The roll-up's pricing instance, created on first use and kept for the run;
 // ResetTotalesCompuestos drops it (tests).
+clsTotales& gTotales();
 void ResetTotalesCompuestos();

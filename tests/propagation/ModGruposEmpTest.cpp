@@ -1,0 +1,399 @@
+#include "PropagationFixture.h"
+
+#include "propagation/ModGruposEmp.h"
+
+namespace propagation_test {
+namespace {
+
+const char* const kDestinos[] = {"POS1", "POS2", "GRUPO"};
+
+class ReplicationTest : public PropagationTest {
+protected:
+    // The variation's call after it stores an article.
+    static void ReplicaArticulo(const std::string& codigo, int32_t operacion = kReplicaActualizar) {
+        ActualizaGEmpresas("V_MA_ARTICULOS", operacion, "", "", "", "", "", "",
+                           " where idarticulo = '" + Id(codigo) + "'", "", 0);
+    }
+    void CambiaPrecio(const std::string& codigo, const std::string& precio) {
+        fx.Main().Execute("UPDATE V_MA_ARTICULOS SET Precio1 = " + precio + " WHERE IdArticulo = '" + Id(codigo) + "'");
+    }
+    std::string Precio(const std::string& base, const std::string& codigo) {
+        return fx.Articulo(base, codigo, "printf('%.4f', Precio1)");
+    }
+    bool Borrador(const std::string& base, const std::string& codigo) {
+        return fx.Db(base).Scalar("SELECT count(*) FROM V_MA_PRECIOS_BORRADOR WHERE IdArticulo = '" + Id(codigo) +
+                                  "'") == "1";
+    }
+    void AgregaBorrador(const std::string& codigo) {
+        fx.Main().Execute("INSERT INTO V_MA_PRECIOS_BORRADOR (IdLista, TipoLista, IdArticulo, Nombre, Costo, Precio4) "
+                          "VALUES ('   1', 'V', '" + Id(codigo) + "', 'LISTA', 10, 12.5)");
+    }
+    static void ReplicaBorrador(const std::string& codigo) {
+        ActualizaGEmpresas("V_MA_PRECIOS_BORRADOR", kReplicaInsertar, "", "", "", "", "", "",
+                           " IDARTICULO = '" + Id(codigo) + "' AND TIPOLISTA = 'V' and idlista ='   1'", "", 0);
+    }
+};
+
+TEST_F(ReplicationTest, EachTableReachesTheTargetsWhoseGroupsTakeIt) {
+    // Articles: every point of sale and the group server.
+    CambiaPrecio("1001", "999.5");
+    ReplicaArticulo("1001");
+    for (const char* base : kDestinos) EXPECT_EQ(Precio(base, "1001"), "999.5000") << base;
+
+    // Draft prices: POS2 keeps its price group away.
+    AgregaBorrador("1002");
+    ReplicaBorrador("1002");
+    EXPECT_TRUE(Borrador("POS1", "1002"));
+    EXPECT_FALSE(Borrador("POS2", "1002"));
+    EXPECT_TRUE(Borrador("GRUPO", "1002"));
+
+    // A Null group flag lets the table through.
+    fx.Main().Execute("UPDATE V_TA_TPV SET OL_ExceptoPrecios = NULL WHERE Codigo = '   2'");
+    ReplicaBorrador("1002");
+    EXPECT_TRUE(Borrador("POS2", "1002"));
+
+    // A table in no group and not listed for the group server reaches nobody.
+    fx.Main().Execute("UPDATE V_MA_PRECIOS SET Precio1 = 4321 WHERE IdArticulo = '" + Id("1003") + "'");
+    const std::string antes = fx.Db("POS1").Scalar("SELECT group_concat(Precio1) FROM V_MA_PRECIOS WHERE IdArticulo = '" +
+                                                   Id("1003") + "'");
+    ActualizaGEmpresas("VT_MA_PRECIOS_ARTICULOS", 2, "", "", "", "", "", "",
+                       " where idarticulo = '" + Id("1003") + "'", "", 0);
+    for (const char* base : kDestinos)
+        EXPECT_EQ(fx.Db(base).Scalar("SELECT group_concat(Precio1) FROM V_MA_PRECIOS WHERE IdArticulo = '" +
+                                     Id("1003") + "'"),
+                  antes)
+            << base;
+
+    // The settings reach every point of sale whatever its flags, by key value.
+    fx.Main().Execute("UPDATE V_TA_TPV SET OL_ExceptoArticulos = 1, OL_ExceptoPrecios = 1, OL_ExceptoCuentas = 1, "
+                      "OL_ExceptoTablas = 1");
+    fx.Main().Execute("INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES ('DATOS', 'NUEVACLAVE', 'X')");
+    ActualizaGEmpresas("TA_CONFIGURACION", 1, "'NUEVACLAVE'", "", "", "", "", "", "", "", 0);
+    EXPECT_EQ(fx.Db("POS1").Scalar("SELECT Valor FROM TA_CONFIGURACION WHERE Clave = 'NUEVACLAVE'"), "X");
+    EXPECT_EQ(fx.Db("POS2").Scalar("SELECT Valor FROM TA_CONFIGURACION WHERE Clave = 'NUEVACLAVE'"), "X");
+    EXPECT_EQ(fx.Db("GRUPO").Scalar("SELECT count(*) FROM TA_CONFIGURACION WHERE Clave = 'NUEVACLAVE'"), "0");
+    EXPECT_TRUE(fx.AuxErr().empty());
+}
+
+TEST_F(ReplicationTest, AnUpdateWritesOnlyTheDifferingColumnsExactly) {
+    fx.Db("POS1").Execute(
+        "CREATE TABLE escrituras (que TEXT);"
+        "CREATE TRIGGER t_fila AFTER UPDATE ON V_MA_ARTICULOS BEGIN INSERT INTO escrituras VALUES ('fila'); END;"
+        "CREATE TRIGGER t_desc AFTER UPDATE OF Descripcion ON V_MA_ARTICULOS "
+        "BEGIN INSERT INTO escrituras VALUES ('Descripcion'); END;");
+    // Row updates, then updates that wrote Descripcion.
+    auto escrituras = [&] {
+        return fx.Db("POS1").Scalar("SELECT count(*) || '/' || (SELECT count(*) FROM escrituras WHERE que = "
+                                    "'Descripcion') FROM escrituras WHERE que = 'fila'");
+    };
+
+    CambiaPrecio("1001", "100.25");
+    ReplicaArticulo("1001");
+    EXPECT_EQ(escrituras(), "1/0");
+    // A repeat finds nothing that differs and sends nothing.
+    ReplicaArticulo("1001");
+    EXPECT_EQ(escrituras(), "1/0");
+
+    // A case-only edit is an edit.
+    const std::string descripcion = fx.Articulo("OSTRANA", "1001", "Descripcion");
+    fx.Main().Execute("UPDATE V_MA_ARTICULOS SET Descripcion = lower(Descripcion) WHERE IdArticulo = '" + Id("1001") +
+                      "'");
+    ReplicaArticulo("1001");
+    EXPECT_EQ(escrituras(), "2/1");
+    EXPECT_EQ(fx.Db("POS1").Scalar("SELECT Descripcion = lower('" + descripcion + "') COLLATE BINARY FROM "
+                                   "V_MA_ARTICULOS WHERE IdArticulo = '" + Id("1001") + "'"),
+              "1");
+
+    // A Null stays Null, never '' or a zero date.
+    fx.Main().Execute("UPDATE V_MA_ARTICULOS SET DescripAbrev = NULL, FhAlta = NULL WHERE IdArticulo = '" + Id("1001") +
+                      "'");
+    ReplicaArticulo("1001");
+    EXPECT_EQ(fx.Articulo("POS1", "1001", "typeof(DescripAbrev) || typeof(FhAlta)"), "nullnull");
+    ReplicaArticulo("1001");
+    EXPECT_EQ(escrituras(), "3/1");
+}
+
+TEST_F(ReplicationTest, AnInsertCopiesTheCommonColumnsByTypeWhateverTheLocale) {
+    vb::ScopedLocale coma{vb::Locale::esAR()};
+    fx.Main().Execute("ALTER TABLE V_MA_ARTICULOS ADD COLUMN SoloPrincipal VARCHAR(10) DEFAULT 'x'");
+    fx.Main().Execute("UPDATE V_MA_ARTICULOS SET Descripcion = 'D''Angelo; drop', DescripAbrev = 'Null', "
+                      "CodigoBarraDUN = NULL, Utilidad = 33.333333333333336, Precio1 = 1234.5678, "
+                      "FhAlta = '2024-02-29 13:45:10', Observaciones = 'solo aqui', Suspendido = 1 "
+                      "WHERE IdArticulo = '" + Id("1002") + "'");
+    fx.Db("POS1").Execute("DELETE FROM V_MA_ARTICULOS WHERE IdArticulo = '" + Id("1002") + "'");
+
+    ReplicaArticulo("1002", kReplicaInsertar);
+
+    const std::string columnas =
+        "Descripcion || '|' || DescripAbrev || '|' || typeof(CodigoBarraDUN) || '|' || (Utilidad = 33.333333333333336 AND Utilidad <> 33.33333333333333) || "
+        "'|' || printf('%.4f', Precio1) || '|' || FhAlta || '|' || ifnull(Observaciones, 'NULL') || '|' || Suspendido";
+    EXPECT_EQ(fx.Articulo("POS1", "1002", columnas),
+              "D'Angelo; drop|Null|null|1|1234.5678|2024-02-29 13:45:10|NULL|1");
+    // The insert left no other difference: a following update has nothing to send.
+    fx.Db("POS1").Execute("CREATE TABLE escrituras (que TEXT);"
+                          "CREATE TRIGGER t_fila AFTER UPDATE ON V_MA_ARTICULOS BEGIN INSERT INTO escrituras "
+                          "VALUES ('fila'); END;");
+    ReplicaArticulo("1002");
+    EXPECT_EQ(fx.Db("POS1").Scalar("SELECT count(*) FROM escrituras"), "0");
+    EXPECT_TRUE(fx.AuxErr().empty());
+}
+
+TEST_F(ReplicationTest, ADeleteRemovesTheRowAtEveryTarget) {
+    AgregaBorrador("1004");
+    ReplicaBorrador("1004");
+    ASSERT_TRUE(Borrador("POS1", "1004"));
+    fx.Main().Execute("DELETE FROM V_MA_PRECIOS_BORRADOR WHERE IdArticulo = '" + Id("1004") + "'");
+    ActualizaGEmpresas("V_MA_PRECIOS_BORRADOR", kReplicaBorrar, "", "", "", "", "", "",
+                       "IdArticulo = '" + Id("1004") + "'", "", 0);
+    EXPECT_FALSE(Borrador("POS1", "1004"));
+    EXPECT_FALSE(Borrador("GRUPO", "1004"));
+}
+
+TEST_F(ReplicationTest, KeyValuesFollowTheTableCatalogue) {
+    // The article window names the article by its key value alone.
+    CambiaPrecio("1005", "55");
+    ActualizaGEmpresas("@Admin_V_MA_ARTICULOS", kReplicaActualizar, "'" + Id("1005") + "'", "", "", "", "", "", "", "",
+                       0);
+    EXPECT_EQ(Precio("POS1", "1005"), "55.0000");
+    std::string tabla = "@admin_V_MA_ARTICULOS";
+    ActualizaGEmpresas(tabla, 0, "'" + Id("1005") + "'", "", "", "", "", "", "", "", 0);
+    EXPECT_EQ(tabla, "V_MA_ARTICULOS");
+}
+
+TEST_F(ReplicationTest, ACallThatCouldTouchMoreThanOneRowIsRefusedBeforeAnyTarget) {
+    fx.Main().Execute("UPDATE V_TA_TPV SET Conectado = 0");
+    CambiaPrecio("1001", "1");
+    ActualizaGEmpresas("V_MA_ARTICULOS", kReplicaBorrar, "", "", "", "", "", "", "", "", 0);
+    ActualizaGEmpresas("V_MA_ARTICULOS", kReplicaActualizar, "", "", "", "", "", "", " where IdRubro = '   1'", "", 0);
+    ActualizaGEmpresas("V_MA_ARTICULOS; DROP TABLE X", kReplicaActualizar, "", "", "", "", "", "",
+                       " where idarticulo = '" + Id("1001") + "'", "", 0);
+    // A key value for a table whose keys the catalogue does not know.
+    ActualizaGEmpresas("V_MA_PRECIOS_BORRADOR", kReplicaBorrar, "'   1'", "", "", "", "", "", "", "", 0);
+    const auto errores = fx.AuxErr();
+    ASSERT_EQ(errores.size(), 4u);
+    EXPECT_NE(errores[0].descripcion.find("sin valores de clave ni condición"), std::string::npos);
+    EXPECT_NE(errores[1].descripcion.find("más de una fila"), std::string::npos);
+    EXPECT_NE(errores[1].sql.find("where IdRubro = '   1'"), std::string::npos);
+    EXPECT_NE(errores[2].descripcion.find("nombre de tabla no válido"), std::string::npos);
+    EXPECT_NE(errores[3].descripcion.find("sin columna de clave"), std::string::npos);
+    // No target was even tested.
+    EXPECT_EQ(fx.Main().Scalar("SELECT sum(Conectado) FROM V_TA_TPV"), "0");
+    EXPECT_NE(Precio("POS1", "1001"), "1.0000");
+    EXPECT_EQ(fx.Db("POS1").Scalar("SELECT count(*) FROM V_MA_ARTICULOS"),
+              fx.Main().Scalar("SELECT count(*) FROM V_MA_ARTICULOS"));
+}
+
+TEST_F(ReplicationTest, AnUnreachablePointOfSaleIsToldOnceLoggedForEveryChangeAndFlagged) {
+    fx.Main().Execute("UPDATE V_TA_TPV SET PassWord = 'S3cr3t-pos2' WHERE Codigo = '   2'");
+    fx.Main().Execute("UPDATE TA_CONFIGURACION SET Valor = 'S3cr3t-grp' WHERE Clave = 'GRP_Password'");
+    fs::remove(fx.dir / "POS2.db");
+    host.AnswerWhen("No se pudo conectar al Punto de ventas", forms::vbOK);
+    {
+        CorridaReplicacion corrida;
+        for (const char* codigo : {"1001", "1002", "1003"}) {
+            CambiaPrecio(codigo, "77");
+            ReplicaArticulo(codigo);
+        }
+    }
+    ASSERT_EQ(host.Prompts(), std::vector<std::string>{"No se pudo conectar al Punto de ventas PUNTO DE VENTA NORTE"});
+    EXPECT_EQ(host.Messages()[0].title, "Aviso al operador");
+    const auto errores = fx.AuxErr();
+    ASSERT_EQ(errores.size(), 3u);
+    for (size_t i = 0; i < errores.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(errores[i].proceso, "VARIACIONES/TPV2");
+        EXPECT_NE(errores[i].descripcion.find("Punto de ventas 2 PUNTO DE VENTA NORTE (TPV2/POS2)"), std::string::npos);
+        EXPECT_NE(errores[i].sql.find("Tabla: V_MA_ARTICULOS | Operacion: 2"), std::string::npos);
+        EXPECT_NE(errores[i].sql.find(Id(i == 0 ? "1001" : i == 1 ? "1002" : "1003")), std::string::npos);
+    }
+    EXPECT_EQ(fx.Tpv("2", "Pend_Articulos || Pend_Precios || Conectado"), "100");
+    for (const char* codigo : {"1001", "1002", "1003"}) {
+        EXPECT_EQ(Precio("POS1", codigo), "77.0000");
+        EXPECT_EQ(Precio("GRUPO", codigo), "77.0000");
+    }
+    // Passwords reach no log and no message.
+    EXPECT_EQ(fx.Main().Scalar("SELECT count(*) FROM AUX_ERR WHERE Proceso || Descripcion || Sql LIKE '%S3cr3t%'"), "0");
+    for (const auto& m : host.Messages()) EXPECT_EQ(m.prompt.find("S3cr3t"), std::string::npos);
+}
+
+TEST_F(ReplicationTest, APointOfSaleKilledInTheMiddleOfARunMissesNothingSilently) {
+    auto faults = ado::FaultInjector::Arm("TPV2");
+    host.AnswerWhen("No se pudo conectar al Punto de ventas", forms::vbOK);
+    const char* const codigos[] = {"1001", "1002", "1003", "1004"};
+    long opensTrasMuerte = 0;
+    {
+        CorridaReplicacion corrida;
+        CambiaPrecio(codigos[0], "11");
+        ReplicaArticulo(codigos[0]);
+        ASSERT_EQ(Precio("POS2", codigos[0]), "11.0000");
+        faults->LoseConnectionNow();
+        faults->FailOpens(1000);
+        for (int i = 1; i < 4; ++i) {
+            CambiaPrecio(codigos[i], "11");
+            ReplicaArticulo(codigos[i]);
+            if (i == 1) opensTrasMuerte = faults->Opens();
+        }
+    }
+    // A dead target is not waited on again in the run.
+    EXPECT_EQ(faults->Opens(), opensTrasMuerte);
+    EXPECT_EQ(host.Prompts().size(), 1u);
+    const auto errores = fx.AuxErr();
+    ASSERT_EQ(errores.size(), 3u);
+    for (int i = 1; i < 4; ++i) {
+        SCOPED_TRACE(codigos[i]);
+        EXPECT_NE(errores[i - 1].sql.find(Id(codigos[i])), std::string::npos);
+        EXPECT_NE(errores[i - 1].descripcion.find("POS2"), std::string::npos);
+        EXPECT_NE(Precio("POS2", codigos[i]), "11.0000");
+        EXPECT_EQ(Precio("POS1", codigos[i]), "11.0000");
+        EXPECT_EQ(Precio("GRUPO", codigos[i]), "11.0000");
+    }
+    EXPECT_EQ(fx.Tpv("2", "Pend_Articulos"), "1");
+    // The main connection never saw the target's failure.
+    EXPECT_TRUE(gDB().gOpenFlag);
+    EXPECT_TRUE(host.EndCalls().empty());
+}
+
+TEST_F(ReplicationTest, ADroppedLinkIsReopenedOnceAndTheChangeWorkedOutAgain) {
+    auto faults = ado::FaultInjector::Arm("TPV2");
+    CorridaReplicacion corrida;
+    CambiaPrecio("1001", "21");
+    ReplicaArticulo("1001");
+    faults->LoseConnectionNow();
+    CambiaPrecio("1002", "22");
+    ReplicaArticulo("1002");
+    EXPECT_EQ(Precio("POS2", "1002"), "22.0000");
+    EXPECT_TRUE(fx.AuxErr().empty());
+    EXPECT_TRUE(host.Messages().empty());
+}
+
+TEST_F(ReplicationTest, ARefusedStatementIsLoggedWithItsStatementAndShown) {
+    fx.Db("POS1").Execute("CREATE TRIGGER no_upd BEFORE UPDATE ON V_MA_ARTICULOS BEGIN SELECT RAISE(ABORT, 'rechazado'); "
+                          "END; CREATE TRIGGER no_ins BEFORE INSERT ON V_MA_ARTICULOS BEGIN "
+                          "SELECT RAISE(ABORT, 'rechazado'); END;");
+    fx.Db("POS1").Execute("DELETE FROM V_MA_ARTICULOS WHERE IdArticulo = '" + Id("1002") + "'");
+    host.AnswerWhen("rechazado", forms::vbOK);
+    CambiaPrecio("1001", "31");
+    ReplicaArticulo("1001");
+    ReplicaArticulo("1002");
+
+    const auto& m = host.Messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_NE(m[0].prompt.find("rechazado\r\nNo se pudo actualizar la base de datos POS1 Server: LOCAL"),
+              std::string::npos);
+    EXPECT_EQ(m[0].title, "Atención");
+    EXPECT_EQ(m[0].buttons, forms::vbOKOnly + forms::vbCritical);
+    EXPECT_EQ(m[1].prompt.rfind("Error en base de datos ", 0), 0u);
+    EXPECT_EQ(m[1].title, "Atencion");
+    const auto errores = fx.AuxErr();
+    ASSERT_EQ(errores.size(), 2u);
+    EXPECT_EQ(errores[0].proceso, "VARIACIONES/LOCAL");
+    EXPECT_NE(errores[0].sql.find("UPDATE [V_MA_ARTICULOS] SET [Precio1] = 31"), std::string::npos);
+    EXPECT_NE(errores[1].sql.find("INSERT INTO [V_MA_ARTICULOS]"), std::string::npos);
+    // The others were served.
+    EXPECT_EQ(Precio("POS2", "1001"), "31.0000");
+}
+
+TEST_F(ReplicationTest, ATableMissingAtATargetIsLoggedWithoutADialog) {
+    fx.Db("GRUPO").Execute("DROP TABLE V_MA_PRECIOS_BORRADOR");
+    AgregaBorrador("1006");
+    ReplicaBorrador("1006");
+    EXPECT_TRUE(host.Messages().empty());
+    EXPECT_TRUE(Borrador("POS1", "1006"));
+    const auto errores = fx.AuxErr();
+    ASSERT_EQ(errores.size(), 1u);
+    EXPECT_NE(errores[0].descripcion.find("Servidor del grupo (LOCAL/GRUPO)"), std::string::npos);
+    EXPECT_NE(errores[0].descripcion.find("no existe"), std::string::npos);
+}
+
+TEST_F(ReplicationTest, APointOfSaleWithoutConnectionValuesIsSkippedAndLogged) {
+    // Blank values never borrow the group server's settings.
+    fx.Main().Execute("UPDATE V_TA_TPV SET Dbname = '  ' WHERE Codigo = '   1'");
+    fx.Main().Execute("UPDATE V_TA_TPV SET Usuario = NULL WHERE Codigo = '   2'");
+    CambiaPrecio("1001", "41");
+    ReplicaArticulo("1001");
+    EXPECT_TRUE(host.Messages().empty());
+    const auto errores = fx.AuxErr();
+    ASSERT_EQ(errores.size(), 2u);
+    EXPECT_NE(errores[0].descripcion.find("en blanco"), std::string::npos);
+    EXPECT_EQ(fx.Tpv("1", "Pend_Articulos"), "1");
+    EXPECT_EQ(fx.Tpv("2", "Pend_Articulos"), "1");
+    EXPECT_EQ(Precio("GRUPO", "1001"), "41.0000");
+}
+
+TEST_F(ReplicationTest, TheGroupServerObeysItsOperationMaskAndItsFailuresAreLogged) {
+    fx.Main().Execute("UPDATE TA_CONFIGURACION SET Valor = '010' WHERE Clave = 'GRP_Tipos'");
+    fx.Db("GRUPO").Execute("DELETE FROM V_MA_ARTICULOS WHERE IdArticulo = '" + Id("1002") + "'");
+    CambiaPrecio("1001", "51");
+    CambiaPrecio("1002", "52");
+    ReplicaArticulo("1001");
+    ReplicaArticulo("1002");
+    EXPECT_EQ(Precio("GRUPO", "1001"), "51.0000");
+    EXPECT_EQ(fx.Articulo("GRUPO", "1002", "count(*)"), "0");
+    EXPECT_EQ(Precio("POS1", "1002"), "52.0000");
+
+    fx.Main().Execute("UPDATE TA_CONFIGURACION SET Valor = 'NOEXISTE' WHERE Clave = 'GRP_Base'");
+    host.AnswerWhen("No se pudo actualizar la base de datos", forms::vbOK);
+    {
+        CorridaReplicacion corrida;
+        ReplicaArticulo("1001");
+        ReplicaArticulo("1002");
+    }
+    EXPECT_EQ(host.Prompts(), std::vector<std::string>{"No se pudo actualizar la base de datos NOEXISTE Server: LOCAL"});
+    const auto errores = fx.AuxErr();
+    ASSERT_EQ(errores.size(), 2u);
+    EXPECT_NE(errores[1].descripcion.find("Servidor del grupo"), std::string::npos);
+}
+
+TEST_F(ReplicationTest, TheGroupServerTakesTheListedTablesAndTheAccountsOfItsSide) {
+    auto pone = [&](const char* clave, const char* valor, const char* aux = nullptr) {
+        fx.Main().Execute(std::string("UPDATE TA_CONFIGURACION SET Valor = '") + valor + "'" +
+                          (aux ? std::string(", ValorAux = '") + aux + "'" : std::string()) + " WHERE Clave = '" + clave +
+                          "'");
+    };
+    const struct {
+        const char* deshabilitado;
+        const char* tablas;
+        const char* checks;
+        const char* parametro;
+        const char* tabla;
+        bool va;
+    } casos[] = {
+        {"0", "|V_MA_ARTICULOS|", "", "", "v_ma_articulos", true},
+        {"0", "|V_MA_ARTICULOS|", "", "", "@ADMIN_V_MA_ARTICULOS", true},
+        {"1", "|V_MA_ARTICULOS|", "", "", "V_MA_ARTICULOS", false},
+        {" ", "|V_MA_ARTICULOS|", "", "", "ma_contactos_cuentas", false},
+        {"0", "V_MA_ARTICULOS|", "", "", "V_MA_ARTICULOS", true},
+        {"0", "|V_MA_ARTICULOS", "", "", "V_MA_ARTICULOS", false},
+        {"0", "", "", "", "ma_cuentas_servicios", true},
+        {"0", "", "", "", "V_MV_CPTEACCIONES", false},
+        {"0", "|X|", "", "", "V_MV_CPTEACCIONES", true},
+        {"0", "|MA_CUENTAS|", "01", "1", "MA_CUENTAS", false},
+        {"0", "|MA_CUENTAS|", "011", "7", "MA_CUENTAS", true},
+        {"0", "|MA_CUENTAS|", "110", "7", "MA_CUENTAS", false},
+        {"0", "|MA_CUENTAS|", "110", "1", "MA_CUENTAS", true},
+        {"0", "|MA_CUENTAS|", "10", "7", "MA_CUENTAS", true},
+        {"0", "|X|", "111", "1", "MA_CUENTAS", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tablas) + " " + c.checks + " " + c.parametro + " " + c.tabla);
+        pone("GRP_Deshabilitado", c.deshabilitado);
+        pone("GRP_Tablas", "", c.tablas);
+        pone("GRP_CHECKS", c.checks);
+        gParametroAdicional = c.parametro;
+        EXPECT_EQ(TablaEnGrupoEmpresas(c.tabla), c.va);
+    }
+}
+
+TEST_F(ReplicationTest, TheGroupConnectionTakesTheSettingsForBlankValuesAndCutsThePort) {
+    std::string servidor = "LOCAL:1433", base, usuario;
+    EXPECT_TRUE(ConectaServidorGrupo(servidor, base, usuario, "x"));
+    EXPECT_EQ(base, "GRUPO");
+    EXPECT_EQ(usuario, "demo");
+    EXPECT_EQ(gDBGrupo().gServidor, "LOCAL");
+    std::string otra = "NOEXISTE";
+    EXPECT_FALSE(ConectaServidorGrupo(servidor, otra, usuario, "x"));
+    EXPECT_TRUE(host.Messages().empty());
+}
+
+}  // namespace
+}  // namespace propagation_test
