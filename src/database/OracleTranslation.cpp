@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cctype>
-#include <regex>
+#include <cstring>
 #include <vector>
 
 #include "ado/Connection.h"
@@ -66,7 +66,7 @@ bool MatchesAt(std::string_view text, size_t pos, std::string_view word) {
 // trailing blank needs that blank; otherwise the next character must not
 // continue the word.
 bool WholeWordAt(std::string_view text, const std::vector<bool>& mask, size_t pos, std::string_view word) {
-    if (mask[pos] || !MatchesAt(text, pos, word)) return false;
+    if (pos >= text.size() || mask[pos] || !MatchesAt(text, pos, word)) return false;
     if (pos > 0 && IsWordChar(text[pos - 1])) return false;
     size_t after = pos + word.size();
     if (word.back() == ' ') return true;
@@ -141,13 +141,51 @@ std::string OutsideLiterals(std::string_view text, Edit edit) {
     return out;
 }
 
+// Day, month and year with one separator ("/", "." or "-") and an optional
+// time "h:mm[:ss[.f]]" with AM/PM, blanks around: d{1,4} s d{1,2} s d{1,4}.
+bool HasDateShape(std::string_view s) {
+    size_t i = 0;
+    auto blanks = [&] {
+        size_t start = i;
+        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+        return i - start;
+    };
+    auto digits = [&](size_t least, size_t most) {
+        size_t start = i;
+        while (i < s.size() && i - start < most && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+        const size_t n = i - start;
+        return n >= least && n <= most && !(i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])));
+    };
+    auto is = [&](char c) { return i < s.size() && s[i] == c ? (++i, true) : false; };
+    blanks();
+    if (!digits(1, 4) || i >= s.size()) return false;
+    const char sep = s[i];
+    if (sep != '/' && sep != '.' && sep != '-') return false;
+    ++i;
+    if (!digits(1, 2) || !is(sep) || !digits(1, 4)) return false;
+    const size_t afterDate = i;
+    if (blanks() > 0 && i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+        if (!digits(1, 2) || !is(':') || !digits(2, 2)) return false;
+        if (is(':')) {
+            if (!digits(2, 2)) return false;
+            if (is('.') && !digits(1, s.size())) return false;
+        }
+        const size_t beforeMeridian = i;
+        blanks();
+        if (i + 1 < s.size() && std::strchr("AaPp", s[i]) && (s[i + 1] == 'M' || s[i + 1] == 'm')) i += 2;
+        else i = beforeMeridian;
+    } else {
+        i = afterDate;
+    }
+    blanks();
+    return i == s.size();
+}
+
 // A quoted text is a date when it holds day, month and year (with an
 // optional time) and the workstation's date reading accepts it. Times and
 // partial dates ('10:30', '12-3') are codes, not dates.
 std::optional<vb::DateTime> ReadDate(const std::string& inner) {
-    static const std::regex shape(
-        R"(^\s*\d{1,4}([/.-])\d{1,2}\1\d{1,4}(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?(\s*[AaPp][Mm])?)?\s*$)");
-    if (!std::regex_match(inner, shape)) return std::nullopt;
+    if (!HasDateShape(inner)) return std::nullopt;
     return vb::ReadDateText(inner, vb::Locale::current());
 }
 
@@ -206,13 +244,29 @@ std::string TraduceFechas(const std::string& text) {
     return copy;
 }
 
+// "= ''" and "=''" after the first WHERE become " IS NULL " (Oracle stores
+// an empty text as NULL); an "=" or a pair of quotes inside a literal is
+// text, not a comparison.
 std::string TraduceVacios(const std::string& text) {
     size_t where = vb::FindNoCase(text, "WHERE ");
     if (where == std::string::npos) return text;
-    std::string head = text.substr(0, where);
-    std::string rest = ReplaceAll(std::string_view(text).substr(where), "= ''", " IS NULL ");
-    rest = ReplaceAll(rest, "=''", " IS NULL ");
-    return head + rest;
+    const auto mask = LiteralMask(text);
+    std::string out = text.substr(0, where);
+    for (size_t i = where; i < text.size(); ++i) {
+        if (text[i] == '=' && !mask[i]) {
+            size_t q = i + 1;
+            if (q < text.size() && text[q] == ' ') ++q;
+            const bool empty = q + 1 < text.size() && text[q] == '\'' && text[q + 1] == '\'' &&
+                               (q + 2 >= text.size() || text[q + 2] != '\'');
+            if (empty) {
+                out += " IS NULL ";
+                i = q + 1;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
 }
 
 std::string TraduceEstilo103(std::string text) {
@@ -220,7 +274,7 @@ std::string TraduceEstilo103(std::string text) {
     size_t i = text.find("103");
     while (i != std::string::npos) {
         size_t paren = i == 0 ? std::string::npos : text.rfind('(', i - 1);
-        if (paren != std::string::npos && paren >= 7 && MatchesAt(text, paren - 7, "TO_CHAR(")) {
+        if (!LiteralMask(text)[i] && paren != std::string::npos && paren >= 7 && MatchesAt(text, paren - 7, "TO_CHAR(")) {
             text.replace(i, 3, kMascara);
             i = text.find("103", i + kMascara.size());
         } else {
@@ -272,19 +326,27 @@ std::string Traduce(std::string_view Valor) {
     std::string text(Valor);
     if (suite::ClsUtilidades().CuentaPalabras(Valor) < 2) return vb::EqualsNoCase(Valor, "LEN") ? "LENGTH" : text;
 
+    // Every replacement but the dates' works outside quoted values only:
+    // stored text never changes.
+    auto outside = [](const std::string& t, std::string_view find, std::string_view with) {
+        return OutsideLiterals(t, [&](std::string_view piece) { return ReplaceAll(piece, find, with); });
+    };
     text = TraduceTop(text);
-    for (std::string blanks; blanks.size() <= 4; blanks += ' ') text = ReplaceAll(text, " LEN" + blanks + "(", " LENGTH(");
-    for (char& c : text) {
-        if (c == '[' || c == ']') c = '"';
-    }
+    for (std::string blanks; blanks.size() <= 4; blanks += ' ') text = outside(text, " LEN" + blanks + "(", " LENGTH(");
+    text = OutsideLiterals(text, [](std::string_view piece) {
+        std::string r(piece);
+        for (char& c : r)
+            if (c == '[' || c == ']') c = '"';
+        return r;
+    });
     text = TraduceFechas(text);
-    text = ReplaceAll(text, "Charindex", "InStr");
-    text = ReplaceAll(text, "CONVERT(NVARCHAR,", "TO_CHAR(");
-    text = ReplaceAll(text, "CONVERT(INT,", "TO_NUMBER(");
+    text = outside(text, "Charindex", "InStr");
+    text = outside(text, "CONVERT(NVARCHAR,", "TO_CHAR(");
+    text = outside(text, "CONVERT(INT,", "TO_NUMBER(");
     text = TraduceVacios(text);
     text = TraduceEstilo103(std::move(text));
-    text = ReplaceAll(text, "SUBSTRING(", "SUBSTR(");
-    text = ReplaceAll(text, "ISNULL(", "NVL(");
+    text = outside(text, "SUBSTRING(", "SUBSTR(");
+    text = outside(text, "ISNULL(", "NVL(");
     return text;
 }
 

@@ -96,6 +96,29 @@ TEST(TraduceOracle, QuotedDatesAndEmptyTexts) {
     });
 }
 
+TEST(TraduceOracle, QuotedValuesAreNeverRewritten) {
+    RevisaCasos({
+        {"UPDATE T SET A = 'a[1]', B = 'x LEN (y)', C = 'ISNULL(z)', D = 'Charindex', E = 'CONVERT(INT,1)' WHERE K = 1",
+         "UPDATE T SET A = 'a[1]', B = 'x LEN (y)', C = 'ISNULL(z)', D = 'Charindex', E = 'CONVERT(INT,1)' WHERE K = 1"},
+        // Doubled quotes stay inside their literal.
+        {"UPDATE T SET A = 'it''s [x] SUBSTRING(' WHERE [K] = 'o''k'",
+         "UPDATE T SET A = 'it''s [x] SUBSTRING(' WHERE \"K\" = 'o''k'"},
+        // "= ''" inside a value is text; the empty value after it is compared.
+        {"SELECT A FROM T WHERE B = 'x = ''' AND C = ''", "SELECT A FROM T WHERE B = 'x = ''' AND C  IS NULL "},
+        {"SELECT TO_CHAR(F, 103) FROM T WHERE G = 'TO_CHAR(x, 103)'",
+         "SELECT TO_CHAR(F, 'DD/MM/YYYY') FROM T WHERE G = 'TO_CHAR(x, 103)'"},
+    });
+}
+
+TEST(TraduceOracle, LongBlankRunsInValuesAreReadWithoutDeepRecursion) {
+    vb::ScopedLocale local(vb::Locale::esAR());
+    const std::string blanks(100000, ' ');
+    EXPECT_EQ(oracle::Traduce("SELECT A FROM T WHERE F = '" + blanks + "x'"),
+              "SELECT A FROM T WHERE F = '" + blanks + "x'");
+    EXPECT_EQ(oracle::Traduce("SELECT A FROM T WHERE F = '" + blanks + "1/2/2024'"),
+              "SELECT A FROM T WHERE F = TO_DATE('01/02/2024','DD/MM/YYYY')");
+}
+
 TEST(TraduceOracle, DatesFollowTheWorkstationDateOrder) {
     vb::ScopedLocale us(vb::Locale::enUS());
     EXPECT_EQ(oracle::Traduce("SELECT A FROM T WHERE F = '02/01/2024'"),
@@ -241,6 +264,19 @@ TEST(LoteOracle, BatchWithoutKeywordsRunsNothing) {
     oracle::EjecutaLote(lote, filas, r.Conexion());
     EXPECT_TRUE(r.pasos.empty());
     EXPECT_EQ(lote, "SELECT * FROM T EXEC sp_algo");
+}
+
+TEST(LoteOracle, BatchEndingInAnIfReadsNothingPastItsEnd) {
+    // 64 bytes: the literal mask fills its storage exactly, so a read past
+    // the end leaves the allocation (the sanitizer build reports it).
+    for (std::string lote : {std::string("IF "), std::string(61, 'x') + "IF ", std::string(57, 'x') + "IF NOT "}) {
+        SCOPED_TRACE(lote);
+        EXPECT_FALSE(oracle::SiguientePaso(lote).has_value());
+        Registro r;
+        long filas = 0;
+        oracle::EjecutaLote(lote, filas, r.Conexion());
+        EXPECT_TRUE(r.pasos.empty());
+    }
 }
 
 // The batch on a real connection: rows counted, guards evaluated against

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "runtime/LikePattern.h"
+
 namespace ado {
 
 namespace {
@@ -63,9 +65,23 @@ char32_t Fold(char32_t c) noexcept {
     return (c % 2 == 1) == oddCapitals ? c + 1 : c;
 }
 
-}  // namespace
+// The base letter of a small letter of Latin-1 and Latin Extended-A; the
+// letter itself when it has none.
+char32_t BaseLetter(char32_t c) noexcept {
+    // U+00E0..U+00FF and U+0100..U+017F; "." keeps the letter.
+    static constexpr char kLatin1[] = "aaaaaa.ceeeeiiii.nooooo..uuuuy.y";
+    static constexpr char kExtendedA[] =
+        "aaaaaaccccccccdd..eeeeeeeeeegggggggghh..iiiiiiiii...jjkk.llllll....nnnnnn...oooooo..rrrrrrsssssssstttt.."
+        "uuuuuuuuuuuuwwyyyzzzzzz.";
+    static_assert(sizeof kLatin1 == 0x20 + 1 && sizeof kExtendedA == 0x80 + 1);
+    char base = '.';
+    if (c >= 0xE0 && c < 0x100) base = kLatin1[c - 0xE0];
+    else if (c >= 0x100 && c < 0x180) base = kExtendedA[c - 0x100];
+    return base == '.' ? c : static_cast<char32_t>(base);
+}
 
-int CompareCiAs(std::string_view a, std::string_view b) noexcept {
+template <bool AccentsCount>
+int Compare(std::string_view a, std::string_view b) noexcept {
     a = TrimTrailingBlanks(a);
     b = TrimTrailingBlanks(b);
     size_t i = 0, j = 0;
@@ -80,12 +96,39 @@ int CompareCiAs(std::string_view a, std::string_view b) noexcept {
         } else {
             x = Fold(NextCodePoint(a, i));
             y = Fold(NextCodePoint(b, j));
+            if constexpr (!AccentsCount) x = BaseLetter(x), y = BaseLetter(y);
         }
         if (x != y) return x < y ? -1 : 1;
     }
     if (i < a.size()) return 1;
     if (j < b.size()) return -1;
     return 0;
+}
+
+std::u32string Folded(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) out.push_back(Fold(NextCodePoint(s, i)));
+    return out;
+}
+
+}  // namespace
+
+int CompareCiAs(std::string_view a, std::string_view b) noexcept { return Compare<true>(a, b); }
+int CompareCiAi(std::string_view a, std::string_view b) noexcept { return Compare<false>(a, b); }
+
+bool LikeCiAs(std::string_view text, std::string_view pattern, std::string_view escape) {
+    using namespace vb::likepattern;
+    char32_t esc = kNoEscape;
+    if (!escape.empty()) {
+        size_t i = 0;
+        esc = Fold(NextCodePoint(escape, i));
+    }
+    const auto items = Compile(Folded(pattern), Syntax::Sql, esc);
+    if (Match(*items, Folded(text))) return true;
+    // The text's trailing blanks do not count.
+    const std::string_view trimmed = TrimTrailingBlanks(text);
+    return trimmed.size() != text.size() && Match(*items, Folded(trimmed));
 }
 
 }  // namespace ado

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -37,6 +38,21 @@ struct Batch {
 };
 
 enum class DateOrder { DMY, MDY, YMD };
+
+// A batch the translation refuses as the server would refuse it: the
+// server's native error number, SQL state and message. The session reports
+// it as the engine's own failures are reported.
+class RefusedBatch : public std::runtime_error {
+public:
+    RefusedBatch(long native, std::string sqlState, const std::string& message)
+        : std::runtime_error(message), native_(native), sqlState_(std::move(sqlState)) {}
+    long native() const { return native_; }
+    const std::string& sqlState() const { return sqlState_; }
+
+private:
+    long native_;
+    std::string sqlState_;
+};
 
 class Dialect {
 public:

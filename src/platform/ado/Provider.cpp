@@ -27,6 +27,8 @@ Error ServerError(long native, std::string description, std::string sqlState, co
     case 10053:
     case 233:
         return LostConnectionError(source);
+    case native::DateConversion:
+        return make(err::CantConvertValue, "22007", "Conversion failed when converting date and/or time from character string.");
     case native::InvalidObject:
         return make(vb::err::MissingObject, "42S02", "Invalid object name.");
     case native::LockTimeout:

@@ -123,7 +123,12 @@ BatchOutcome Session::execute(const std::string& sql, const std::vector<vb::Vari
     static const SchemaHints noHints;
     return guarded([&] {
         const Dialect& dialect = p.dialect();
-        Batch batch = dialect.Translate(sql, dialect.UsesHints() ? hints() : noHints, p.database());
+        Batch batch;
+        try {
+            batch = dialect.Translate(sql, dialect.UsesHints() ? hints() : noHints, p.database());
+        } catch (const RefusedBatch& refused) {
+            throw ProviderFailure({ServerError(refused.native(), refused.what(), refused.sqlState(), p.sourceName())});
+        }
         for (const auto& db : batch.otherDatabases) p.attachDatabase(db);
         BatchOutcome out;
         runSteps(batch.steps, params, out);

@@ -155,7 +155,14 @@ std::string QuoteString(std::string_view value) {
 
 std::string Join(const std::vector<Token>& tokens) {
     std::string r;
-    for (const auto& t : tokens) r += t.text;
+    for (const auto& t : tokens) {
+        // Rewritten tokens can meet where the text had a quote between
+        // words ('x'WHERE): keep them apart.
+        if (!r.empty() && !t.text.empty() && wordChar(static_cast<unsigned char>(r.back())) &&
+            wordChar(static_cast<unsigned char>(t.text.front())))
+            r += ' ';
+        r += t.text;
+    }
     return r;
 }
 

@@ -49,11 +49,19 @@ bool parseTime(const std::string& s, size_t pos, int& h, int& mi, int& sec) {
 }  // namespace
 
 std::optional<std::string> IsoDateText(const std::string& raw, DateOrder order) {
+    static const std::string kBaseDate = "1900-01-01 00:00:00";
     size_t b = raw.find_first_not_of(' '), e = raw.find_last_not_of(' ');
-    if (b == std::string::npos) return std::nullopt;
+    // The server reads a blank text as its base date, a time alone on it.
+    if (b == std::string::npos) return kBaseDate;
     std::string s = raw.substr(b, e - b + 1);
     int y = 0, m = 0, d = 0, h = 0, mi = 0, sec = 0;
     size_t rest = 0;
+    if (const size_t colon = s.find(':'); colon != std::string::npos && colon <= 2) {
+        if (!parseTime(s, 0, h, mi, sec)) return std::nullopt;
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "1900-01-01 %02d:%02d:%02d", h, mi, sec);
+        return std::string(buf);
+    }
     if (allDigits(s, 0, 8) && (s.size() == 8 || s[8] == ' ')) {
         y = std::stoi(s.substr(0, 4)), m = std::stoi(s.substr(4, 2)), d = std::stoi(s.substr(6, 2));
         rest = 8;
@@ -73,8 +81,10 @@ std::optional<std::string> IsoDateText(const std::string& raw, DateOrder order) 
             size_t start = i;
             while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
             size_t len = i - start;
-            if (len == 0 || len > (k == 2 ? 4u : 2u) || (k == 2 && len != 4)) return std::nullopt;
+            if (len == 0 || len > (k == 2 ? 4u : 2u) || (k == 2 && len != 4 && len != 2)) return std::nullopt;
             parts[k] = std::stoi(s.substr(start, len));
+            // A two-digit year as the server's cut-off reads it: 00-49 are 2000-2049.
+            if (k == 2 && len == 2) parts[k] += parts[k] <= 49 ? 2000 : 1900;
             if (k < 2) {
                 if (i >= s.size() || (s[i] != '/' && s[i] != '.' && s[i] != '-')) return std::nullopt;
                 if (sep && s[i] != sep) return std::nullopt;

@@ -1,7 +1,8 @@
 // The SQLite dialect: SQL Server batches as SQLite runs them.
 //
 // What changes, word by word outside literals and quoted names:
-// - N'..' literals lose the N; [names] become "names";
+// - N'..' literals lose the N; [names] become "names"; COLLATE names of the
+//   server become ours (*_CI_AI as CI_AI, *_CI_AS as CI_AS);
 // - dbo. and db.dbo. (or db..) prefixes go; a database other than the
 //   current one stays as "db".name and is reported for attaching;
 // - table hints WITH (NOLOCK, ROWLOCK ...) and (NOLOCK) go;
@@ -19,11 +20,21 @@
 //   as steps; BEGIN/COMMIT/ROLLBACK TRAN[SACTION] become transaction steps;
 //   SET NOCOUNT, SET TRANSACTION ISOLATION LEVEL and the other SET options
 //   go; TRUNCATE TABLE becomes DELETE FROM; DELETE and INSERT get the FROM
-//   and INTO the server lets them leave out.
+//   and INTO the server lets them leave out; UPDATE t SET t.col = ... loses
+//   the qualifier that names the updated table.
+// - LIKE follows the server's patterns ([a-c], [^a], [%]) under CI_AS: the
+//   provider registers its own like() (Collation.h).
+//
+// Refused (the engine reports a syntax error), as nothing the program sends
+// uses them: DATEADD, DATEDIFF, REPLICATE, SPACE, STR, SELECT ... INTO #t,
+// DECLARE and SET of variables, UPDATE ... FROM.
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "ado/Collation.h"
 #include "ado/SqliteTranslate.h"
+#include "ado/Types.h"
 
 namespace ado::detail {
 
@@ -52,6 +63,18 @@ size_t hintGroupEnd(const Tokens& t, size_t open) {
 
 bool isNameToken(const Token& t) { return t.kind == Tok::Word || t.kind == Tok::QuotedName; }
 
+// The server's collation names as ours: case- and accent-insensitive ones
+// as CI_AI, the case-insensitive accent-sensitive ones and the database's
+// default as CI_AS; others are left for the engine to refuse.
+std::string collationFor(const std::string& name) {
+    const std::string upper = Upper(name);
+    if (upper.find("_CI_AI") != std::string::npos || upper == kAccentInsensitiveCollationName)
+        return kAccentInsensitiveCollationName;
+    if (upper.find("_CI_AS") != std::string::npos || upper == "DATABASE_DEFAULT" || upper == kCollationName)
+        return kCollationName;
+    return name;
+}
+
 SqlStep control(SqlStep::Kind kind) {
     SqlStep step;
     step.kind = kind;
@@ -74,11 +97,45 @@ public:
 
     void run(std::string_view sql) {
         t_ = prepass(Tokenize(sql));
+        checkParentheses();
         size_t i = 0;
         batch_.steps = block(i, false);
     }
 
 private:
+    // The server refuses what it cannot pair or what nests beyond its
+    // limits; so does the translation, before walking the text.
+    static constexpr int kMaxNesting = 128;
+
+    [[noreturn]] static void refuseSyntax(const std::string& near) {
+        throw RefusedBatch(native::Syntax, "42000", "Incorrect syntax near '" + near + "'.");
+    }
+    [[noreturn]] static void refuseNesting() {
+        throw RefusedBatch(191, "42000",
+                           "Some part of your SQL statement is nested too deeply. Rewrite the query or break it up "
+                           "into smaller queries.");
+    }
+
+    void checkParentheses() const {
+        int depth = 0;
+        for (const auto& tk : t_) {
+            if (tk.kind == Tok::LParen && ++depth > kMaxNesting) refuseNesting();
+            if (tk.kind == Tok::RParen && --depth < 0) refuseSyntax(")");
+        }
+        if (depth > 0) refuseSyntax("(");
+    }
+
+    struct Nesting {
+        explicit Nesting(int& depth) : depth_(depth) {
+            if (++depth_ > kMaxNesting) {
+                --depth_;
+                refuseNesting();
+            }
+        }
+        ~Nesting() { --depth_; }
+        int& depth_;
+    };
+
     Tokens prepass(const Tokens& in) {
         Tokens out;
         for (size_t i = 0; i < in.size(); ++i) {
@@ -107,6 +164,14 @@ private:
             if (tk.kind == Tok::QuotedName && tk.text[0] == '[') {
                 out.push_back(quotedName(NameOf(tk)));
                 continue;
+            }
+            if (tk.kind == Tok::Word && !out.empty()) {
+                size_t prev = out.size();
+                while (prev > 0 && IsSpace(out[prev - 1])) --prev;
+                if (prev > 0 && IsWord(out[prev - 1], "COLLATE")) {
+                    out.push_back({Tok::Word, collationFor(tk.text)});
+                    continue;
+                }
             }
             // WITH (NOLOCK) and the old form (NOLOCK) after a table name.
             if (IsWord(tk, "WITH") || tk.kind == Tok::LParen) {
@@ -153,6 +218,7 @@ private:
 
     // One statement, IF or BEGIN..END block starting at i.
     void one(size_t& i, std::vector<SqlStep>& steps) {
+        Nesting nesting(depth_);
         i = sig(i);
         if (i >= t_.size()) return;
         if (wordAt(i, "IF")) {
@@ -182,6 +248,14 @@ private:
         }
         if (wordAt(i, "SET")) {
             size_t end = statementEnd(i);
+            size_t target = sig(i + 1);
+            // A variable cannot be kept: the engine refuses the statement
+            // rather than the batch running on without it.
+            if (target < t_.size() && t_[target].text.front() == '@') {
+                steps.push_back(statement(i, end));
+                i = end;
+                return;
+            }
             // Session options have no counterpart; the connection's own
             // isolation level stands.
             i = end;
@@ -202,7 +276,7 @@ private:
         size_t condBegin = i + 1;
         size_t k = condBegin;
         while (k < t_.size()) {
-            if (t_[k].kind == Tok::LParen) { k = MatchParen(t_, k, t_.size()) + 1; continue; }
+            if (t_[k].kind == Tok::LParen) { k = std::min(MatchParen(t_, k, t_.size()) + 1, t_.size()); continue; }
             if (t_[k].kind == Tok::Word && startsStatement(Upper(t_[k].text)) && k > sig(condBegin)) break;
             if (t_[k].kind == Tok::Semicolon) break;
             ++k;
@@ -313,6 +387,7 @@ private:
                 stmt.insert(stmt.begin() + first + 1, Token{Tok::Word, " FROM"});
             if (w == "INSERT" && next < stmt.size() && !IsWord(stmt[next], "INTO") && !IsWord(stmt[next], "OR"))
                 stmt.insert(stmt.begin() + first + 1, Token{Tok::Word, " INTO"});
+            if (w == "UPDATE") dropSetQualifiers(stmt, first);
             if (w == "TRUNCATE") {
                 size_t tbl = NextSignificant(stmt, first + 1, stmt.size());
                 if (tbl < stmt.size() && IsWord(stmt[tbl], "TABLE")) {
@@ -324,6 +399,38 @@ private:
         bool trigger = step.changesSchema && statementIsTrigger(stmt);
         finish(step, trigger ? stmt : RewriteStatement(stmt, hints_, order_, !step.changesSchema));
         return step;
+    }
+
+    // UPDATE t SET t.a = 1, t.b = 2: the server takes a target named with
+    // the updated table; SQLite takes bare column names only.
+    static void dropSetQualifiers(Tokens& stmt, size_t update) {
+        const size_t n = stmt.size();
+        size_t set = update + 1;
+        std::string table;
+        for (; set < n && !IsWord(stmt[set], "SET"); ++set)
+            if (isNameToken(stmt[set])) table = NameOf(stmt[set]);
+        if (set >= n || table.empty()) return;
+        std::vector<size_t> drop;
+        bool targetNext = true;
+        for (size_t k = set + 1; k < n; ++k) {
+            const Token& tk = stmt[k];
+            if (IsSpace(tk)) continue;
+            if (tk.kind == Tok::LParen) {
+                k = MatchParen(stmt, k, n);
+                targetNext = false;
+                continue;
+            }
+            if (IsWord(tk, "WHERE") || IsWord(tk, "FROM") || IsWord(tk, "OUTPUT")) break;
+            if (tk.kind == Tok::Comma) {
+                targetNext = true;
+                continue;
+            }
+            if (targetNext && isNameToken(tk) && k + 2 < n && stmt[k + 1].kind == Tok::Dot &&
+                isNameToken(stmt[k + 2]) && EqualNoCase(NameOf(tk), table))
+                drop.push_back(k);
+            targetNext = false;
+        }
+        for (auto it = drop.rbegin(); it != drop.rend(); ++it) stmt.erase(stmt.begin() + *it, stmt.begin() + *it + 2);
     }
 
     static bool statementIsTrigger(const Tokens& stmt) {
@@ -345,6 +452,7 @@ private:
     DateOrder order_;
     Batch& batch_;
     Tokens t_;
+    int depth_ = 0;
 };
 
 class SqliteDialect : public Dialect {

@@ -13,10 +13,15 @@
 // literal and placeholder gets COLLATE CI_AS, which decides any comparison
 // it takes part in (a number compares as before).
 //
+// The left operand of IN that is not a plain column gets COLLATE CI_AS
+// too: SQLite compares "x IN (...)" under x's collation alone.
+//
 // Date literals: a string compared with (or assigned to, or inserted into) a
 // column the schema declares as a date is read as SQL Server reads it
-// ('yyyymmdd', ISO, or 'dd/mm/yyyy' in the data source's date order) and
-// written as 'yyyy-mm-dd hh:mm:ss', the form dates are stored in.
+// ('yyyymmdd', ISO, or 'dd/mm/yyyy' or 'dd/mm/yy' in the data source's date
+// order) and written as 'yyyy-mm-dd hh:mm:ss', the form dates are stored
+// in; a text that is no date is refused with the server's error 241, never
+// compared as text.
 
 #include <cctype>
 #include <map>
@@ -24,6 +29,7 @@
 
 #include "ado/Collation.h"
 #include "ado/SqliteTranslate.h"
+#include "ado/Types.h"
 
 namespace ado::detail {
 
@@ -108,7 +114,7 @@ bool isKeyword(const std::string& upper) {
 class Rewriter {
 public:
     Rewriter(const Tokens& t, const SchemaHints& hints, DateOrder order, bool collate)
-        : t_(t), hints_(hints), order_(order), collate_(collate), replace_(t.size()) {}
+        : t_(t), hints_(hints), order_(order), collate_(collate), replace_(t.size()), collateAfter_(t.size()) {}
 
     Tokens run() {
         markLevel(0, t_.size());
@@ -211,7 +217,15 @@ private:
         return isIdentifier(el) && hints_.dateColumns.count(lastName(el)) > 0;
     }
 
+    // Each atom is asked about from every level above it: the answer is
+    // kept, so nested parentheses cost linear time.
     bool isTextAtom(const Element& el) {
+        auto& known = textAtom_[el.begin];
+        if (known == 0) known = findTextAtom(el) ? 1 : 2;
+        return known == 1;
+    }
+
+    bool findTextAtom(const Element& el) {
         const Token& first = t_[el.begin];
         if (first.kind == Tok::String) return true;
         if (first.kind == Tok::LParen) return isTextExpression(el.begin + 1, el.end - 1);
@@ -290,9 +304,15 @@ private:
         return e;
     }
 
+    // A text next to a date column is read as a date, or refused as the
+    // server refuses it: compared as text it would give other rows.
     void markDate(size_t stringIndex) {
         if (t_[stringIndex].kind != Tok::String) return;
-        if (auto iso = IsoDateText(StringValue(t_[stringIndex]), order_)) replace_[stringIndex] = QuoteString(*iso);
+        auto iso = IsoDateText(StringValue(t_[stringIndex]), order_);
+        if (!iso)
+            throw RefusedBatch(native::DateConversion, "22007",
+                               "Conversion failed when converting date and/or time from character string.");
+        replace_[stringIndex] = QuoteString(*iso);
     }
 
     void markLevel(size_t b, size_t e) {
@@ -311,6 +331,14 @@ private:
             if (els[k].kind == Element::Compare && k > 0 && k + 1 < els.size()) {
                 if (isDateColumn(els[k - 1]) && els[k + 1].end - els[k + 1].begin == 1) markDate(els[k + 1].begin);
                 if (isDateColumn(els[k + 1]) && els[k - 1].end - els[k - 1].begin == 1) markDate(els[k - 1].begin);
+            }
+            // x IN (...) compares under x's collation alone: an expression
+            // (LTRIM(col), CASE ...) has none of its own in SQLite.
+            if (els[k].kind == Element::Boundary && IsWord(t_[els[k].begin], "IN") && collate_) {
+                size_t left = k;
+                if (left > 0 && els[left - 1].kind == Element::Boundary && IsWord(t_[els[left - 1].begin], "NOT")) --left;
+                if (left > 0 && els[left - 1].kind == Element::Atom && !isIdentifier(els[left - 1]))
+                    collateAfter_[els[left - 1].end - 1] = true;
             }
             if (els[k].kind == Element::Boundary && IsWord(t_[els[k].begin], "BETWEEN") && k > 0 &&
                 k + 3 < els.size() && isDateColumn(els[k - 1])) {
@@ -515,6 +543,10 @@ private:
         return after;
     }
 
+    void collateAfter(size_t last, size_t e, Tokens& out) const {
+        if (last < e && collateAfter_[last]) out.push_back(word(std::string(" COLLATE ") + kCollationName));
+    }
+
     Tokens rewrite(size_t b, size_t e) {
         Tokens out;
         std::optional<Tokens> limit;
@@ -526,6 +558,7 @@ private:
                 out.push_back(tk);
                 append(out, rewrite(i + 1, close));
                 if (close < e) out.push_back(t_[close]);
+                collateAfter(close, e, out);
                 i = close + 1;
                 continue;
             }
@@ -538,6 +571,7 @@ private:
                 size_t lp = NextSignificant(t_, i + 1, e);
                 size_t rp = MatchParen(t_, lp, e);
                 if (rp < e && rewriteCall(i, lp, rp, out)) {
+                    collateAfter(rp, e, out);
                     i = rp + 1;
                     continue;
                 }
@@ -546,6 +580,7 @@ private:
             else out.push_back(tk);
             if (collate_ && (tk.kind == Tok::String || tk.kind == Tok::Param))
                 out.push_back(word(std::string(" COLLATE ") + kCollationName));
+            else collateAfter(i, e, out);
             ++i;
         }
         if (limit) {
@@ -561,6 +596,8 @@ private:
     DateOrder order_;
     bool collate_;
     std::vector<std::string> replace_;
+    std::vector<bool> collateAfter_;   // the token ends an operand that takes COLLATE CI_AS
+    std::map<size_t, char> textAtom_;  // atom's first token -> 1 text, 2 not
 };
 
 }  // namespace

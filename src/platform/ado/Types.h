@@ -92,6 +92,7 @@ inline constexpr long DataOverflow = -2147217833;  // text longer than the decla
 inline constexpr long Timeout = -2147217871;       // lock or query timeout
 inline constexpr long TransactionExists = -2147168227;  // BeginTrans inside a transaction
 inline constexpr long NoTransaction = -2147168242;      // Commit/Rollback without one
+inline constexpr long CantConvertValue = -2147217913;   // a text the server cannot read as a date or number
 }  // namespace err
 
 // Native error numbers of the database server the program tests for.
@@ -104,6 +105,7 @@ inline constexpr long NetworkError = 11;      // the link to the server broke
 inline constexpr long InvalidObject = 208;
 inline constexpr long InvalidColumn = 207;
 inline constexpr long Syntax = 102;
+inline constexpr long DateConversion = 241;   // text that is not a date where one is needed
 inline constexpr long UnknownFunction = 195;
 inline constexpr long CannotOpenDatabase = 4060;
 inline constexpr long ServerNotFound = 17;

@@ -12,6 +12,9 @@ namespace {
 constexpr int64_t kSecondsPerDay = 86400;
 // Days from 1970-01-01 to the serial origin 1899-12-30.
 constexpr int64_t kOriginFromEpoch = -25569;
+// The calendar's days as serials: 01/01/100 and 31/12/9999.
+constexpr int64_t kFirstDay = -657434;
+constexpr int64_t kLastDay = 2958465;
 
 // Days since 1970-01-01 of a proleptic Gregorian date.
 int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
@@ -49,7 +52,7 @@ struct DaySeconds {
 };
 
 DaySeconds split(double serial) {
-    // Far outside the calendar (or NaN) there is no date to compute.
+    // Outside the calendar (or NaN) there is no date to compute.
     if (!(std::fabs(serial) < 1e9)) Raise(err::Overflow);
     const double whole = std::trunc(serial);
     int64_t day = static_cast<int64_t>(whole);
@@ -60,6 +63,7 @@ DaySeconds split(double serial) {
         // for negative serials, where day -1 follows day -2.
         day += 1;
     }
+    if (day < kFirstDay || day > kLastDay) Raise(err::Overflow);
     return {day, seconds};
 }
 
@@ -104,10 +108,14 @@ DateTime DateTime::datePart() const { return fromSerial(static_cast<double>(spli
 
 DateTime DateTime::addSeconds(int64_t seconds) const {
     const DaySeconds ds = split(serial_);
+    // No step this long stays in the calendar; checked before the sum can overflow.
+    constexpr int64_t kSpan = (kLastDay - kFirstDay + 1) * kSecondsPerDay;
+    if (seconds > kSpan || seconds < -kSpan) Raise(err::Overflow);
     const int64_t total = ds.day * kSecondsPerDay + ds.seconds + seconds;
     int64_t day = total / kSecondsPerDay;
     int64_t rest = total % kSecondsPerDay;
     if (rest < 0) { rest += kSecondsPerDay; --day; }
+    if (day < kFirstDay || day > kLastDay) Raise(err::Overflow);
     return fromSerial(join(day, rest));
 }
 

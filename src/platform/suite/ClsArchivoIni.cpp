@@ -34,23 +34,21 @@ std::string trimBlanks(std::string_view s) {
     return std::string(s.substr(b, e - b + 1));
 }
 
+// A line ends in CR LF, LF or a lone CR.
 std::vector<Line> splitLines(const std::string& text) {
     std::vector<Line> lines;
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t nl = text.find('\n', pos);
+        size_t end = text.find_first_of("\r\n", pos);
         Line line;
-        if (nl == std::string::npos) {
+        if (end == std::string::npos) {
             line.text = text.substr(pos);
             pos = text.size();
         } else {
-            line.text = text.substr(pos, nl - pos);
-            line.eol = "\n";
-            pos = nl + 1;
-        }
-        if (!line.text.empty() && line.text.back() == '\r') {
-            line.text.pop_back();
-            line.eol = "\r" + line.eol;
+            line.text = text.substr(pos, end - pos);
+            const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+            line.eol = crlf ? "\r\n" : std::string(1, text[end]);
+            pos = end + line.eol.size();
         }
         lines.push_back(std::move(line));
     }
@@ -190,6 +188,11 @@ bool ClsArchivoIni::GrabaIni(std::string_view file, std::string_view section, st
     }
     std::vector<Line> lines;
     if (fs::exists(path, ec)) {
+        // Renaming over the file needs only the folder's permission: a file
+        // the user may not write is refused, as writing it in place would be.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) return false;
+        ::close(fd);
         auto text = readFile(path);
         if (!text) return false;
         lines = splitLines(*text);

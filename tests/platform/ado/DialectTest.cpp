@@ -93,7 +93,17 @@ TEST(SqliteDialect, TranslatesStatementsAsSqliteNeedsThem) {
          "UPDATE V_TA_TPV SET CONECTADO = 0, ULTIMA_DETECCION = '2026-12-16 14:05:09' WHERE CODIGO = '   1'"},
         {"INSERT INTO AUX_ERR (Proceso, Fecha, Error) VALUES ('x', '20241231 23:59:59', 5)",
          "INSERT INTO AUX_ERR (Proceso, Fecha, Error) VALUES ('x', '2024-12-31 23:59:59', 5)"},
-        {"SELECT * FROM T WHERE Fecha = '31/02/2024'", "SELECT * FROM T WHERE Fecha = '31/02/2024'"},
+        {"SELECT * FROM T WHERE Fecha >= '04/06/24' AND Fecha < '31/12/49' AND Fecha > '1/1/50' AND Fecha <> ''",
+         "SELECT * FROM T WHERE Fecha >= '2024-06-04 00:00:00' AND Fecha < '2049-12-31 00:00:00' AND "
+         "Fecha > '1950-01-01 00:00:00' AND Fecha <> '1900-01-01 00:00:00'"},
+        {"UPDATE T SET T.Descripcion = 'a', Codigo = T.Codigo, t.Fecha = '10:30' WHERE T.Codigo = 'x'",
+         "UPDATE T SET Descripcion = 'a', Codigo = T.Codigo, Fecha = '1900-01-01 10:30:00' WHERE T.Codigo = 'x'"},
+        {"UPDATE T SET U.Descripcion = 'a'", "UPDATE T SET U.Descripcion = 'a'"},
+        {"UPDATE T SET Usuario = 'ADMIN'WHERE Codigo = 'x'", "UPDATE T SET Usuario = 'ADMIN' WHERE Codigo = 'x'"},
+        {"SELECT * FROM A JOIN B ON A.x COLLATE Latin1_General_CI_AI = B.x COLLATE SQL_Latin1_General_CP1_CI_AS",
+         "SELECT * FROM A JOIN B ON A.x COLLATE CI_AI = B.x"},   // CI_AS is left out by tidy()
+        {"SELECT * FROM T WHERE LTRIM(Codigo) NOT IN ('a', 'b') AND Codigo IN ('c')",
+         "SELECT * FROM T WHERE LTRIM(Codigo) NOT IN ('a', 'b') AND Codigo IN ('c')"},
         {"SELECT 'TOP 5 with(nolock) dbo.x + ISNULL(' + Codigo, [a ISNULL(b)] FROM T",
          "SELECT 'TOP 5 with(nolock) dbo.x + ISNULL(' || Codigo, \"a ISNULL(b)\" FROM T"},
         {"SELECT LEFT(Descripcion, 3) FROM A LEFT JOIN B ON A.x = B.x",
@@ -117,8 +127,33 @@ TEST(SqliteDialect, LiteralsCompareWithTheDatabasesCollation) {
     EXPECT_EQ(b.steps[0].sql,
               "SELECT * FROM T WHERE LTRIM(Clave) = 'timeout' COLLATE CI_AS AND Stock > ? COLLATE CI_AS AND "
               "Fecha > '2024-01-01 00:00:00' COLLATE CI_AS");
+    // The left operand of IN decides its comparison.
+    b = translate("SELECT 1 FROM T WHERE LTRIM(Clave) IN ('a') AND CASE WHEN a = 1 THEN Clave END NOT IN (?)");
+    EXPECT_EQ(b.steps[0].sql,
+              "SELECT 1 FROM T WHERE LTRIM(Clave) COLLATE CI_AS IN ('a' COLLATE CI_AS) AND CASE WHEN a = 1 THEN Clave "
+              "END COLLATE CI_AS NOT IN (? COLLATE CI_AS)");
     b = translate("CREATE TABLE X (a VARCHAR(5) DEFAULT 'x')");
     EXPECT_EQ(b.steps[0].sql, "CREATE TABLE X (a VARCHAR(5) DEFAULT 'x')");
+}
+
+TEST(SqliteDialect, TextsThatAreNoDatesAreRefusedNextToDateColumns) {
+    for (const char* sql : {"SELECT * FROM T WHERE Fecha = '31/02/2024'", "SELECT * FROM T WHERE Fecha > 'abc'",
+                            "UPDATE T SET Fecha = '2024-13-01'", "SELECT 1 FROM T WHERE t.Fecha BETWEEN 'x' AND 'y'",
+                            "INSERT INTO T (Codigo, Fecha) VALUES ('a', '1/2/3')"}) {
+        SCOPED_TRACE(sql);
+        try {
+            translate(sql);
+            ADD_FAILURE() << "translated";
+        } catch (const ado::detail::RefusedBatch& e) {
+            EXPECT_EQ(e.native(), 241);
+        }
+    }
+}
+
+TEST(SqliteDialect, VariablesAreRefusedNotDropped) {
+    Batch b = translate("DECLARE @v INT\nSET @v = 5\nSET NOCOUNT ON\nSELECT 1");
+    ASSERT_EQ(b.steps.size(), 3u);
+    EXPECT_EQ(b.steps[1].sql, "SET @v = 5");
 }
 
 TEST(SqliteDialect, OtherDatabasesAreKeptAndReported) {
@@ -225,4 +260,41 @@ TEST(SqliteDialect, TranslatedFunctionsGiveServerResults) {
         if (std::holds_alternative<int32_t>(v.raw())) v = static_cast<int64_t>(v.toLong());
         EXPECT_EQ(v, r.expected) << TextOf(v);
     }
+}
+
+// Hostile text ends as the server's syntax error, in linear time and
+// bounded depth, never past the end of the tokens or the stack.
+TEST(SqliteDialect, UnbalancedOrDeeplyNestedTextIsASyntaxError) {
+    auto refused = [](const std::string& sql) -> long {
+        try {
+            translate(sql);
+        } catch (const ado::detail::RefusedBatch& e) {
+            return e.native();
+        }
+        return 0;
+    };
+    EXPECT_EQ(refused("IF ("), 102);
+    EXPECT_EQ(refused("IF EXISTS (SELECT 1 FROM TA_USUARIOS"), 102);
+    EXPECT_EQ(refused("SELECT (a))"), 102);
+    EXPECT_EQ(refused("SELECT " + std::string(200, '(') + "1" + std::string(200, ')')), 191);
+
+    std::string begins, ifs;
+    for (int i = 0; i < 50000; ++i) begins += "BEGIN ", ifs += "IF 1 = 1 ";
+    EXPECT_EQ(refused(begins + "SELECT 1"), 191);
+    EXPECT_EQ(refused(ifs + "SELECT 1"), 191);
+
+    // Within the limits nothing changes: deep "+" chains are read once per level.
+    std::string nested = "Descripcion";
+    for (int i = 0; i < 100; ++i) nested = "(" + nested + ")";
+    EXPECT_EQ(single("SELECT " + nested + " + 'x' FROM T"), "SELECT " + nested + " || 'x' FROM T");
+    std::string blocks = "SELECT 1";
+    for (int i = 0; i < 60; ++i) blocks = "BEGIN IF 1 = 1 " + blocks + " END";
+    EXPECT_EQ(refused(blocks), 0);
+
+    adotest::TempDatabases dbs;
+    dbs.Create("OSTRANA");
+    ado::Connection c;
+    c.Open(dbs.ConnectionString("SRV", "OSTRANA"));
+    EXPECT_EQ(adotest::ErrorNumberOf([&] { c.Execute("IF EXISTS (SELECT 1 FROM TA_RUBROS"); }), vb::err::SyntaxError);
+    EXPECT_EQ(c.Errors()[0].NativeError(), 102);
 }

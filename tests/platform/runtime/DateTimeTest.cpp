@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 #include <cmath>
 
 #include "runtime/DateTime.h"
@@ -86,10 +89,29 @@ TEST(DateTime, InvalidPartsRaiseInvalidProcedureCall) {
 }
 
 TEST(DateTime, SerialsOutsideTheCalendarRaiseOverflow) {
-    for (double serial : {1e300, -1e300, std::nan("")}) {
+    // 2958466 would be 01/01/10000, -657435 31/12/99.
+    for (double serial : {1e300, -1e300, std::nan(""), 2958466.0, 2958465.9999999999, -657435.0}) {
         SCOPED_TRACE(serial);
         try {
             (void)DateTime::fromSerial(serial).year();
+            ADD_FAILURE();
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.Number(), err::Overflow);
+        }
+    }
+    EXPECT_EQ(DateTime::fromSerial(2958465.5).toIso(), "9999-12-31 12:00:00");
+    EXPECT_EQ(DateTime::fromSerial(-657434).toIso(), "0100-01-01 00:00:00");
+
+    // Steps past the calendar's ends, however long, raise 6 and never wrap.
+    const DateTime last = DateTime::fromParts(9999, 12, 31, 23, 59, 59);
+    const DateTime first = DateTime::fromParts(100, 1, 1);
+    for (auto step : {std::function<void()>([&] { (void)last.addSeconds(1); }),
+                      std::function<void()>([&] { (void)first.addSeconds(-1); }),
+                      std::function<void()>([&] { (void)last.addSeconds(INT64_MAX); }),
+                      std::function<void()>([&] { (void)first.addSeconds(INT64_MIN); }),
+                      std::function<void()>([&] { (void)first.addDays(INT32_MAX); })}) {
+        try {
+            step();
             ADD_FAILURE();
         } catch (const RuntimeError& e) {
             EXPECT_EQ(e.Number(), err::Overflow);

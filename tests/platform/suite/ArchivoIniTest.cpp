@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "TempFolder.h"
@@ -119,6 +122,39 @@ TEST_F(SuiteArchivoIniTest, PathWithFolderIsUsedAsGivenAndNoTemporaryFileIsLeft)
 
 TEST_F(SuiteArchivoIniTest, UnwritableFolderReportsFailure) {
     EXPECT_FALSE(ini.GrabaIni(dir.file("no-such-folder/x.ini"), "S", "k", "v"));
+}
+
+TEST_F(SuiteArchivoIniTest, ALoneCarriageReturnEndsALine) {
+    // Files from old editors: lines ended by a CR alone, the last one too.
+    dir.write("mq731hx.ini", "[S]\rA=1\r[T]\r\nB=2\r");
+    EXPECT_EQ(ini.LeeIni("mq731hx.ini", "S", "A", "x"), "1");
+    EXPECT_EQ(ini.LeeIni("mq731hx.ini", "T", "B", "x"), "2");
+    ASSERT_TRUE(ini.GrabaIni("mq731hx.ini", "T", "C", "3"));
+    ASSERT_TRUE(ini.GrabaIni("mq731hx.ini", "S", "A", "4"));
+    EXPECT_EQ(ini.LeeIni("mq731hx.ini", "T", "C", "x"), "3");
+    EXPECT_EQ(ini.LeeIni("mq731hx.ini", "T", "B", "x"), "2");
+    EXPECT_EQ(ini.LeeIni("mq731hx.ini", "S", "A", "x"), "4");
+    EXPECT_EQ(dir.read("mq731hx.ini"), "[S]\rA=4\r[T]\r\nB=2\rC=3\r\n");
+}
+
+TEST_F(SuiteArchivoIniTest, AFileTheUserMayNotWriteIsNotReplaced) {
+    // The folder is writable, the file is not: the check must not depend on
+    // running as an ordinary user, so the write runs in a child that is one.
+    dir.write("mq731hx.ini", "[S]\r\nA=1\r\n");
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::permissions(dir.file("mq731hx.ini"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        ::_exit(ClsArchivoIni().GrabaIni(dir.file("mq731hx.ini"), "S", "A", "2") ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: replaced, 3: could not drop privileges";
+    EXPECT_EQ(dir.read("mq731hx.ini"), "[S]\r\nA=1\r\n");
+    fs::permissions(dir.file("mq731hx.ini"), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace
