@@ -9,6 +9,7 @@
 #include "lookup/AnchosConsulta.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup_fixture.h"
+#include "product_info/Rt_ImgThumbs.h"
 #include "runtime/Strings.h"
 
 namespace fs = std::filesystem;
@@ -303,8 +304,17 @@ TEST_F(ListaTest, SavedWidthsApplyToTheirTable) {
 TEST_F(ListaTest, ThumbnailsAndStockColours) {
     Setting("ConsultaArticuloConImagen", "SI", "2");
     Setting("RUTAIMAGENES", "Imagenes");
-    fs::create_directories(dir / "Imagenes" / "thumbs2");
-    std::ofstream(dir / "Imagenes" / "thumbs2" / "A12.bmp") << "BM";
+    // The picture store makes the thumbnails the window reads.
+    const fs::path foto = dir / "foto.bmp";
+    {
+        const unsigned char bmp[58] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0,
+                                       1,   0,   0,  0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0,  0, 0, 0, 0, 0, 0, 0,
+                                       0,   0,   0,  0, 0, 0, 0,  0, 0, 0, 0, 0, 255, 0};
+        std::ofstream(foto, std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
+    }
+    std::string carpeta = "Imagenes", guardada;
+    ASSERT_TRUE(Rt_ImgThumbs::GenerarMiniaturas(carpeta, foto.string(), "A12", 0, guardada, false));
+    ASSERT_TRUE(fs::exists(dir / "Imagenes" / "thumbs2" / "A12.bmp"));
     Main().Execute(
         "CREATE TABLE T_ARTICULOS (IdArticulo VARCHAR(25), Descripcion VARCHAR(30), PuntoPedido MONEY, Stock MONEY, "
         "RutaImagen VARCHAR(100));"
