@@ -127,6 +127,7 @@ FrmArtAlta::FrmArtAlta() : forms::Form("FrmArtAlta") {
     Place(CmdQuitar1,                 {10605, 3525,  675,  315, "Quitar",                                32});
     Place(lblReferencia,              { 8400, 3945, 2880,  285, "PRECIOS DE REFERENCIA"});
     Place(ListView1,                  { 8400, 4245, 2880, 2775, ""});
+    Place(lblMensaje,                 { 8400, 7035, 2880,  285, ""});
 
     // Bound columns, look-up tables and lengths of the entry fields.
     struct Enlace {
@@ -186,9 +187,8 @@ FrmArtAlta::FrmArtAlta() : forms::Form("FrmArtAlta") {
     lblPreciosIva.SetVisible(false);
     Command1.SetVisible(false);
     imglogo.SetVisible(false);
-    ListView1.SetView(forms::lvwReport);
-    ListView1.ColumnHeaders().Add("", "Comercio", 1800);
-    ListView1.ColumnHeaders().Add("", "Precio", 1000);
+    PrepararListaPrecios(ListView1);
+    lblMensaje.SetVisible(false);
     validarAlSalir_.assign(14, false);
 
     for (forms::TextBox& campo : TxtFields) {
@@ -205,6 +205,30 @@ FrmArtAlta::FrmArtAlta() : forms::Form("FrmArtAlta") {
     CmdConsultar.OnClick = [this] { CmdConsultar_Click(); };
     Command1.OnClick = [this] { Command1_Click(); };
     ChkLimpiar.OnClick = [this] { ChkLimpiar_Click(); };
+    CmdPegar.OnClick = [this] { CmdPegar_Click(); };
+    CmdBuscar1.OnClick = [this] { CmdBuscar1_Click(); };
+    CmdGoogle.OnClick = [this] { CmdGoogle_Click(); };
+    CmdQuitar1.OnClick = [this] { CmdQuitar1_Click(); };
+    ListView1.OnClick = [this] { ListView1_Click(); };
+    ListView1.OnDblClick = [this] { ListView1_DblClick(); };
+
+    product_info::ControlesArticulo controles;
+    controles.Ventana = this;
+    controles.LblProceso = &LblProceso;
+    controles.ChkBaseMaestra = &ChkBaseMaestra;
+    controles.Label9 = &Label9;
+    controles.TxtFields = &TxtFields;
+    controles.TxtDesc = &TxtDesc;
+    controles.lblDesc = &lblDesc;
+    controles.imglogo = &imglogo;
+    controles.PicLogo = &PicLogo;
+    controles.ImageList1 = &ImageList1;
+    controles.ListView1 = &ListView1;
+    controles.lblMensaje = &lblMensaje;
+    controles.mRutaImagenes = &mRutaImagenes;
+    controles.mExiste = &mExiste;
+    EnlazarControles(controles);
+
     for (forms::CheckBox* caja : {&ChkBaseMaestra, &ChkBuscarImagen, &ChkOrdenDP, &ChkControlPrecios}) {
         caja->OnClick = [this, caja] { ChkOpcion_Click(*caja); };
     }

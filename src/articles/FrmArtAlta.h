@@ -23,10 +23,11 @@
 
 #include "ado/Recordset.h"
 #include "forms/Form.h"
+#include "product_info/ServiciosArticulo.h"
 #include "runtime/Currency.h"
 #include "runtime/Variant.h"
 
-class FrmArtAlta : public forms::Form {
+class FrmArtAlta : public forms::Form, public product_info::ServiciosArticulo {
 public:
     FrmArtAlta();
 
@@ -35,6 +36,8 @@ public:
     static void LiberaInstancia();
 
     // ---- Public members (the window's contract with its caller) ----------
+    // (the service members pDescription .. ErrMessage come with the
+    // product-information services)
     bool pAceptar = false;
     std::string CodArtNuevo;
     std::string pIdLista;
@@ -44,19 +47,6 @@ public:
     bool pOnlySearch = false;
     bool pAccept = false;
     std::string pEAN;
-    std::string pDescription;
-    std::string pDescriptionBrand;
-    std::string pDescriptionUnitOfMeasurement;
-    std::string pImageLinkToDownload;
-    std::string pImageName;
-    std::string URL_SERVICE;
-    std::string API_KEY;
-    std::string Description;
-    std::string ImageLinkToDownload;
-    std::string ImageName;
-    std::string DescriptionBrand;
-    std::string DescriptionUnitOfMeasurement;
-    std::string ErrMessage;
 
     // ---- Controls ------------------------------------------------------------
     forms::ControlArray<forms::TextBox>& TxtFields = NewArray<forms::TextBox>("TxtFields");
@@ -90,10 +80,12 @@ public:
     forms::CommandButton& CmdGoogle = New<forms::CommandButton>("CmdGoogle");
     forms::CommandButton& CmdQuitar1 = New<forms::CommandButton>("CmdQuitar1");
     forms::ListView& ListView1 = New<forms::ListView>("ListView1");
+    forms::ImageList& ImageList1 = New<forms::ImageList>("ImageList1");
+    forms::Label& lblMensaje = New<forms::Label>("lblMensaje");
 
     // ---- Public operations ------------------------------------------------------
     void AsignarDatos();
-    void Inicializa();
+    void Inicializa() override;
     void PonerCodigo();
     void ActualizarDatos();
     void AltaArticulos();
@@ -103,18 +95,7 @@ public:
     void CampoValida(forms::TextBox& Texto);
     void EnfocaProveedor();
     void VerRelacion();
-    std::string ElCodigo(std::string& Tabla, std::string& Valor);
-
-    // Look-up by barcode in the services: fills the window from the master
-    // base or the product-information service and returns the description
-    // found ("" when none).
-    std::string ObtenerDescMaestra(const std::string& Codigo, bool& pError, std::string& Mensaje);
-    // With llenarlist the window's fields and picture are left alone and only
-    // the reference-price list is filled.
-    std::string ObtenerDescMaestra2025(const std::string& Codigo, bool& pError, std::string& Mensaje,
-                                       bool llenarlist);
-    void DescargarImagen();
-    void AsignarFoto(const std::string& Ruta);
+    std::string ElCodigo(std::string& Tabla, std::string& Valor) override;
 
     void Form_Load() override;
     void Form_Activate() override;

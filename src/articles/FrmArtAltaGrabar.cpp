@@ -5,7 +5,6 @@
 #include "ado/Transaction.h"
 #include "articles/ElCodigo.h"
 #include "articles/FrmArtAlta.h"
-#include "articles/Imagenes.h"
 #include "database/DB_Dll.h"
 #include "forms/Host.h"
 #include "propagation/ModGruposEmp.h"

@@ -1,7 +1,7 @@
 #include <filesystem>
 
 #include "articles/FrmArtAlta.h"
-#include "articles/Imagenes.h"
+#include "product_info/Rt_ImgThumbs.h"
 #include "database/DB_Dll.h"
 #include "runtime/Strings.h"
 #include "startup/Formatting.h"
@@ -97,7 +97,7 @@ void FrmArtAlta::AsignarDatos() {
 // The picture of a stored article: the largest thumbnail when the row names
 // a picture, else a file named after the article in the picture folder.
 void FrmArtAlta::MuestraFotoGuardada(const std::string& id, bool conRuta) {
-    const std::filesystem::path carpeta = imagenes::ResuelveCarpeta(mRutaImagenes);
+    const std::filesystem::path carpeta(Rt_ImgThumbs::ResolverRuta(mRutaImagenes));
     const auto presente = [](const std::filesystem::path& p) { return ExisteArchivo(p.string()); };
     if (conRuta) {
         for (const char* ext : {".bmp", ".jpg"}) {

@@ -1,7 +1,7 @@
-// Look-ups, pictures and the product-information services of the article
-// window.
+// Look-ups and the picture store of the article window.
 #include "articles/FrmArtAlta.h"
 
+#include "product_info/Rt_ImgThumbs.h"
 #include "runtime/Strings.h"
 #include "suite/ClsUtilidades.h"
 #include "suite/Suite.h"
@@ -18,17 +18,13 @@ void FrmArtAlta::Consultar() {
     TxtFields_KeyDown(mIndiceCampo, tecla, 0);
 }
 
-std::string FrmArtAlta::ObtenerDescMaestra(const std::string&, bool&, std::string&) { return {}; }
-
-std::string FrmArtAlta::ObtenerDescMaestra2025(const std::string&, bool&, std::string&, bool) { return {}; }
-
-void FrmArtAlta::DescargarImagen() {}
-
-void FrmArtAlta::AsignarFoto(const std::string& Ruta) {
-    imglogo.SetPicture({Ruta, {}});
-    PicLogo.SetPicture({Ruta, {}});
+bool FrmArtAlta::GuardaImagen(const std::string& ruta, const std::string& nombre, std::string& guardada) {
+    std::string carpeta = mRutaImagenes;
+    const bool hecho = Rt_ImgThumbs::GenerarMiniaturas(carpeta, ruta, nombre, 0, guardada, true);
+    BorrarImagenesTemporales();
+    return hecho;
 }
 
-bool FrmArtAlta::GuardaImagen(const std::string&, const std::string&, std::string&) { return false; }
-
-void FrmArtAlta::BorraImagen(const std::string&) {}
+void FrmArtAlta::BorraImagen(const std::string& nombre) {
+    Rt_ImgThumbs::BorrarImagenYMiniaturas(mRutaImagenes, nombre, 0);
+}

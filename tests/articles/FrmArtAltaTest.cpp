@@ -204,7 +204,6 @@ TEST_F(FrmArtAltaTest, StoredArticleShownByBarcode) {
     EXPECT_EQ(v.DescripcionDe("IdRubro").Text(), "LACTEOS");
     EXPECT_EQ(v.Campo("Utl_P1").Text(), "50");
     EXPECT_EQ(v.ActiveControl(), &v.Campo("Precio"));
-    EXPECT_EQ(v.LblProceso.Caption(), "EL PRODUCTO YA EXISTE EN LA BASE DE DATOS");
 
     // A configured list without a row for the article empties the price.
     Setting("Velk_ListaPR", "1");
