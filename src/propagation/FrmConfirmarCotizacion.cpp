@@ -131,7 +131,7 @@ void FrmConfirmar::AutorizaCotizaciones() {
                 if (e.Number() != vb::err::InvalidUseOfNull) throw;
                 // Incomplete quotation: its pending changes are dropped and it is named.
                 completa = false;
-                rs.CancelUpdate();
+                if (rs.EditMode() != ado::adEditNone) rs.CancelUpdate();
                 forms::MsgBox(kMsgCotizacionIncompleta + vb::TextOf(rs.Fields("IdCotizacion").Value()) +
                                   " (artículo " + vb::Trim(vb::TextOf(rs.Fields("IdArticulo").Value())) + ", " +
                                   e.Description() + ")",

@@ -1,0 +1,170 @@
+#include "PropagationFixture.h"
+
+#include "propagation/ModGruposEmp.h"
+
+namespace propagation_test {
+namespace {
+
+// The demo recipes: 9001 is made of 1004, 1003, 2 x 1007 and 2 LT of 1011;
+// 9003 of 9001 and 2 x 1015; 9004 of 10 x 9003.
+class RollUpTest : public PropagationTest {
+protected:
+    void SetUp() override {
+        auto costo = [&](const char* codigo, const char* valor) {
+            fx.Main().Execute(std::string("UPDATE V_MA_ARTICULOS SET Costo = ") + valor + " WHERE IdArticulo = '" +
+                              Id(codigo) + "'");
+        };
+        costo("1003", "100");
+        costo("1004", "200");
+        costo("1007", "10.125");
+        costo("1011", "50");
+        costo("1015", "30");
+        // One task of 90 minutes 30 seconds at 10 an hour: 15.083.
+        fx.Main().Execute("DELETE FROM V_MA_INSUMOSTAREAS");
+        fx.Main().Execute("INSERT INTO V_MA_INSUMOSTAREAS VALUES ('" + Id("9001") + "', '   1', 90, 30)");
+        fx.Main().Execute("UPDATE V_TA_TAREAS SET ValorCosto = 10 WHERE IdTarea = '   1'");
+        Ajuste("CLASEPRECIOLISTAPROV", "");
+        Ajuste("RETAIL", "NO");
+        Ajuste("RespetarMKUP", "NO");
+        Ajuste("PreciosArticulosPorBorrador", "NO");
+        fx.Main().Execute("DELETE FROM V_MA_PRECIOS WHERE IdArticulo IN ('" + Id("9001") + "', '" + Id("9003") + "')");
+        fx.Main().Execute("INSERT INTO V_MA_PRECIOS (IdLista, TipoLista, IdArticulo, Costo, Precio4, Utilidad, ConIva) "
+                          "VALUES ('   1', 'V', '" + Id("9001") + "', 1, 1, 40, 1), ('   2', 'V', '" + Id("9001") +
+                          "', 1, 1, 0, 1)");
+        costo9004_ = Costo("9004");
+    }
+    void Ajuste(const char* clave, const char* valor) {
+        fx.Main().Execute(std::string("UPDATE TA_CONFIGURACION SET Valor = '") + valor + "' WHERE Clave = '" + clave +
+                          "'");
+    }
+    std::string Costo(const std::string& codigo, const std::string& base = "OSTRANA") {
+        return fx.Articulo(base, codigo, "printf('%.4f', Costo)");
+    }
+    std::string ListaPrecio4(const std::string& tabla, const std::string& lista, const std::string& base = "OSTRANA") {
+        return fx.Db(base).Scalar("SELECT printf('%.4f', Costo) || '/' || printf('%.4f', Precio4) FROM " + tabla +
+                                  " WHERE IdArticulo = '" + Id("9001") + "' AND IdLista = '   " + lista + "'");
+    }
+    // The price variation's hand-over of one changed ingredient.
+    static FrmConfirmar& Entrega(const std::string& ingrediente) {
+        FrmConfirmar& f = FrmConfirmar::Instancia();
+        f.ArticuloPrincipal = ingrediente;
+        f.Insumos = true;
+        f.Form_Activate();
+        f.EnSilencio = true;
+        f.cmdAutorizar_Click();
+        return f;
+    }
+    std::string costo9004_;
+};
+
+TEST_F(RollUpTest, AChangedIngredientRecostsTwoLevelsOfComposedArticles) {
+    const std::string posAntes = Costo("9001", "POS1");
+    FrmConfirmar& f = Entrega("1004");
+    // 200 + 100 + 2 x 10.125 + 2 x 50 + labour 15.083.
+    EXPECT_EQ(Costo("9001"), "435.3330");
+    // Each component rounded on its own: 435.33 + 2 x 30.
+    EXPECT_EQ(Costo("9003"), "495.3300");
+    EXPECT_EQ(Costo("9004"), costo9004_);
+    EXPECT_EQ(fx.Articulo("OSTRANA", "9001", "Usuario || DesdeTrigger"), "ADMIN0");
+    EXPECT_TRUE(f.HayDatos);
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_EQ(f.PBActualizando.Value(), 100);
+    // The roll-up's own article and list updates are not replicated.
+    EXPECT_EQ(Costo("9001", "POS1"), posAntes);
+    EXPECT_TRUE(host.Messages().empty());
+}
+
+TEST_F(RollUpTest, ARetailClassGetsTheCostTooAndTheNotesNameTheChangedArticle) {
+    Ajuste("RETAIL", "SI");
+    Entrega("1004");
+    EXPECT_EQ(fx.Articulo("OSTRANA", "9001", "printf('%.4f', Precio1) || '|' || Observaciones"),
+              "435.3330|CAMBIA COSTO 1004");
+    EXPECT_EQ(fx.Articulo("OSTRANA", "9003", "printf('%.4f', Precio1) || '|' || Observaciones"),
+              "495.3300|CAMBIA COSTO 9001");
+}
+
+TEST_F(RollUpTest, DraftPricesFollowTheMarkupAndAreReplicatedAtOnce) {
+    Ajuste("RespetarMKUP", "SI");
+    Ajuste("PreciosArticulosPorBorrador", "SI");
+    fx.Main().Execute("INSERT INTO V_MA_PRECIOS_BORRADOR (IdLista, TipoLista, IdArticulo, Costo, Precio4) VALUES "
+                      "('   1', 'V', '" + Id("9001") + "', 9, 9)");
+    {
+        CorridaReplicacion corrida;
+        Entrega("1004");
+    }
+    // 435.333 x 1.40 x 1.21 on the list with markup; a markup of 0 on a
+    // VAT-inclusive row still adds the VAT.
+    EXPECT_EQ(ListaPrecio4("V_MA_PRECIOS_BORRADOR", "1"), "435.3330/737.4541");
+    EXPECT_EQ(ListaPrecio4("V_MA_PRECIOS_BORRADOR", "2"), "435.3330/526.7529");
+    EXPECT_EQ(fx.Main().Scalar("SELECT group_concat(Nombre || Usuario, ',') FROM V_MA_PRECIOS_BORRADOR WHERE "
+                               "IdArticulo = '" + Id("9001") + "'"),
+              "LISTA MINORISTAADMIN,LISTA MAYORISTAADMIN");
+    for (const char* base : {"POS1", "GRUPO"}) {
+        EXPECT_EQ(ListaPrecio4("V_MA_PRECIOS_BORRADOR", "1", base), "435.3330/737.4541") << base;
+        EXPECT_EQ(ListaPrecio4("V_MA_PRECIOS_BORRADOR", "2", base), "435.3330/526.7529") << base;
+    }
+    EXPECT_EQ(fx.Db("POS2").Scalar("SELECT count(*) FROM V_MA_PRECIOS_BORRADOR"), "0");
+    // The list rows keep their prices.
+    EXPECT_EQ(ListaPrecio4("V_MA_PRECIOS", "1"), "1.0000/1.0000");
+    EXPECT_TRUE(fx.AuxErr().empty());
+}
+
+TEST_F(RollUpTest, ListRowsFollowTheMarkupOnlyWhenTheFlagIsExactlySI) {
+    Ajuste("RespetarMKUP", "si");
+    Entrega("1004");
+    EXPECT_EQ(ListaPrecio4("V_MA_PRECIOS", "1"), "1.0000/1.0000");
+    Ajuste("RespetarMKUP", "SI");
+    fx.Main().Execute("UPDATE V_MA_ARTICULOS SET Exento = 1 WHERE IdArticulo = '" + Id("9001") + "'");
+    Entrega("1004");
+    // Exempt: no VAT on any row.
+    EXPECT_EQ(ListaPrecio4("V_MA_PRECIOS", "1"), "435.3330/609.4662");
+    EXPECT_EQ(ListaPrecio4("V_MA_PRECIOS", "2"), "435.3330/435.3330");
+}
+
+TEST_F(RollUpTest, AComponentThatCannotBePricedKeepsTheComposedArticleAsItWas) {
+    const std::string antes9001 = Costo("9001"), antes9003 = Costo("9003");
+    // 9001 gets a component in a unit it has no equivalence for.
+    fx.Main().Execute("INSERT INTO V_MA_INSUMOS VALUES ('" + Id("9001") + "', '" + Id("1008") + "', 3, '  UD')");
+    host.AnswerWhen(kMsgSinEquivalencia, forms::vbOK);
+    Entrega("1004");
+    EXPECT_EQ(Costo("9001"), antes9001);
+    EXPECT_EQ(Costo("9003"), antes9003);
+    ASSERT_EQ(host.Messages().size(), 1u);
+    EXPECT_EQ(host.Messages()[0].prompt.rfind(kMsgSinEquivalencia, 0), 0u);
+    EXPECT_EQ(host.Messages()[0].title, kTituloAtencion);
+    const auto errores = fx.AuxErr();
+    ASSERT_EQ(errores.size(), 1u);
+    EXPECT_NE(errores[0].descripcion.find("9001"), std::string::npos);
+    EXPECT_NE(errores[0].descripcion.find("1008"), std::string::npos);
+
+    // A component without a master row: the same.
+    fx.Main().Execute("DELETE FROM V_MA_INSUMOS WHERE IdArticuloInsumo = '" + Id("1008") + "'");
+    fx.Main().Execute("INSERT INTO V_MA_INSUMOS VALUES ('" + Id("9001") + "', '" + Id("7777") + "', 1, '  UD')");
+    host.AnswerWhen("No se encontró el componente", forms::vbOK);
+    Entrega("1004");
+    EXPECT_EQ(Costo("9001"), antes9001);
+    EXPECT_EQ(host.Messages().size(), 2u);
+}
+
+TEST_F(RollUpTest, AnIngredientOfNoComposedArticleWritesNothing) {
+    const std::string antes = fx.Main().Scalar("SELECT group_concat(Costo) FROM V_MA_ARTICULOS");
+    FrmConfirmar& f = Entrega("1001");
+    EXPECT_FALSE(f.HayDatos);
+    EXPECT_EQ(fx.Main().Scalar("SELECT group_concat(Costo) FROM V_MA_ARTICULOS"), antes);
+    EXPECT_TRUE(host.Messages().empty());
+}
+
+TEST(MinutosAHorasTest, HoursKeepFourDecimals) {
+    const struct {
+        const char* minutos;
+        int segundos;
+        const char* horas;
+    } casos[] = {{"90", 30, "1.5083"}, {"10", 0, "0.1667"}, {"0", 20, "0.0056"}, {"0", 0, "0"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.minutos);
+        EXPECT_EQ(MinutosAHoras(vb::Currency::fromText(c.minutos), c.segundos).toText(), c.horas);
+    }
+}
+
+}  // namespace
+}  // namespace propagation_test
