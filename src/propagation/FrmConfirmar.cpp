@@ -46,17 +46,15 @@ FrmConfirmar::FrmConfirmar() : forms::Form("FrmConfirmar") {
     SetShowInTaskbar(false);
     SetStartUpPosition(forms::vbStartUpScreen);
     Move(0, 0, 7365, 3420);
-    LblTitulo.SetCaption("Los siguientes artículos se actualizarán:");
-    LblTitulo.Move(75, -15, 7260, 420);
-    LvwActualizar.Move(30, 420, 7305, 2295);
+    //                        Left   Top  Width Height  Caption
+    Place(LblTitulo,        {   75,  -15, 7260,  420, "Los siguientes artículos se actualizarán:"});
+    Place(LvwActualizar,    {   30,  420, 7305, 2295});
+    Place(PBActualizando,   {    0, 2760, 7275,  285});
+    Place(cmdAutorizar,     { 2055, 3120, 1185,  285, "&Autorizar"});
+    Place(cmdCancelar,      { 4125, 3120, 1185,  285, "&Cancelar"});
     LvwActualizar.SetView(forms::lvwReport);
     LvwActualizar.SetFullRowSelect(true);
     LvwActualizar.SetGridLines(true);
-    PBActualizando.Move(0, 2760, 7275, 285);
-    cmdAutorizar.SetCaption("&Autorizar");
-    cmdAutorizar.Move(2055, 3120, 1185, 285);
-    cmdCancelar.SetCaption("&Cancelar");
-    cmdCancelar.Move(4125, 3120, 1185, 285);
     cmdAutorizar.OnClick = [this] { cmdAutorizar_Click(); };
     cmdCancelar.OnClick = [this] { cmdCancelar_Click(); };
 }
