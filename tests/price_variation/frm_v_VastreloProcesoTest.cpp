@@ -1,0 +1,469 @@
+// Variation runs end to end on a copy of the demo installation: the
+// operator's input and questions, the rows stored, replicated and handed on,
+// and the end of the run.
+
+#include "vastrelo_fixture.h"
+
+#include "runtime/ErrorSteps.h"
+
+#include "lookup/FrmFiltrosCarga.h"
+#include "price_variation/VastreloTextos.h"
+#include "suite/ClsVisorConsultas.h"
+
+namespace vastrelo_test {
+namespace {
+
+class ProcesoTest : public Fixture {
+protected:
+    // A money column of an article (master) or of its list row, with 4 decimals.
+    std::string Maestro(int articulo, const std::string& columna) {
+        return Scalar("SELECT printf('%.4f', " + columna + ") FROM V_MA_ARTICULOS WHERE IdArticulo = '" +
+                      Id(articulo) + "'");
+    }
+    std::string Lista(const std::string& lista, int articulo, const std::string& columna,
+                      const std::string& tabla = "V_MA_PRECIOS") {
+        return Scalar("SELECT printf('%.4f', " + columna + ") FROM " + tabla + " WHERE IdLista = '" + lista +
+                      "' AND TipoLista = 'V' AND IdArticulo = '" + Id(articulo) + "'");
+    }
+    std::string Texto(int articulo, const std::string& columna) {
+        return Scalar("SELECT " + columna + " FROM V_MA_ARTICULOS WHERE IdArticulo = '" + Id(articulo) + "'");
+    }
+    void Articulo(int articulo, const std::string& asignaciones) {
+        Main().Execute("UPDATE V_MA_ARTICULOS SET " + asignaciones + " WHERE IdArticulo = '" + Id(articulo) + "'");
+    }
+    void FilaLista(const std::string& lista, int articulo, const std::string& asignaciones) {
+        Main().Execute("UPDATE V_MA_PRECIOS SET " + asignaciones + " WHERE IdLista = '" + lista +
+                       "' AND IdArticulo = '" + Id(articulo) + "'");
+    }
+    void Graba(Ventana& v) {
+        std::string clave = "GRABAR";
+        v.Kelvast1_BotonPulsado(clave);
+    }
+    static std::string T3(const std::string& valor) {
+        return "Esta por aplicar una variacion del " + valor + "% a todos los articulos \r\n-Confirma ?";
+    }
+};
+
+TEST_F(ProcesoTest, PercentageOnTheMasterStoresRoundedPricesMarkupAndUserAndReplicates) {
+    SoloArticulos(1020, 1024);  // 1023 is suspended
+    Articulo(1020, "Costo = 100, TasaIVA = 21, Exento = 0, Precio1 = 1, Usuario = 'OTRO', DesdeTrigger = 1");
+    Articulo(1021, "Costo = 200, TasaIVA = 10.5, Exento = 0, Precio1 = 1, Usuario = 'OTRO'");
+    Articulo(1022, "Costo = 0, Precio1 = 7, Usuario = 'OTRO'");
+    Articulo(1023, "Costo = 100, Precio1 = 7, Usuario = 'OTRO'");
+    Articulo(1024, "Costo = 50, Exento = 1, Precio1 = 1, Usuario = 'OTRO'");
+    host.AnswerWhen(T3("10"), forms::vbYes, "Atención!");
+    Ventana& v = Abre();
+    v.TxtFields.SetText("10");
+    v.OptDestino(1).SetValue(true);
+    Graba(v);
+
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{T3("10")});
+    EXPECT_EQ(avisos, std::vector<std::string>{"FINALIZADO"});
+    EXPECT_EQ(Maestro(1020, "Precio1"), "133.1000");
+    EXPECT_EQ(Maestro(1020, "Utilidad"), "10.0000");
+    EXPECT_EQ(Texto(1020, "Usuario"), "ADMIN");
+    EXPECT_EQ(Texto(1020, "DesdeTrigger"), "0");
+    EXPECT_EQ(Maestro(1021, "Precio1"), "243.1000");
+    EXPECT_EQ(Maestro(1024, "Precio1"), "55.0000");
+    // A zero origin and a suspended article are passed over.
+    EXPECT_EQ(Maestro(1022, "Precio1"), "7.0000");
+    EXPECT_EQ(Texto(1022, "Usuario"), "OTRO");
+    EXPECT_EQ(Maestro(1023, "Precio1"), "7.0000");
+    ASSERT_EQ(v.replicaciones.size(), 3u);
+    EXPECT_EQ(v.replicaciones[0].tabla, "V_MA_ARTICULOS");
+    EXPECT_EQ(v.replicaciones[0].operacion, 2);
+    EXPECT_EQ(v.replicaciones[0].condicion, " where idarticulo = '" + Id(1020) + "'");
+    EXPECT_TRUE(v.insumos.empty());
+    EXPECT_FALSE(v.PicMsg.Visible());
+    // The first point of sale takes the article table.
+    testing_support::SqliteFile pos(dir / "POS1.db");
+    EXPECT_EQ(pos.Scalar("SELECT printf('%.2f', Precio1) FROM V_MA_ARTICULOS WHERE IdArticulo = '" + Id(1020) + "'"),
+              "133.10");
+}
+
+TEST_F(ProcesoTest, ACostDestinationStoresTheSaleClassMarkupOverTheNewCost) {
+    SoloArticulos(1001, 1001);
+    Articulo(1001, "Costo = 100, Precio1 = 145.20, TasaIVA = 21, Exento = 0, Utilidad = 45");
+    host.AnswerWhen(T3("10"), forms::vbYes);
+    Ventana& v = Abre();
+    v.TxtFields.SetText("10");
+    Graba(v);
+    EXPECT_EQ(Maestro(1001, "Costo"), "110.0000");
+    // 145.20 holds 120.00 net: 9.0909% over the new cost of 110.
+    EXPECT_EQ(Maestro(1001, "Utilidad"), "9.0909");
+    EXPECT_EQ(Maestro(1001, "Precio1"), "145.2000");
+}
+
+TEST_F(ProcesoTest, InputThatIsRefusedChangesNothing) {
+    SoloArticulos(1001, 1001);
+    Articulo(1001, "Costo = 100, Precio1 = 7");
+    const struct {
+        const char* valor;
+        const char* redondeo;
+        const char* mensaje;
+    } casos[] = {
+        {"0", "2", vastrelo::kValorFueraDeRango},     {"abc", "2", vastrelo::kValorFueraDeRango},
+        {"-100", "2", vastrelo::kValorFueraDeRango},  {"-150", "2", vastrelo::kValorFueraDeRango},
+        {"10", "", vastrelo::kRedondeoNoNumerico},     {"10", "x", vastrelo::kRedondeoNoNumerico},
+    };
+    for (const auto& c : casos) {
+        host.AnswerWhen(c.mensaje, forms::vbOK);
+    }
+    Ventana& v = Abre();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.valor) + " / " + c.redondeo);
+        const size_t antes = Mensajes().size();
+        v.TxtFields.SetText(c.valor);
+        v.TxtRedondeo.SetText(c.redondeo);
+        Graba(v);
+        ASSERT_EQ(Mensajes().size(), antes + 1);
+        EXPECT_EQ(Mensajes().back(), c.mensaje);
+    }
+    EXPECT_EQ(Maestro(1001, "Precio1"), "7.0000");
+    EXPECT_TRUE(avisos.empty());
+}
+
+TEST_F(ProcesoTest, OperatorNumbersFollowTheWorkstationsDecimalComma) {
+    vb::ScopedLocale coma{vb::Locale::esAR()};
+    SoloArticulos(1001, 1001);
+    Articulo(1001, "Costo = 100, TasaIVA = 21, Exento = 0");
+    host.AnswerWhen(T3("1,5"), forms::vbYes);
+    Ventana& v = Abre();
+    v.TxtFields.SetText("1,5");
+    v.TxtRedondeo.SetText("2");
+    v.OptDestino(1).SetValue(true);
+    Graba(v);
+    EXPECT_EQ(Maestro(1001, "Precio1"), "122.8200");  // 101.50 with 21% VAT, 122.815 half to even
+}
+
+TEST_F(ProcesoTest, PolicyAsksWithItsCoefficientsAndWritesEveryClass) {
+    SoloArticulos(1001, 1001);
+    Articulo(1001, "Costo = 100, Utilidad = 44, Usuario = 'OTRO'");
+    const std::string pregunta =
+        "Atención: se aplicará la Politica de precios    1 POLITICA ESTANDAR con los siguientes coeficientes: \r"
+        "35% (Lista)\r48.5% (Tarjeta)\r20% (Mayorista)\r28% (Contado)\r15% (Oferta)\r0% (Precio Nº 6)\r"
+        "0% (Precio Nº 7)\r0% (Precio Nº 8)\rPulse Aceptar para comenzar";
+    const std::string t1 = "Esta por aplicar una politica de precios a todos los articulos \r\n-Confirma ?";
+    host.AnswerWhen(pregunta, forms::vbOK, "Aviso al operador");
+    host.AnswerWhen(t1, forms::vbYes);
+    Ventana& v = Abre();
+    v.OptTipoAplic(1).Click();
+    v.txtPolitica.SetText("1");
+    Graba(v);
+    EXPECT_EQ(Mensajes(), (std::vector<std::string>{pregunta, t1}));
+    const char* esperados[] = {"135", "148.5", "120", "128", "115", "100", "100", "100"};
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(Maestro(1001, "Precio" + std::to_string(i)), vb::Currency::fromText(esperados[i - 1]).toText(4))
+            << i;
+    EXPECT_EQ(Maestro(1001, "Utilidad"), "44.0000");
+    EXPECT_EQ(Texto(1001, "Usuario"), "OTRO");
+}
+
+TEST_F(ProcesoTest, PolicyRefusalsChangeNothing) {
+    SoloArticulos(1001, 1001);
+    Articulo(1001, "Costo = 100, Precio1 = 7");
+    host.AnswerWhen("Pulse Aceptar para comenzar", forms::vbCancel);
+    host.AnswerWhen(vastrelo::kCanceladoUsuario, forms::vbOK);
+    host.AnswerWhen(vastrelo::kPoliticaIncorrecta, forms::vbOK);
+    Ventana& v = Abre();
+    v.OptTipoAplic(1).Click();
+    v.txtPolitica.SetText("1");
+    Graba(v);
+    v.txtPolitica.SetText("99");
+    Graba(v);
+    ASSERT_EQ(Mensajes().size(), 3u);
+    EXPECT_EQ(Mensajes()[1], vastrelo::kCanceladoUsuario);
+    EXPECT_EQ(Mensajes()[2], vastrelo::kPoliticaIncorrecta);
+    EXPECT_EQ(Maestro(1001, "Precio1"), "7.0000");
+}
+
+TEST_F(ProcesoTest, ListRunCountsItsRowsOrShowsThemAndNamesTheListInTheReplication) {
+    SoloArticulos(1001, 1006);  // list 2 holds 1002, 1004 and 1006
+    for (int a : {1002, 1004, 1006}) FilaLista("   2", a, "Costo = 100, Precio1 = 120, Utilidad = 20, ConIva = 0");
+    FilaLista("   1", 1002, "Precio1 = 77");
+    host.AnswerWhen(T3("10"), forms::vbYes);
+    host.AnswerNext(forms::vbNo);   // first run: no grid
+    host.AnswerWhen("Se actualizaron correctamente 3 registros.", forms::vbOK);
+    Ventana& v = Abre("2|V");
+    v.TxtFields.SetText("10");
+    v.OptOrigen(1).SetValue(true);
+    Graba(v);
+    EXPECT_EQ(Mensajes(), (std::vector<std::string>{T3("10"), vastrelo::kVerConsulta,
+                                                    "Se actualizaron correctamente 3 registros."}));
+    EXPECT_EQ(Lista("   2", 1004, "Precio1"), "132.0000");
+    EXPECT_EQ(Lista("   2", 1004, "Utilidad"), "32.0000");
+    EXPECT_EQ(Lista("   1", 1002, "Precio1"), "77.0000");
+    ASSERT_EQ(v.replicaciones.size(), 3u);
+    EXPECT_EQ(v.replicaciones[1].tabla, "VT_MA_PRECIOS_ARTICULOS");
+    EXPECT_EQ(v.replicaciones[1].condicion,
+              " where idarticulo = '" + Id(1004) + "' AND IDLISTA = '   2' AND TIPOLISTA = 'V'");
+    // The list condition belongs to the run's statement, not to the filter.
+    EXPECT_EQ(v.mFiltro, "");
+
+    // Second run: the grid of the updated rows instead of the count.
+    int filas = 0;
+    host.OnModalOnce("FrmVisorConsultas", [&](forms::Form& f) {
+        auto& visor = dynamic_cast<suite::FrmVisorConsultas&>(f);
+        filas = visor.grdDatos.Rows();
+        EXPECT_EQ(visor.Caption(), vastrelo::kTituloConsulta);
+        EXPECT_EQ(visor.grdDatos.TextMatrix(0, 3), "Lista");
+        f.Hide();
+    });
+    host.AnswerNext(forms::vbYes);
+    Graba(v);
+    EXPECT_EQ(filas, 4);
+    ASSERT_EQ(v.grillas.size(), 1u);
+    EXPECT_NE(v.grillas[0].find(" FROM VT_MA_PRECIOS_ARTICULOS WHERE IDARTICULO IN('"), std::string::npos);
+    EXPECT_NE(v.grillas[0].find(" AND  IDLISTA = '   2' AND TIPOLISTA = 'V'"), std::string::npos);
+    EXPECT_EQ(Lista("   2", 1004, "Precio1"), "145.2000");
+}
+
+TEST_F(ProcesoTest, AClassNameWithABracketStaysOneColumnAlias) {
+    SoloArticulos(1001, 1002);
+    Ajuste("NOM_PCLASE2", "Tarjeta [x] 3]");
+    host.AnswerWhen(T3("10"), forms::vbYes);
+    host.AnswerNext(forms::vbYes);
+    std::string titulo;
+    host.OnModalOnce("FrmVisorConsultas", [&](forms::Form& f) {
+        titulo = dynamic_cast<suite::FrmVisorConsultas&>(f).grdDatos.TextMatrix(0, 4);
+        f.Hide();
+    });
+    Ventana& v = Abre("2|V");
+    v.TxtFields.SetText("10");
+    Graba(v);
+    EXPECT_EQ(titulo, "Tarjeta [x] 3]");
+    EXPECT_NE(v.grillas.at(0).find("PRECIO2 AS [Tarjeta [x]] 3]]]"), std::string::npos);
+}
+
+TEST_F(ProcesoTest, RetailDraftRunWritesDraftRowsAndLeavesTheListPrices) {
+    SoloArticulos(1001, 1003);
+    Ajuste("RETAIL", "SI");
+    Ajuste("PreciosArticulosPorBorrador", "SI");
+    Ajuste("ClasePrecioVenta", "4");
+    for (int a : {1001, 1002, 1003})
+        FilaLista("   1", a, "Costo = 90, Precio4 = 100, Precio1 = 111, Utilidad = 5, ConIva = 0, DesdeTrigger = 1");
+    Articulo(1002, "Costo = 80");
+    host.AnswerWhen(T3("10"), forms::vbYes);
+    Ventana& v = Abre("1|V");
+    ASSERT_TRUE(v.OptDestino(4).Value());
+    v.TxtFields.SetText("10");
+    v.OptOrigen(4).SetValue(true);
+    Graba(v);
+    Graba(v);  // a second run overwrites the same drafts
+    EXPECT_EQ(Mensajes(), (std::vector<std::string>{T3("10"), T3("10")}));  // no count, no grid
+    EXPECT_EQ(Scalar("SELECT count(*) FROM V_MA_PRECIOS_BORRADOR"), "3");
+    const std::string borrador = "V_MA_PRECIOS_BORRADOR";
+    EXPECT_EQ(Lista("   1", 1002, "Precio4", borrador), "110.0000");
+    EXPECT_EQ(Lista("   1", 1002, "Precio1", borrador), "111.0000");
+    EXPECT_EQ(Lista("   1", 1002, "Costo", borrador), "80.0000");
+    EXPECT_EQ(Lista("   1", 1002, "Utilidad", borrador), "37.5000");  // 110 over the master cost of 80
+    EXPECT_EQ(Scalar("SELECT Nombre || '|' || Usuario || '|' || DesdeTrigger FROM V_MA_PRECIOS_BORRADOR "
+                     "WHERE IdArticulo = '" + Id(1002) + "'"),
+              "LISTA MINORISTA|ADMIN|0");
+    // The list rows keep their prices; only the trigger flag is written.
+    EXPECT_EQ(Lista("   1", 1002, "Precio4"), "100.0000");
+    EXPECT_EQ(Lista("   1", 1002, "DesdeTrigger"), "0.0000");
+    ASSERT_EQ(v.replicaciones.size(), 12u);
+    EXPECT_EQ(v.replicaciones[0].tabla, "V_MA_PRECIOS_BORRADOR");
+    EXPECT_EQ(v.replicaciones[0].operacion, 1);
+    EXPECT_EQ(v.replicaciones[0].condicion,
+              " IDARTICULO = '" + Id(1001) + "' AND TIPOLISTA = 'V' and idlista = '   1'");
+    EXPECT_EQ(v.replicaciones[1].tabla, "VT_MA_PRECIOS_ARTICULOS");
+}
+
+TEST_F(ProcesoTest, MarkupPointsRepriceTheSaleClassAndNeverWriteTheCost) {
+    SoloArticulos(1001, 1002);
+    FilaLista("   2", 1002, "Costo = 100, Precio1 = 130, Utilidad = 30, ConIva = 0");
+    const std::string t2 = "Esta por aplicar una variacion de 5 puntos sobre el markup de todos los articulos \r\n-Confirma ?";
+    host.AnswerWhen(t2, forms::vbYes);
+    host.AnswerWhen(vastrelo::kVerConsulta, forms::vbNo);
+    host.AnswerWhen("Se actualizaron correctamente 1 registros.", forms::vbOK);
+    Ventana& v = Abre("2|V");
+    v.OptTipoAplic(2).Click();
+    v.TxtFields.SetText("5");
+    Graba(v);
+    EXPECT_EQ(Lista("   2", 1002, "Precio1"), "135.0000");
+    EXPECT_EQ(Lista("   2", 1002, "Utilidad"), "35.0000");
+    EXPECT_EQ(Lista("   2", 1002, "Costo"), "100.0000");
+
+    // Without a sale class the markup would land on the cost: refused.
+    ventana.reset();
+    ReiniciaPrograma();
+    SinAjuste("ClasePrecioVenta");
+    host.AnswerWhen(vastrelo::kDestinoNoOfrecido, forms::vbOK);
+    Ventana& w = Abre("2|V");
+    w.OptTipoAplic(2).Click();
+    EXPECT_TRUE(w.OptDestino(0).Value());
+    w.TxtFields.SetText("5");
+    Graba(w);
+    EXPECT_EQ(Mensajes().back(), vastrelo::kDestinoNoOfrecido);
+    EXPECT_EQ(Lista("   2", 1002, "Costo"), "100.0000");
+    EXPECT_EQ(Lista("   2", 1002, "Precio1"), "135.0000");
+}
+
+TEST_F(ProcesoTest, AFailedStoreAnsweredRetryStoresTheRowWithItsNewPrices) {
+    SoloArticulos(1020, 1021);
+    Articulo(1020, "Costo = 100, Exento = 1");
+    Articulo(1021, "Costo = 200, Exento = 1, Precio1 = 7");
+    Main().Execute("CREATE TRIGGER rechaza BEFORE UPDATE ON V_MA_ARTICULOS WHEN NEW.IdArticulo = '" + Id(1021) +
+                   "' BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+    host.AnswerWhen(T3("10"), forms::vbYes);
+    host.AnswerWhen("Ha ocurrido el Siguiente Error", vb::kAnswerRetry);
+    host.alMostrar = [&](const std::string& prompt) {
+        if (prompt.find("Ha ocurrido") != std::string::npos) {
+            EXPECT_NE(prompt.find("ProcesoPirncipal"), std::string::npos);
+            Main().Execute("DROP TRIGGER rechaza");
+        }
+    };
+    Ventana& v = Abre();
+    v.TxtFields.SetText("10");
+    v.OptDestino(1).SetValue(true);
+    Graba(v);
+    EXPECT_EQ(Maestro(1021, "Precio1"), "220.0000");
+    EXPECT_EQ(v.replicaciones.size(), 2u);
+}
+
+TEST_F(ProcesoTest, AFailedStoreAnsweredIgnoreDropsTheRowEverywhere) {
+    SoloArticulos(1001, 1006);
+    for (int a : {1002, 1004, 1006}) FilaLista("   2", a, "Costo = 100, Precio1 = 120, ConIva = 0");
+    Main().Execute("CREATE TRIGGER rechaza BEFORE UPDATE ON V_MA_PRECIOS WHEN NEW.IdArticulo = '" + Id(1004) +
+                   "' BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+    host.AnswerWhen(T3("10"), forms::vbYes);
+    host.AnswerWhen("Ha ocurrido el Siguiente Error", vb::kAnswerIgnore);
+    host.AnswerWhen(vastrelo::kVerConsulta, forms::vbNo);
+    host.AnswerWhen("Se actualizaron correctamente 2 registros.", forms::vbOK);
+    Ventana& v = Abre("2|V");
+    v.TxtFields.SetText("10");
+    v.OptOrigen(1).SetValue(true);
+    Graba(v);
+    EXPECT_EQ(Mensajes().back(), "Se actualizaron correctamente 2 registros.");
+    EXPECT_EQ(Lista("   2", 1004, "Precio1"), "120.0000");
+    EXPECT_EQ(Lista("   2", 1006, "Precio1"), "132.0000");
+    ASSERT_EQ(v.replicaciones.size(), 2u);
+    for (const auto& r : v.replicaciones) EXPECT_EQ(r.condicion.find(Id(1004)), std::string::npos);
+}
+
+TEST_F(ProcesoTest, RetailCostCorrectionAndIngredientHandOver) {
+    SoloArticulos(1001, 1011, {1015, 9001, 9003, 9004});
+    Ajuste("RETAIL", "SI");
+    Ajuste("RespetarMKUP", "SI");
+    Ajuste("ClasePrecioListaProv", "1");
+    // 1004 is an ingredient of 9001.
+    Articulo(1004, "Costo = 100, Precio1 = 0, Dto1 = 10, Dto2 = 5, Impuestos = 0, PorcSeguro = 0, Precio2 = 0, "
+                   "Precio3 = 0, Rec1 = 0, Dto4 = 0, Dto7 = NULL");
+    Main().Execute("UPDATE V_MA_ARTICULOS SET Suspendido = 1 WHERE IdArticulo <> '" + Id(1004) + "'");
+    FilaLista("   1", 1004, "Utilidad = 30, ConIva = 0");
+    const std::string costo9001 = Maestro(9001, "Costo");
+    host.AnswerWhen(T3("10"), forms::vbYes);
+    Ventana& v = Abre();
+    v.TxtFields.SetText("10");
+    Graba(v);
+    // Precio1 110 (no VAT in retail), then the cost from it: 110 - 10% - 5% = 94.05.
+    EXPECT_EQ(Maestro(1004, "Precio1"), "110.0000");
+    EXPECT_EQ(Maestro(1004, "Costo"), "94.0500");
+    EXPECT_NE(Texto(1004, "FhUltimoCosto"), "2024-06-01 10:00:00");
+    EXPECT_EQ(Lista("   1", 1004, "Costo"), "94.0500");
+    EXPECT_EQ(Lista("   1", 1004, "Precio4"), "122.2650");
+    EXPECT_EQ(v.insumos, std::vector<std::string>{Id(1004)});
+    EXPECT_NE(Maestro(9001, "Costo"), costo9001);
+    EXPECT_EQ(avisos, std::vector<std::string>{"FINALIZADO"});
+}
+
+TEST_F(ProcesoTest, AFailingCostCorrectionLeavesTheRowAsItWas) {
+    SoloArticulos(1001, 1001);
+    Ajuste("RETAIL", "SI");
+    Ajuste("ClasePrecioListaProv", "X");
+    Articulo(1001, "Costo = 100, Precio1 = 7");
+    host.AnswerWhen(T3("10"), forms::vbYes);
+    host.AnswerWhen("Ha ocurrido el Siguiente Error (13)", vb::kAnswerIgnore);
+    host.AnswerWhen(vastrelo::kSinArticulos, forms::vbOK);
+    Ventana& v = Abre();
+    v.TxtFields.SetText("10");
+    Graba(v);
+    EXPECT_EQ(Maestro(1001, "Precio1"), "7.0000");
+    EXPECT_EQ(Maestro(1001, "Costo"), "100.0000");
+    EXPECT_TRUE(v.replicaciones.empty());
+    EXPECT_EQ(Mensajes().back(), vastrelo::kSinArticulos);
+}
+
+TEST_F(ProcesoTest, NoArticleFoundStillEndsWithTheNotice) {
+    SoloArticulos(1023, 1023);  // suspended
+    host.AnswerWhen(T3("10"), forms::vbYes);
+    host.AnswerWhen(vastrelo::kSinArticulos, forms::vbOK, "Aviso al operador");
+    Ventana& v = Abre();
+    v.TxtFields.SetText("10");
+    Graba(v);
+    EXPECT_EQ(Mensajes().back(), vastrelo::kSinArticulos);
+    EXPECT_EQ(avisos, std::vector<std::string>{"FINALIZADO"});
+}
+
+TEST_F(ProcesoTest, FilterTextsAndTheConfirmationBuiltWhenTheRunStarts) {
+    SoloArticulos(1001, 1024);
+    host.OnModal("FrmFiltrosCarga", [](forms::Form& f) {
+        auto& d = dynamic_cast<FrmFiltrosCarga&>(f);
+        d.Campo("Familias").SetText("0101,0102");
+        d.CmdAceptar_Click();
+    });
+    Ventana& v = Abre();
+    v.TxtFields.SetText("10");
+    v.OptTipo(2).Click();
+    const std::string porcentaje =
+        "Esta por aplicar una variación del 10% a todos los artículos con la siguiente condición:\r\n"
+        "Familias: 0101,0102\r\nMarcas: \r\nProveedores: \r\nRubros: \r\nArtículos: \r\n¿Confirma?";
+    EXPECT_EQ(v.mMensajeConfirmacion, porcentaje);
+    EXPECT_EQ(v.txtMensaje.Text(), porcentaje);
+    EXPECT_EQ(avisos, std::vector<std::string>{vastrelo::kPulseGrabar});
+    EXPECT_NE(v.mFiltro.find(" where "), std::string::npos);
+
+    // Mode and value changed afterwards: the question follows them.
+    const std::string markup =
+        "Esta por aplicar una variación de 5 puntos a todos los artículos con la siguiente condición:\r\n"
+        "Familias: 0101,0102\r\nMarcas: \r\nProveedores: \r\nRubros: \r\n¿Confirma?";
+    host.AnswerWhen(markup, forms::vbNo, "Atención");
+    v.OptTipoAplic(2).SetValue(true);
+    v.TxtFields.SetText("5");
+    Graba(v);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{markup});
+
+    // "General" clears the filter.
+    v.OptTipo(0).Click();
+    EXPECT_EQ(v.mFiltro, "");
+    EXPECT_EQ(v.txtMensaje.Text(), "Todos los articulos");
+}
+
+TEST_F(ProcesoTest, ACancelledFilterCoversEveryArticle) {
+    host.OnModal("FrmFiltrosCarga", [](forms::Form& f) { dynamic_cast<FrmFiltrosCarga&>(f).cmdCancelar.Click(); });
+    Ventana& v = Abre();
+    v.CmdFiltros.Click();
+    EXPECT_TRUE(v.OptTipo(2).Value());
+    EXPECT_EQ(v.mFiltro, "");
+    EXPECT_EQ(v.txtMensaje.Text(), "");
+    EXPECT_EQ(avisos, std::vector<std::string>{vastrelo::kPulseGrabar});
+    EXPECT_EQ(host.ModalShows().size(), 2u);  // the dialog once, then the notice
+}
+
+TEST_F(ProcesoTest, WhileARunIsOnCommandsAndClosingAreRefused) {
+    SoloArticulos(1001, 1002);
+    host.AnswerWhen(T3("10"), forms::vbYes);
+    host.AnswerWhen(vastrelo::kVerConsulta, forms::vbYes);
+    host.OnModal("FrmVisorConsultas", [](forms::Form& f) { f.Hide(); });
+    Ventana& v = Abre("2|V");
+    v.TxtFields.SetText("10");
+    int preguntas = 0;
+    v.durante = [&] {
+        EXPECT_TRUE(v.EnProceso());
+        preguntas = static_cast<int>(Mensajes().size());
+        Graba(v);                 // a second run would ask again
+        EXPECT_FALSE(v.Close());  // the close box
+        std::string cerrar = "CERRAR";
+        v.Kelvast1_BotonPulsado(cerrar);
+        v.cmdAplicar_Click();
+    };
+    Graba(v);
+    EXPECT_EQ(static_cast<int>(Mensajes().size()), preguntas);
+    EXPECT_TRUE(v.IsLoaded());
+    EXPECT_FALSE(v.EnProceso());
+}
+
+}  // namespace
+}  // namespace vastrelo_test
