@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-// The command line the demo starts with: the password is left to the login
-// dialog.
-inline constexpr const char* kLineaComandoDemo = "@Server=LOCAL;@DbName=OSTRANA;@Usuario=ADMIN;";
+// The command line the demo starts with: it names no user, so start-up opens
+// the login dialog before it connects.
+inline constexpr const char* kLineaComandoDemo = "@Server=LOCAL;@DbName=OSTRANA;";
 
 // The per-user data folder: $XDG_DATA_HOME/variaciones, else
 // ~/.local/share/variaciones.

@@ -1,13 +1,15 @@
 // Variaciones de Precios. Started by the suite's menu program with its
 // parameter string as arguments, e.g.
 //   variaciones "@Server=S;@DbName=D;@Usuario=U;@ParametroAdicional=7|V;@Caja=3;"
-// or with --demo on the demo installation.
+// or with --demo on the demo installation (--help lists the options).
 
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "Arguments.h"
 #include "DemoSetup.h"
 #include "qt/QtHost.h"
 #include "startup/Startup.h"
@@ -24,17 +26,18 @@ std::filesystem::path Ejecutable(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool demo = false;
-    std::string linea;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argumento = argv[i];
-        if (argumento == "--demo") {
-            demo = true;
-            continue;
-        }
-        linea += (linea.empty() ? "" : " ") + argumento;
+    const ArgumentosPrograma argumentos = LeeArgumentos(std::vector<std::string>(argv + 1, argv + argc));
+    if (argumentos.ayuda) {
+        std::cout << TextoAyuda();
+        return 0;
     }
-    if (demo) {
+    if (!HaySesionEscritorio()) {
+        std::cerr << "variaciones: se necesita una sesión de escritorio (DISPLAY o WAYLAND_DISPLAY) "
+                     "para mostrar sus ventanas.\n";
+        return 1;
+    }
+    std::string linea = argumentos.linea;
+    if (argumentos.demo) {
         try {
             const std::filesystem::path carpeta = PreparaDemo(Ejecutable(argv[0]));
             std::cout << "Datos de demostración: " << carpeta.string() << std::endl;
@@ -42,9 +45,9 @@ int main(int argc, char** argv) {
             std::cerr << "variaciones: " << e.what() << "\n";
             return 1;
         }
-        linea = kLineaComandoDemo;
+        if (linea.empty()) linea = kLineaComandoDemo;
     }
-    SetProcessCommandLine(linea);
+    SetProcessCommandLine(CierraUltimoParametro(linea));
 
     // The main window's load handler runs the start-up; until the window
     // exists, a successful start-up ends here again.

@@ -1,8 +1,10 @@
 #!/bin/sh
-# Configures and builds one configuration: scripts/build.sh [release|asan]
+# Configures and builds one configuration: scripts/build.sh [release|asan] [target ...]
+# (every target when none is named).
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 CONFIG=${1:-release}
+[ $# -gt 0 ] && shift
 case "$CONFIG" in
   release) DIR="$ROOT/build"; FLAGS="-DCMAKE_BUILD_TYPE=RelWithDebInfo" ;;
   asan)    DIR="$ROOT/build-asan"; FLAGS="-DCMAKE_BUILD_TYPE=Debug -DVAR_SANITIZE=ON -DVAR_BUILD_BENCH=OFF" ;;
@@ -12,4 +14,8 @@ if [ ! -f "$DIR/build.ninja" ]; then
   cmake -S "$ROOT" -B "$DIR" -G Ninja $FLAGS
 fi
 JOBS=$(nproc 2>/dev/null || echo 2)
-cmake --build "$DIR" -j "$JOBS"
+if [ $# -gt 0 ]; then
+  cmake --build "$DIR" -j "$JOBS" --target "$@"
+else
+  cmake --build "$DIR" -j "$JOBS"
+fi

@@ -19,6 +19,7 @@ libcurl4-openssl-dev
 qt6-base-dev
 libgl-dev
 fonts-dejavu-core
+fonts-wine
 "
 
 missing=""

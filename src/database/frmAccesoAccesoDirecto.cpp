@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ado/DataSources.h"
 #include "database/frmAcceso.h"
 #include "forms/Host.h"
 #include "runtime/Errors.h"
@@ -87,6 +88,15 @@ void frmAcceso::CmdLineaComando_Click() {
                                        "; @usuario=" + TxtUserId.Text() +
                                        "; @Password=; @ParametroAdicional=; ostr@ ; @UsuarioLogeado = ; @Caja=;";
         const fs::path programa = fs::read_symlink("/proc/self/exe");
+        // The program folder and data-source map of this run go with the
+        // entry, so it starts on the same installation (the demo's too).
+        std::string entorno;
+        auto variable = [&entorno](const char* nombre, const std::string& valor) {
+            if (!valor.empty()) entorno += ArgumentoExec(std::string(nombre) + "=" + valor) + " ";
+        };
+        variable("VAR_DATA_DIR", suite::App::Path());
+        variable("VAR_DATASOURCES", ado::DataSources::Path());
+        if (!entorno.empty()) entorno = "env " + entorno;
 
         fs::create_directories(escritorio);
         {
@@ -94,7 +104,7 @@ void frmAcceso::CmdLineaComando_Click() {
             out << "[Desktop Entry]\n"
                 << "Type=Application\n"
                 << "Name=" << ValorEntrada(nombre) << "\n"
-                << "Exec=" << ValorEntrada(ArgumentoExec(programa.string()) + " " + ArgumentoExec(argumentos)) << "\n"
+                << "Exec=" << ValorEntrada(entorno + ArgumentoExec(programa.string()) + " " + ArgumentoExec(argumentos)) << "\n"
                 << "Path=" << ValorEntrada(suite::App::Path()) << "\n"
                 << "Terminal=false\n";
             out.close();

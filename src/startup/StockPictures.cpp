@@ -1,7 +1,6 @@
 #include "startup/StockPictures.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -35,25 +34,6 @@ public:
     void Rect(double x0, double y0, double x1, double y1, Rgba c) {
         Fill(c, [&](double x, double y) { return x >= x0 && x < x1 && y >= y0 && y < y1; });
     }
-    void Triangle(double ax, double ay, double bx, double by, double cx, double cy, Rgba c) {
-        auto side = [](double px, double py, double qx, double qy, double x, double y) {
-            return (qx - px) * (y - py) - (qy - py) * (x - px);
-        };
-        Fill(c, [&](double x, double y) {
-            const double d1 = side(ax, ay, bx, by, x, y), d2 = side(bx, by, cx, cy, x, y),
-                         d3 = side(cx, cy, ax, ay, x, y);
-            return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
-        });
-    }
-    // A 5x7 glyph scaled to `cell` pixels a dot, centred on (cx, cy).
-    void Glyph(const std::array<const char*, 7>& rows, double cx, double cy, double cell, Rgba c) {
-        const double x0 = cx - 2.5 * cell, y0 = cy - 3.5 * cell;
-        for (int r = 0; r < 7; ++r)
-            for (int k = 0; k < 5; ++k)
-                if (rows[static_cast<size_t>(r)][k] == '#')
-                    Rect(x0 + k * cell, y0 + r * cell, x0 + (k + 1) * cell, y0 + (r + 1) * cell, c);
-    }
-
     std::vector<uint8_t> Png() const;
 
 private:
@@ -140,8 +120,6 @@ forms::Picture AsPicture(const Canvas& c) {
     return p;
 }
 
-constexpr Rgba kWhite{255, 255, 255, 255};
-
 }  // namespace
 
 std::vector<forms::Picture> BusyFrames() {
@@ -165,44 +143,17 @@ std::vector<forms::Picture> BusyFrames() {
 }
 
 forms::Picture MessagePicture(MessageKind kind) {
-    // 68 x 60 pixels: the box's 1020 x 900 twips picture place.
-    constexpr int W = 68, H = 60;
-    Canvas c(W, H);
-    const double cx = W / 2.0, cy = H / 2.0;
+    // The desktop's own message pictures, as its message boxes show them.
     switch (kind) {
-    case MessageKind::Stop:
-        c.Circle(cx, cy, 26, Rgba{200, 30, 30, 255});
-        c.Glyph({"#...#", ".#.#.", "..#..", "..#..", "..#..", ".#.#.", "#...#"}, cx, cy, 4.5, kWhite);
-        break;
-    case MessageKind::Information:
-        c.Circle(cx, cy, 26, Rgba{30, 90, 200, 255});
-        c.Glyph({"..#..", ".....", ".##..", "..#..", "..#..", "..#..", ".###."}, cx, cy, 4.5, kWhite);
-        break;
-    case MessageKind::Question:
-        c.Circle(cx, cy, 26, Rgba{30, 90, 200, 255});
-        c.Glyph({".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}, cx, cy, 4.5, kWhite);
-        break;
-    case MessageKind::Exclamation:
-        c.Triangle(cx, 3, W - 4, H - 4, 4, H - 4, Rgba{240, 190, 20, 255});
-        c.Glyph({"..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#.."}, cx, cy + 8, 4.5,
-                Rgba{20, 20, 20, 255});
-        break;
-    case MessageKind::Notice:
-        c.Rect(6, 8, W - 6, H - 12, Rgba{250, 240, 200, 255});
-        c.Rect(6, 8, W - 6, 11, Rgba{120, 100, 60, 255});
-        for (int line = 0; line < 4; ++line)
-            c.Rect(13, 18 + line * 8, W - 13 - (line == 3 ? 16 : 0), 21 + line * 8, Rgba{120, 100, 60, 255});
-        break;
+    case MessageKind::Stop: return forms::StockPicture("message-critical");
+    case MessageKind::Information: return forms::StockPicture("message-information");
+    case MessageKind::Question: return forms::StockPicture("message-question");
+    case MessageKind::Exclamation: return forms::StockPicture("message-warning");
+    case MessageKind::Notice: break;
     }
-    return AsPicture(c);
+    return forms::StockPicture("message-notice");
 }
 
-forms::Picture MessageWindowIcon() {
-    Canvas c(32, 32);
-    c.Rect(3, 5, 29, 25, Rgba{30, 90, 200, 255});
-    c.Triangle(8, 24, 16, 24, 8, 30, Rgba{30, 90, 200, 255});
-    c.Glyph({"..#..", ".....", ".##..", "..#..", "..#..", "..#..", ".###."}, 16, 15, 2.2, kWhite);
-    return AsPicture(c);
-}
+forms::Picture MessageWindowIcon() { return forms::StockPicture("message-information"); }
 
 }  // namespace startup_pictures

@@ -1,7 +1,7 @@
 #pragma once
-// The pictures the progress sign and the timed message box show, drawn in
-// code so the program needs no picture files: twelve frames of a busy
-// indicator, and the pictures of the message kinds.
+// The pictures the progress sign and the timed message box show: twelve
+// frames of a busy indicator drawn in code, so the program needs no picture
+// files, and the desktop's own pictures of the message kinds.
 
 #include <vector>
 

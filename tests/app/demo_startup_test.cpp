@@ -58,8 +58,8 @@ protected:
     vb::ScopedLocale locale_{vb::Locale::enUS()};
 };
 
-// The demo as the program runs it: the command line names no password, so
-// the login check refuses it once and the login dialog takes ADMIN/admin.
+// The demo as the program runs it: the command line names no user, so the
+// login dialog comes first, before any message, and takes ADMIN/admin.
 TEST_F(DemoStartupTest, LogsInOnTheDemoFolderAndRecordsEntryAndExit) {
     const fs::path carpeta = PreparaDemo(datos / "bin" / "variaciones");
     EXPECT_EQ(carpeta, datos / "variaciones" / "demo");
@@ -69,7 +69,6 @@ TEST_F(DemoStartupTest, LogsInOnTheDemoFolderAndRecordsEntryAndExit) {
     forms::HostScope scope{host};
     host.FailOnUnexpectedMessage(true);
     host.SetNow(vb::DateTime::fromParts(2025, 12, 15, 9, 30, 0));
-    host.AnswerWhen("El usuario o clave en la base de datos es incorrecto!", forms::vbOK, "Atencion!");
     host.OnModalOnce("frmAcceso", [](forms::Form& f) {
         auto& dialogo = dynamic_cast<frmAcceso&>(f);
         dialogo.TxtUserId.SetText(testing_support::kDemoAdminUser);
@@ -81,7 +80,7 @@ TEST_F(DemoStartupTest, LogsInOnTheDemoFolderAndRecordsEntryAndExit) {
     std::string cadena;
     IniciaAplicacion(false, "", cadena, 3);
 
-    ASSERT_EQ(host.Messages().size(), 1u);
+    EXPECT_TRUE(host.Messages().empty());
     ASSERT_EQ(host.ModalShows().size(), 1u);
     EXPECT_TRUE(host.EndCalls().empty());
     EXPECT_TRUE(gDB().gOpenFlag);

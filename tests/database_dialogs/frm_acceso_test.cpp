@@ -289,6 +289,11 @@ TEST_F(FrmAccesoTest, DesktopShortcutCarriesTheConnectionButNoPassword) {
               std::string::npos)
         << texto;
     EXPECT_EQ(texto.find("secreta"), std::string::npos);
+    // The installation this run uses (the test's data folder and map) goes with it.
+    EXPECT_NE(texto.find("Exec=env \"VAR_DATA_DIR=" + programa.string() + "\" \"VAR_DATASOURCES=" +
+                         (dir / "datasources.ini").string() + "\" \""),
+              std::string::npos)
+        << texto;
     ASSERT_EQ(host.Messages().size(), 1u);
     EXPECT_EQ(host.Messages()[0].prompt, "Acceso directo creado correctamente en el escritorio.");
 

@@ -50,7 +50,11 @@ struct Picture {
 // A path of this prefix and a name names one of the desktop's own pictures,
 // which the drawing host takes from its style: "message-critical",
 // "message-information", "message-question", "message-warning",
-// "message-notice".
+// "message-notice" (message-box size); "document", "document-cancelled",
+// "document-approved", "document-invoice", "document-credit",
+// "document-debit", "document-quotation", "document-work-order",
+// "document-third-party", "document-purchase-order", "document-warranty"
+// (small icons).
 inline constexpr const char* kStockPicturePrefix = "stock:";
 inline Picture StockPicture(const std::string& name) { return Picture{kStockPicturePrefix + name, {}}; }
 

@@ -4,18 +4,44 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QHash>
 #include <QPalette>
 #include <QStringList>
+#include <QStyle>
 
 #include <algorithm>
 
 namespace qthost::detail {
 
 void InstallFontSubstitutes() {
-    const QStringList sans = {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                              QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")};
-    for (const char* family : {"MS Sans Serif", "Microsoft Sans Serif", "Segoe UI", "Tahoma", "Arial", "Verdana"})
+    // Once per process: the fonts stay registered with the application.
+    static bool done = false;
+    if (done) return;
+    done = true;
+
+    // Free metric twins of the desktop fonts the windows were laid out for;
+    // $VAR_FONTS_DIR names another folder holding the same files.
+    QString folder = qEnvironmentVariable("VAR_FONTS_DIR");
+    if (folder.isEmpty()) folder = QStringLiteral("/usr/share/wine/fonts");
+    bool tahoma = false;
+    for (const char* file : {"tahoma.ttf", "tahomabd.ttf"}) {
+        const int id = QFontDatabase::addApplicationFont(folder + QLatin1Char('/') + QString::fromLatin1(file));
+        if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(QStringLiteral("Tahoma"))) tahoma = true;
+    }
+
+    // The twin of MS Sans Serif in that package has bitmaps at three pixel
+    // sizes only and no bold face: the dialog fonts map onto Tahoma, as the
+    // desktop itself does for them. Without the twins the closest installed
+    // sans-serif fonts stand in.
+    QStringList sans = {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                        QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")};
+    QStringList dialog = sans;
+    if (tahoma) dialog.prepend(QStringLiteral("Tahoma"));
+    for (const char* family : {"MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", "Segoe UI"})
+        QFont::insertSubstitutions(QString::fromLatin1(family), dialog);
+    if (!tahoma) QFont::insertSubstitutions(QStringLiteral("Tahoma"), sans);
+    for (const char* family : {"Arial", "Verdana"})
         if (QFont::substitutes(QString::fromLatin1(family)).isEmpty())
             QFont::insertSubstitutions(QString::fromLatin1(family), sans);
 }
@@ -177,7 +203,58 @@ QString StripMnemonic(const std::string& caption) {
     return out;
 }
 
+namespace {
+
+// "stock:<name>": the desktop style's own picture at the size message boxes
+// show it.
+QPixmap StockPixmap(const QString& name, int size) {
+    struct Stock {
+        const char* name;
+        QStyle::StandardPixmap pixmap;
+    };
+    static const Stock kStock[] = {
+        {"message-critical", QStyle::SP_MessageBoxCritical},
+        {"message-information", QStyle::SP_MessageBoxInformation},
+        {"message-question", QStyle::SP_MessageBoxQuestion},
+        {"message-warning", QStyle::SP_MessageBoxWarning},
+        {"message-notice", QStyle::SP_FileDialogDetailedView},
+        {"document", QStyle::SP_FileIcon},
+        {"document-cancelled", QStyle::SP_DialogCancelButton},
+        {"document-approved", QStyle::SP_DialogApplyButton},
+        {"document-invoice", QStyle::SP_FileDialogDetailedView},
+        {"document-credit", QStyle::SP_ArrowDown},
+        {"document-debit", QStyle::SP_ArrowUp},
+        {"document-quotation", QStyle::SP_FileDialogContentsView},
+        {"document-work-order", QStyle::SP_ComputerIcon},
+        {"document-third-party", QStyle::SP_DriveNetIcon},
+        {"document-purchase-order", QStyle::SP_DirIcon},
+        {"document-warranty", QStyle::SP_DialogHelpButton},
+    };
+    QStyle* style = QApplication::style();
+    if (!style) return {};
+    // Message pictures at the size message boxes show them, the others as
+    // small icons (list rows, buttons).
+    if (size <= 0)
+        size = style->pixelMetric(name.startsWith(QLatin1String("message-")) ? QStyle::PM_MessageBoxIconSize
+                                                                              : QStyle::PM_SmallIconSize);
+    for (const Stock& s : kStock)
+        if (name == QLatin1String(s.name)) return style->standardIcon(s.pixmap).pixmap(size, size);
+    return {};
+}
+
+}  // namespace
+
+bool IsStockPicture(const forms::Picture& p) {
+    return p.Bytes.empty() && p.Path.rfind(forms::kStockPicturePrefix, 0) == 0;
+}
+
+QPixmap ToStockPixmap(const forms::Picture& p, int size) {
+    if (!IsStockPicture(p)) return {};
+    return StockPixmap(Q(p.Path.substr(std::char_traits<char>::length(forms::kStockPicturePrefix))), size);
+}
+
 QPixmap ToPixmap(const forms::Picture& p) {
+    if (IsStockPicture(p)) return ToStockPixmap(p, 0);
     // Decoded pictures are kept: list views and animations show the same few
     // pictures again and again.
     static QHash<QByteArray, QPixmap> cache;

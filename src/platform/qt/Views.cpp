@@ -1,6 +1,8 @@
 #include "qt/detail/Views.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QPainter>
 #include <QIcon>
 
 #include "forms/BarControls.h"
@@ -9,6 +11,28 @@
 namespace qthost::detail {
 
 // ---- the form's window ----
+
+namespace {
+
+class EdgeOverlay : public QWidget {
+public:
+    explicit EdgeOverlay(QWidget* window) : QWidget(window) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setObjectName(QStringLiteral("windowEdge"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(QPen(palette().color(QPalette::Dark), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+}  // namespace
 
 FormWindow::FormWindow(QtHost::Impl& host, forms::Form& form)
     : QWidget(nullptr, FlagsFor(form)), host_(host), form_(&form) {
@@ -76,7 +100,21 @@ void FormWindow::Sync() {
         move(Px(f.Left()), Px(f.Top()));
     }
     if ((windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) != state) setWindowState(state);
+    UpdateEdge();
     applying_ = false;
+}
+
+void FormWindow::UpdateEdge() {
+    const bool wanted = form_ && form_->BorderStyle() == forms::vbBSNone;
+    if (!wanted) {
+        if (edge_) edge_->deleteLater();
+        edge_ = nullptr;
+        return;
+    }
+    if (!edge_) edge_ = new EdgeOverlay(this);
+    edge_->setGeometry(rect());
+    edge_->show();
+    edge_->raise();
 }
 
 void FormWindow::closeEvent(QCloseEvent* e) {
@@ -88,6 +126,7 @@ void FormWindow::closeEvent(QCloseEvent* e) {
 
 void FormWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    if (edge_) edge_->setGeometry(rect());
     if (applying_ || !form_ || !isVisible() || (windowState() & Qt::WindowMinimized)) return;
     forms::Form* f = form_;
     // Only a size the model does not already draw at is the operator's.
@@ -116,6 +155,8 @@ void FormWindow::changeEvent(QEvent* e) {
 }
 
 bool FormWindow::event(QEvent* e) {
+    // Controls added later must not cover the edge.
+    if (e->type() == QEvent::ChildPolished && edge_ && static_cast<QChildEvent*>(e)->child() != edge_) edge_->raise();
     if (e->type() == QEvent::WindowActivate && form_ && form_->Visible() && form_->IsLoaded()) {
         forms::Form* f = form_;
         host_.Guard([f] { f->Activate(); });
@@ -189,6 +230,11 @@ void ControlView::SyncCommon() {
     w->setToolTip(Q(control_.ToolTipText()));
     QPalette pal = w->palette();
     ApplyColors(pal, ToQColor(control_.BackColor()), ToQColor(control_.ForeColor()));
+    // The control's text colour is for the enabled states: a disabled control
+    // keeps the desktop's disabled text colour, so it looks disabled.
+    const QPalette desktop = QApplication::palette(w);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        pal.setColor(QPalette::Disabled, role, desktop.color(QPalette::Disabled, role));
     w->setPalette(pal);
     w->setAutoFillBackground(FillsBackground());
     w->setVisible(ShownInContainer(control_));

@@ -2,6 +2,7 @@
 // option boxes, frames, images and progress bars.
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextBlock>
+
+#include <algorithm>
 
 #include "forms/Controls.h"
 #include "qt/detail/Convert.h"
@@ -69,8 +72,14 @@ public:
 protected:
     void SyncOwn() override {
         auto* w = static_cast<QLabel*>(widget());
-        w->setText(StripMnemonic(label_.Caption()));
-        w->setAlignment(HorizontalAlignment(label_.Alignment()) | Qt::AlignTop);
+        const QString text = StripMnemonic(label_.Caption());
+        w->setText(text);
+        // An opaque label one line high is a header bar: its caption stands in
+        // the middle of the bar. Other labels start at the top.
+        const bool bar = label_.BackStyle() != 0 && !text.contains(QLatin1Char('\n')) &&
+                         w->height() < 2 * QFontMetrics(w->font()).height() &&
+                         QFontMetrics(w->font()).horizontalAdvance(text) <= w->width();
+        w->setAlignment(HorizontalAlignment(label_.Alignment()) | (bar ? Qt::AlignVCenter : Qt::AlignTop));
         w->setFrameStyle(label_.BorderStyle() ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
     }
     bool FillsBackground() const override { return label_.BackStyle() != 0; }
@@ -152,7 +161,10 @@ protected:
             const int curStart = line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
             const int curEnd = line_->hasSelectedText() ? curStart + static_cast<int>(line_->selectedText().size()) : curStart;
             if (curStart == start && curEnd == end) return;
-            if (end > start) line_->setSelection(start, end - start);
+            // A selection the program sets keeps its start in view (the caret
+            // goes to the start), so a selected cue text shows from its
+            // beginning.
+            if (end > start) line_->setSelection(end, start - end);
             else line_->setCursorPosition(start);
         } else if (multi_) {
             const QString display = ToDisplayText(model);
@@ -231,10 +243,39 @@ private:
     bool keepSelection_ = false;
 };
 
+// A flat button shows an edge while the pointer is over it or it has the
+// focus, as flat buttons on the desktop do; otherwise nothing would say it
+// can be clicked.
+class EdgedPushButton : public QPushButton {
+public:
+    EdgedPushButton() { setAttribute(Qt::WA_Hover, true); }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPushButton::paintEvent(e);
+        if (!isFlat() || !isEnabled() || !(underMouse() || hasFocus() || isDown())) return;
+        QPainter p(this);
+        const QColor edge = hasFocus() || isDown() ? palette().color(QPalette::Highlight)
+                                                   : palette().color(QPalette::Dark);
+        p.setPen(QPen(edge, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        if (hasFocus()) {
+            // The focus mark: a dotted rectangle inside the edge.
+            p.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+            p.drawRect(rect().adjusted(3, 3, -4, -4));
+        }
+    }
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave) update();
+        return QPushButton::event(e);
+    }
+};
+
 class ButtonView : public ControlView {
 public:
     ButtonView(QtHost::Impl& host, forms::CommandButton& c) : ControlView(host, c), button_(c) {
-        auto* w = new QPushButton;
+        auto* w = new EdgedPushButton;
         w->setAutoDefault(false);
         SetWidget(w);
         QObject::connect(w, &QPushButton::clicked, w, [this] { FromWidget([this] { button_.Click(); }); });
@@ -332,8 +373,18 @@ public:
 protected:
     void SyncOwn() override {
         auto* w = static_cast<QLabel*>(widget());
-        w->setScaledContents(image_.Stretch());
-        w->setPixmap(ToPixmap(image_.Picture()));
+        if (IsStockPicture(image_.Picture())) {
+            // A desktop picture keeps its own proportions: drawn whole and
+            // centred in the image's place, never stretched.
+            const int side = std::min({w->width(), w->height(), 48});
+            w->setScaledContents(false);
+            w->setAlignment(Qt::AlignCenter);
+            w->setPixmap(ToStockPixmap(image_.Picture(), side));
+        } else {
+            w->setScaledContents(image_.Stretch());
+            w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            w->setPixmap(ToPixmap(image_.Picture()));
+        }
         w->setFrameStyle(image_.BorderStyle() ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
     }
 

@@ -43,9 +43,15 @@ QString StripMnemonic(const std::string& caption);
 
 // Decodes a picture from its bytes or its file; a null pixmap when it cannot.
 QPixmap ToPixmap(const forms::Picture& p);
+// A desktop picture (forms::StockPicture) drawn `size` pixels square (0: the
+// size message boxes show it); a null pixmap for any other picture.
+bool IsStockPicture(const forms::Picture& p);
+QPixmap ToStockPixmap(const forms::Picture& p, int size);
 
-// The suite's windows were laid out for desktop fonts (MS Sans Serif, Segoe
-// UI ...); where they are missing, the closest installed ones stand in.
+// The suite's windows were laid out for desktop fonts (MS Sans Serif, Tahoma,
+// Segoe UI ...): registers their metric twins (Debian's fonts-wine) with the
+// application and maps the names onto them; where the twins are missing, the
+// closest installed fonts stand in. Runs once per process.
 void InstallFontSubstitutes();
 
 }  // namespace qthost::detail

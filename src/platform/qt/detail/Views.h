@@ -36,6 +36,10 @@ protected:
 
 private:
     static Qt::WindowFlags FlagsFor(const forms::Form& f);
+    // A window without a border gets a one-pixel edge drawn over its
+    // controls, so it stands out from what lies behind it.
+    void UpdateEdge();
+    QPointer<QWidget> edge_;
     QtHost::Impl& host_;
     forms::Form* form_;
     bool applying_ = false;

@@ -1,0 +1,177 @@
+// How the host draws what the operator must see: fonts with the metrics the
+// layouts expect, flat buttons that show they can be clicked, disabled
+// controls that look disabled, cue texts from their start, the desktop's own
+// message pictures, an edge around borderless windows and header captions
+// in the middle of their bars.
+
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "QtTestSupport.h"
+#include "qt/detail/Convert.h"
+
+namespace {
+
+using qttest::HostTest;
+
+// One control of each kind these tests look at.
+class Ventana : public forms::Form {
+public:
+    explicit Ventana(int borde = forms::vbFixedDialog) : forms::Form("Ventana") {
+        SetBorderStyle(borde);
+        SetWidth(6000);
+        SetHeight(4500);
+        SetBackColor(forms::RGB(240, 240, 240));
+        Barra.Move(0, 0, 6000, 300);
+        Barra.SetCaption("AUTENTICACION");
+        Barra.SetBackStyle(1);
+        Barra.SetBackColor(forms::RGB(240, 240, 240));
+        Texto.Move(240, 2000, 2000, 900);
+        Texto.SetCaption("Varias líneas de texto");
+        Plano.Move(300, 400, 2040, 495);
+        Plano.SetCaption("Conectar");
+        Plano.SetStyle(1);
+        Plano.SetAppearance(0);
+        Otro.Move(300, 1000, 2040, 300);
+        Otro.SetCaption("Reintentar");
+        Otro.SetForeColor(forms::RGB(0, 0, 0));
+        Caja.Move(2500, 400, 1500, 315);  // far narrower than its cue
+        Imagen.Move(2500, 1000, 1020, 900);
+        Imagen.SetStretch(true);
+        Imagen.SetPicture(forms::StockPicture("message-information"));
+    }
+    forms::Label& Barra = New<forms::Label>("Barra");
+    forms::Label& Texto = New<forms::Label>("Texto");
+    forms::CommandButton& Plano = New<forms::CommandButton>("Plano");
+    forms::CommandButton& Otro = New<forms::CommandButton>("Otro");
+    forms::TextBox& Caja = New<forms::TextBox>("Caja");
+    forms::Image& Imagen = New<forms::Image>("Imagen");
+};
+
+class DrawingTest : public HostTest {
+protected:
+    QImage Grab(QWidget* w) { return w->grab().toImage(); }
+};
+
+// Whether a widget's outer pixels differ from its face just inside them.
+bool HasEdge(const QImage& img) {
+    const int y = img.height() / 2;
+    return img.pixel(0, y) != img.pixel(2, y) && img.pixel(img.width() - 1, y) != img.pixel(img.width() - 3, y);
+}
+
+TEST_F(DrawingTest, DialogFontsMapOntoTheirMetricTwins) {
+    if (!QFileInfo::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")) && qEnvironmentVariableIsEmpty("VAR_FONTS_DIR"))
+        GTEST_SKIP() << "fonts-wine is not installed";
+    for (const char* name : {"Tahoma", "MS Sans Serif", "Microsoft Sans Serif", "Segoe UI"}) {
+        forms::Font f;
+        f.Name = name;
+        EXPECT_EQ(QFontInfo(qthost::detail::ToQFont(f)).family(), QStringLiteral("Tahoma")) << name;
+    }
+    forms::Font negrita{"Tahoma", 8.25, true};
+    EXPECT_TRUE(QFontInfo(qthost::detail::ToQFont(negrita)).bold());
+}
+
+TEST_F(DrawingTest, AFlatButtonShowsAnEdgeOnHoverAndFocus) {
+    Ventana f;
+    f.Show();
+    host.Flush();
+    auto* w = As<QPushButton>(f.Plano);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isFlat());
+    EXPECT_FALSE(HasEdge(Grab(w)));  // nothing but the face
+
+    w->setAttribute(Qt::WA_UnderMouse, true);
+    EXPECT_TRUE(HasEdge(Grab(w))) << "no edge under the pointer";
+    w->setAttribute(Qt::WA_UnderMouse, false);
+    f.Plano.SetFocus();
+    host.Flush();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->hasFocus());
+    EXPECT_TRUE(HasEdge(Grab(w))) << "no edge with the focus";
+}
+
+TEST_F(DrawingTest, ADisabledButtonDrawsItsCaptionInTheDisabledColour) {
+    Ventana f;
+    f.Show();
+    host.Flush();
+    auto* w = As<QPushButton>(f.Otro);
+    const QColor activo = w->palette().color(QPalette::Active, QPalette::ButtonText);
+    f.Otro.SetEnabled(false);
+    host.Flush();
+    EXPECT_FALSE(w->isEnabled());
+    EXPECT_EQ(w->palette().color(QPalette::Active, QPalette::ButtonText), activo);
+    EXPECT_NE(w->palette().color(QPalette::Disabled, QPalette::ButtonText), activo);
+    EXPECT_EQ(w->palette().color(QPalette::Disabled, QPalette::ButtonText),
+              QApplication::palette(w).color(QPalette::Disabled, QPalette::ButtonText));
+}
+
+TEST_F(DrawingTest, ASelectedCueTextShowsFromItsStart) {
+    Ventana f;
+    f.Show();
+    const std::string cue = "ingrese el nombre de la base de datos";
+    f.Caja.SetText(cue);
+    f.Caja.SetSelStart(0);
+    f.Caja.SetSelLength(static_cast<int>(cue.size()));
+    host.Flush();
+    auto* w = As<QLineEdit>(f.Caja);
+    EXPECT_EQ(w->selectionStart(), 0);
+    EXPECT_EQ(w->selectedText().size(), static_cast<qsizetype>(cue.size()));
+    EXPECT_EQ(w->cursorPosition(), 0);  // the caret, and so the view, at the start
+    EXPECT_EQ(f.Caja.SelStart(), 0);
+    EXPECT_EQ(f.Caja.SelLength(), static_cast<int>(cue.size()));
+}
+
+TEST_F(DrawingTest, MessagePicturesAreTheStylesOwnAtTheirSize) {
+    for (const char* name : {"message-critical", "message-information", "message-question", "message-warning",
+                             "message-notice", "document", "document-cancelled"}) {
+        const QPixmap p = qthost::detail::ToPixmap(forms::StockPicture(name));
+        EXPECT_FALSE(p.isNull()) << name;
+    }
+    const int caja = QApplication::style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
+    const QPixmap critico = qthost::detail::ToPixmap(forms::StockPicture("message-critical"));
+    EXPECT_GE(critico.width(), 32);
+    EXPECT_LE(critico.width(), caja);
+    EXPECT_TRUE(qthost::detail::ToPixmap(forms::StockPicture("no-such-picture")).isNull());
+
+    // In an image control: whole, centred, never stretched to the place.
+    Ventana f;
+    f.Show();
+    host.Flush();
+    auto* l = As<QLabel>(f.Imagen);
+    ASSERT_NE(l, nullptr);
+    EXPECT_FALSE(l->hasScaledContents());
+    EXPECT_EQ(l->pixmap().width(), l->pixmap().height());
+    EXPECT_EQ(l->alignment(), Qt::AlignCenter);
+}
+
+TEST_F(DrawingTest, ABorderlessWindowHasAOnePixelEdge) {
+    Ventana f(forms::vbBSNone);
+    f.Show();
+    host.Flush();
+    const QImage img = Grab(Win(f));
+    const QRgb fondo = qRgb(240, 240, 240);
+    EXPECT_NE(img.pixel(0, img.height() / 2), fondo);
+    EXPECT_NE(img.pixel(img.width() - 1, img.height() / 2), fondo);
+    EXPECT_NE(img.pixel(img.width() / 2, img.height() - 1), fondo);
+    EXPECT_NE(img.pixel(img.width() / 2, 0), fondo) << "the header bar covers the edge";
+    EXPECT_EQ(img.pixel(img.width() - 20, img.height() - 20), fondo);
+
+    Ventana conBorde;
+    conBorde.Show();
+    host.Flush();
+    EXPECT_EQ(Win(conBorde)->findChild<QWidget*>(QStringLiteral("windowEdge")), nullptr);
+}
+
+TEST_F(DrawingTest, AHeaderBarCentresItsCaptionVertically) {
+    Ventana f;
+    f.Show();
+    host.Flush();
+    EXPECT_TRUE(As<QLabel>(f.Barra)->alignment() & Qt::AlignVCenter);
+    EXPECT_TRUE(As<QLabel>(f.Texto)->alignment() & Qt::AlignTop);
+}
+
+}  // namespace
