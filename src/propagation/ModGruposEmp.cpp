@@ -208,6 +208,8 @@ struct EstadoDestino {
     bool inaccesible = false;   // not tried again in this run
     bool avisado = false;       // the operator was told in this run
     std::set<std::string> pendientes;  // flags already set in this run
+    // Columns of each table at the target, read once per connection.
+    std::map<std::string, std::vector<replica::Columna>> columnas;
 };
 
 struct Corrida {
@@ -282,11 +284,17 @@ std::string ListaUpdate(DB_Dll& destino, ado::Recordset& fila, const FilaOrigen&
 
 // Writes the change at a connected target; the statement sent, if any, is
 // left in the outcome.
-Falla AplicaCambio(DB_Dll& destino, const Cambio& cambio, const FilaOrigen& origen, const std::string& mascara) {
+Falla AplicaCambio(EstadoDestino& estado, const Cambio& cambio, const FilaOrigen& origen,
+                   const std::string& mascara) {
+    DB_Dll& destino = *estado.db;
     Falla f;
     std::string sentencia;
     try {
-        const auto columnas = replica::ColumnasDe(destino, cambio.tabla);
+        const std::string clave = vb::UCase(cambio.tabla);
+        auto leidas = estado.columnas.find(clave);
+        if (leidas == estado.columnas.end())
+            leidas = estado.columnas.emplace(clave, replica::ColumnasDe(destino, cambio.tabla)).first;
+        const auto& columnas = leidas->second;
         if (columnas.empty()) {
             f.resultado = Resultado::SinTabla;
             f.descripcion = "La tabla " + cambio.tabla + " no existe en el destino";
@@ -390,6 +398,7 @@ bool Conecta(const Objetivo& o, EstadoDestino& estado) {
         remota.gOpenFlag = false;
     }
     estado.db = std::make_unique<DB_Dll>();
+    estado.columnas.clear();
     std::string servidor = o.servidor, base = o.base, usuario = o.usuario;
     return ConectaServidorGrupo(servidor, base, usuario, o.password, *estado.db);
 }
@@ -404,12 +413,12 @@ void Sirve(const Objetivo& o, const Cambio& cambio, const FilaOrigen& origen) {
         NoAlcanzado(o, estado, cambio, "no se pudo conectar; el cambio no se envió");
         return;
     }
-    Falla f = AplicaCambio(*estado.db, cambio, origen, o.mascara);
+    Falla f = AplicaCambio(estado, cambio, origen, o.mascara);
     if (f.resultado == Resultado::Perdido) {
         // A connection kept open for the run may have been dropped: one new
         // connection, then the change is worked out again from the target's rows.
         estado.db.reset();
-        if (Conecta(o, estado)) f = AplicaCambio(*estado.db, cambio, origen, o.mascara);
+        if (Conecta(o, estado)) f = AplicaCambio(estado, cambio, origen, o.mascara);
         if (f.resultado == Resultado::Perdido || !estado.db || estado.db->gCnn.State() != ado::adStateOpen) {
             NoAlcanzado(o, estado, cambio, "se perdió la conexión: " + f.descripcion, f.nativo, f.sentencia);
             return;
@@ -593,8 +602,16 @@ void ActualizaGEmpresas(std::string& NombreTabla, int32_t Operacion, const std::
                         const std::string& ValorClave6, const std::string& CondicionExtra,
                         const std::string& /*Reservado*/, int32_t /*Bandera*/) {
     CorridaReplicacion corrida;
-    Replica(NombreTabla, Operacion, {&ValorClave1, &ValorClave2, &ValorClave3, &ValorClave4, &ValorClave5, &ValorClave6},
-            CondicionExtra);
+    try {
+        Replica(NombreTabla, Operacion,
+                {&ValorClave1, &ValorClave2, &ValorClave3, &ValorClave4, &ValorClave5, &ValorClave6}, CondicionExtra);
+    } catch (const vb::RuntimeError& e) {
+        // Never raised to the caller: reported, and the change logged as not replicated.
+        ManejoErrores(e, kRutina);
+        GrabaErrorSQL(std::string(kRutina) + " Tabla: " + NombreTabla + " | Operacion: " + std::to_string(Operacion) +
+                          " | Condicion: " + CondicionExtra,
+                      suite::App::EXEName(), e.Number(), "La replicación se interrumpió: " + e.Description());
+    }
 }
 
 void ActualizaGEmpresas(const std::string& NombreTabla, int32_t Operacion, const std::string& ValorClave1,
