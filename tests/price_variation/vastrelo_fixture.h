@@ -151,6 +151,8 @@ protected:
         return *main_;
     }
     std::string Scalar(const std::string& sql) { return Main().Scalar(sql); }
+    // Lets go of the test's own connection to the main database.
+    void CierraMain() { main_.reset(); }
 
     // A DATOS setting of the main database (replaced when present).
     void Ajuste(const std::string& clave, const std::string& valor) {
