@@ -11,6 +11,7 @@
 
 #include "Arguments.h"
 #include "DemoSetup.h"
+#include "price_variation/frm_v_Vastrelo.h"
 #include "qt/QtHost.h"
 #include "startup/Startup.h"
 #include "suite/App.h"
@@ -49,14 +50,8 @@ int main(int argc, char** argv) {
     }
     SetProcessCommandLine(CierraUltimoParametro(linea));
 
-    // The main window's load handler runs the start-up; until the window
-    // exists, a successful start-up ends here again.
+    // The main window's load handler runs the start-up; closing the window
+    // ends the program. The window lives until the process ends.
     return qthost::RunQtApplication(
-        argc, argv,
-        [] {
-            std::string cadenaConexion;
-            IniciaAplicacion(false, "", cadenaConexion, 3);
-            FinalizaAplicacion();
-        },
-        suite::App::Title());
+        argc, argv, [] { (new frm_v_Vastrelo())->Show(); }, suite::App::Title());
 }
