@@ -131,6 +131,19 @@ TEST_F(LineasTest, FinalPricesTurnTheLetterAndShowTaxesInThePrice) {
     EXPECT_EQ(doc.MSFlexGrid2.TextMatrix(fila, 17), "126.00");
 }
 
+TEST_F(LineasTest, FinalArticlesPassKeepsTheLineTotals) {
+    clsTotales t;
+    const int fila =
+        Comprobante::Linea(doc.MSFlexGrid2, {{8, "2"}, {14, "10"}, {20, "100"}, {43, "5"}, {99, "3"}});
+    std::string letra = "B";
+    t.TotalizaLineaArticulos(doc.MSFlexGrid2, fila, letra, "1");
+    const std::string col18 = doc.MSFlexGrid2.TextMatrix(fila, 18), col21 = doc.MSFlexGrid2.TextMatrix(fila, 21);
+    t.TotalizaLineaArticulos(doc.MSFlexGrid2, fila, letra, "1", true);
+    EXPECT_EQ(doc.MSFlexGrid2.TextMatrix(fila, 18), col18);
+    EXPECT_EQ(doc.MSFlexGrid2.TextMatrix(fila, 21), col21);
+    EXPECT_EQ(doc.MSFlexGrid2.TextMatrix(fila, 32), "24.2");
+}
+
 TEST_F(LineasTest, OtherConcepts) {
     const struct { const char* col6; bool exento; bool final; const char* col1; const char* col2; } casos[] = {
         {"", false, false, "100.00", "121.00"},

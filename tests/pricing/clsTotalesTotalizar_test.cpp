@@ -365,3 +365,51 @@ TEST_F(TotalizarTest, DiscountFieldsNeedTheUsersRight) {
 
 }  // namespace
 }  // namespace pricing_test
+
+namespace pricing_test {
+namespace {
+
+TEST_F(TotalizarTest, ServiceLineWithoutTimeCarriesNoVat) {
+    Comprobante::Linea(doc.MSFlexGrid1, {{0, "S1"}, {2, "0"}, {6, "100"}});
+    Comprobante::Linea(doc.MSFlexGrid1, {{0, "S2"}, {2, "0:30"}, {6, "100"}});
+    clsTotales t;
+    // Half an hour at 100 plus its VAT; the line without time adds nothing.
+    EXPECT_EQ(t.ObtieneImporte(&doc.MSFlexGrid1, nullptr, nullptr), Cur("60.5"));
+}
+
+TEST_F(TotalizarTest, WindowAlreadyShownIsHiddenAndShownModally) {
+    DocumentoTipico(doc);
+    clsTotales t;
+    t.FrmMvVTotales = std::make_unique<FrmMvVentasTotales>();
+    t.FrmMvVTotales->Show(forms::vbModeless);
+    ASSERT_TRUE(Muestra(t, "A", [](FrmMvVentasTotales& v) { v.pAcepto = true; }));
+    EXPECT_TRUE(t.Aceptar);
+    EXPECT_TRUE(host.Messages().empty());
+}
+
+TEST_F(TotalizarTest, FailingLineFollowsTheOperatorsAnswer) {
+    Comprobante::Linea(doc.MSFlexGrid1, {{0, "S1"}, {2, "1"}, {6, "1E30"}});
+    Comprobante::Linea(doc.MSFlexGrid1, {{0, "S2"}, {2, "1"}, {6, "100"}});
+    const struct { int respuesta; bool mostrada; const char* total; } casos[] = {
+        {forms::vbIgnore, true, "121"},   // the failing line is left out
+        {forms::vbAbort, false, "0"},     // the totalisation is left
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.respuesta);
+        host.AnswerNext(c.respuesta);
+        clsTotales t;
+        bool mostrada = false;
+        host.OnModalOnce("FrmMvVentasTotales", [&](forms::Form& f) {
+            mostrada = true;
+            f.Hide();
+        });
+        t.Totalizar(&doc.MSFlexGrid1, nullptr, nullptr, "1", "A");
+        EXPECT_EQ(mostrada, c.mostrada);
+        EXPECT_EQ(t.mTotal, Cur(c.total));
+        EXPECT_NE(host.Messages().back().prompt.find("Ha ocurrido el Siguiente Error (6)"), std::string::npos);
+        if (!mostrada) host.OnModal("FrmMvVentasTotales", [](forms::Form& f) { f.Hide(); });
+    }
+}
+
+}  // namespace
+}  // namespace pricing_test
