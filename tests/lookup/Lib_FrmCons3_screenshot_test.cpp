@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "lookup/FrmFiltrosCarga.h"
+#include "lookup/Lib_FrmCons3.h"
+#include "lookup/Lib_FrmCons3Tree.h"
+#include "lookup_fixture.h"
+#include "qt/QtHost.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using lookup_test::Fixture;
+
+// Width and height from a PNG file's header; 0 x 0 when it is no PNG.
+std::pair<uint32_t, uint32_t> MedidaPng(const fs::path& archivo) {
+    std::ifstream in(archivo, std::ios::binary);
+    unsigned char cabecera[24] = {};
+    in.read(reinterpret_cast<char*>(cabecera), sizeof cabecera);
+    if (!in || cabecera[1] != 'P' || cabecera[2] != 'N' || cabecera[3] != 'G') return {0, 0};
+    auto numero = [&](int i) {
+        return uint32_t(cabecera[i]) << 24 | uint32_t(cabecera[i + 1]) << 16 | uint32_t(cabecera[i + 2]) << 8 |
+               uint32_t(cabecera[i + 3]);
+    };
+    return {numero(16), numero(20)};
+}
+
+class PantallasTest : public Fixture {
+protected:
+    // Runs `dibuja` inside the Qt host; the pictures are left in the test's
+    // working folder.
+    void EnQt(const std::function<void()>& dibuja) {
+        static char nombre[] = "lookup_screenshot_test";
+        static char* argv[] = {nombre, nullptr};
+        int argc = 1;
+        qthost::RunQtApplication(argc, argv, dibuja);
+    }
+    void EsperaPng(const fs::path& png, uint32_t anchoMinimo) {
+        auto [ancho, alto] = MedidaPng(png);
+        EXPECT_GE(ancho, anchoMinimo) << png;
+        EXPECT_GT(alto, 100u) << png;
+    }
+};
+
+TEST_F(PantallasTest, ListTreeAndFilterWindowsDrawUnderTheQtHost) {
+    const fs::path lista = fs::current_path() / "Lib_FrmCons3.png";
+    const fs::path arbol = fs::current_path() / "Lib_FrmCons3Tree.png";
+    const fs::path filtros = fs::current_path() / "FrmFiltrosCarga.png";
+    for (const fs::path& p : {lista, arbol, filtros}) fs::remove(p);
+    bool escritas = false;
+    std::unique_ptr<Lib_FrmCons3> v;
+    std::unique_ptr<Lib_FrmCons3Tree> t;
+    std::unique_ptr<FrmFiltrosCarga> f;
+    EnQt([&] {
+        v = std::make_unique<Lib_FrmCons3>();
+        v->Sql = "SELECT IdRubro, Descripcion FROM V_TA_RUBROS ORDER BY Descripcion";
+        v->CheckBoxes = true;
+        v->CampoDevuelto = "IdRubro";
+        v->ValoresDefault = "2,3";
+        v->Show();
+        v->CmbSearch(1).SetText("LIM");
+        t = std::make_unique<Lib_FrmCons3Tree>();
+        t->Sql = "SELECT IDFAMILIA, DESCRIPCION FROM V_TA_FAMILIAS ORDER BY IDFAMILIA ";
+        t->CheckBoxes = true;
+        t->Show();
+        t->TreeV.CheckNode(t->TreeV.Nodes().Item("A01"), true);
+        for (forms::Node& n : t->TreeV.Nodes()) n.SetExpanded(true);
+        f = std::make_unique<FrmFiltrosCarga>();
+        f->FiltroArticulos = true;
+        f->Show();
+        f->Campo("Familias").SetText("01,0101");
+        f->Campo("Rubros").SetText("2");
+        escritas = qthost::SaveFormScreenshot(*v, lista.string()) &&
+                   qthost::SaveFormScreenshot(*t, arbol.string()) && qthost::SaveFormScreenshot(*f, filtros.string());
+        v->Unload();
+        t->Unload();
+        f->Unload();
+    });
+    v.reset();
+    t.reset();
+    f.reset();
+    ASSERT_TRUE(escritas);
+    EsperaPng(lista, 300);
+    EsperaPng(arbol, 300);
+    EsperaPng(filtros, 200);
+}
+
+}  // namespace
