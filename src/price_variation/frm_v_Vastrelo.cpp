@@ -23,9 +23,9 @@ frm_v_Vastrelo::frm_v_Vastrelo() : forms::Form("frm_v_Vastrelo") {
 
     //                            Left   Top  Width Height  Caption / Text                           Tab  Container
     Place(Kelvast1,            {    0,    0, 7440,  660});
-    Place(SSTab1,              {   60,  720, 7230, 6420, "",                                        0});
-    Place(Label7,              {   60, 7200, 7230,  480, vastrelo::kAvisoBackup});
-    Place(sbStatusBar,         {    0, 7755, 7440,  375});
+    Place(SSTab1,              {   60,  720, 7320, 6900, "",                                        0});
+    Place(Label7,              {   60, 7680, 7320,  480, vastrelo::kAvisoBackup});
+    Place(sbStatusBar,         {    0, 8265, 7440,  375});
 
     // Tab 0: the variation.
     Place(LblTitulo,           {  120,  420, 6990,  300, "",                                       -1, t, 0});
@@ -55,8 +55,8 @@ frm_v_Vastrelo::frm_v_Vastrelo() : forms::Form("frm_v_Vastrelo") {
     Place(OptTipo, 4,          { 3800,  210,  100,  255, "Selectivo por Artículo",                  -1, &FraTipo});
     Place(OptTipo, 5,          { 3900,  210,  100,  255, "Selectivo por Familia",                   -1, &FraTipo});
     Place(CmdFiltros,          { 4980,  150, 1860,  330, "Cambiar Filtros",                         27, &FraTipo});
-    Place(txtMensaje,          {  120, 5640, 6990,  420, "",                                        28, t, 0});
-    Place(PicMsg,              {  120, 6090, 6990,  270, "",                                        -1, t, 0});
+    Place(txtMensaje,          {  120, 5700, 6990,  720, "",                                        28, t, 0});
+    Place(PicMsg,              {  120, 6480, 6990,  300, "",                                        -1, t, 0});
 
     // Tab 1: the rounding.
     Place(Label5,              {  240,  540, 4200,  255, "Redondear al decimal proximo (ej, 0.25 0.50 o 1)", -1, t, 1});
@@ -66,15 +66,15 @@ frm_v_Vastrelo::frm_v_Vastrelo() : forms::Form("frm_v_Vastrelo") {
     Place(Label4,              {  240, 1380, 4200,  255, "Aplicar solo en el rubro",                -1, t, 1});
     Place(txtRubro,            { 4560, 1335,  900,  315, "",                                        32, t, 1});
     Place(lblRubro,            { 5520, 1380, 1600,  255, "...",                                     -1, t, 1});
-    Place(Label2,              {  120, 1800, 3300, 3300, "",                                        -1, t, 1});
-    Place(Label6,              { 3540, 1800, 3570, 3300, "",                                        -1, t, 1});
-    Place(chkTodos,            {  240, 1860, 3100,  255, "Aplicar sobre todas las clases de precio", 33, t, 1});
+    Place(Label2,              {  120, 1800, 3660, 3300, "",                                        -1, t, 1});
+    Place(Label6,              { 3840, 1800, 3420, 3300, "",                                        -1, t, 1});
+    Place(chkTodos,            {  240, 1860, 3480,  255, "Aplicar sobre todas las clases de precio", 33, t, 1});
     for (int k = 0; k < 8; ++k)
         Place(chkPrecio, k,    {  360, 2200 + k * 330, 2900, 255, "Precio" + std::to_string(k + 1), 34 + k, t, 1});
-    Place(chkTodasListas,      { 3660, 1860, 3400,  255, "Aplicar sobre todas las Lista de venta",  42, t, 1});
-    Place(ListView1,           { 3660, 2200, 3330, 2800, "",                                        43, t, 1});
-    Place(cmdAplicar,          { 5700, 5220, 1400,  420, "Aplicar",                                 44, t, 1});
-    Place(Picture1,            {  120, 5760, 6990,  300, "",                                        -1, t, 1});
+    Place(chkTodasListas,      { 3900, 1860, 3300,  255, "Aplicar sobre todas las Lista de venta",  42, t, 1});
+    Place(ListView1,           { 3960, 2200, 3030, 2800, "",                                        43, t, 1});
+    Place(cmdAplicar,          { 5700, 5280, 1400,  420, "Aplicar",                                 44, t, 1});
+    Place(Picture1,            {  120, 5880, 6990,  300, "",                                        -1, t, 1});
 
     // Looks outside the records.
     forms::Font negrita;
@@ -102,6 +102,7 @@ frm_v_Vastrelo::frm_v_Vastrelo() : forms::Form("frm_v_Vastrelo") {
     txtMensaje.SetScrollBars(3);
     PicMsg.SetVisible(false);
     txtRubro.SetMaxLength(4);
+    ListView1.SetView(forms::lvwReport);
     for (const char* clave : {"VERSION", "SERVER", "BASEDEDATOS", "USUARIO", "CAJA", "MENSAJE"})
         sbStatusBar.Panels().Add(clave);
 
