@@ -337,12 +337,13 @@ std::string Lib_ClsCons3::CheckOpciones(const std::string& Titulo, const Colecci
                                         const std::vector<std::string>& Opc) {
     Opciones o;
     o.Prepara(Titulo, true);
-    size_t largo = Titulo.size();
+    size_t largo = static_cast<size_t>(vb::Len(Titulo));
     Paso([&] {
         for (const std::string& opcion : Opc) {
-            forms::ListItem& item = o.ventana->ListView1.ListItems().Add("", opcion.empty() ? "" : opcion.substr(1));
+            // The first character tells the state and is not shown.
+            forms::ListItem& item = o.ventana->ListView1.ListItems().Add("", vb::Mid(opcion, 2));
             item.SetChecked(!opcion.empty() && opcion.front() == '1');
-            largo = std::max(largo, opcion.size());
+            largo = std::max(largo, static_cast<size_t>(vb::Len(opcion)));
         }
     });
     o.Muestra(largo);
@@ -353,11 +354,11 @@ std::string Lib_ClsCons3::CheckOpciones(const std::string& Titulo, const Colecci
 std::string Lib_ClsCons3::MenuOpciones(const std::string& Titulo, const std::vector<std::string>& Opc) {
     Opciones o;
     o.Prepara(Titulo, false);
-    size_t largo = Titulo.size();
+    size_t largo = static_cast<size_t>(vb::Len(Titulo));
     Paso([&] {
         for (const std::string& opcion : Opc) {
             o.ventana->ListView1.ListItems().Add("", opcion);
-            largo = std::max(largo, opcion.size());
+            largo = std::max(largo, static_cast<size_t>(vb::Len(opcion)));
         }
     });
     o.Muestra(largo);
@@ -373,7 +374,7 @@ std::string Lib_ClsCons3::ConsultaDesdeArchivo(const std::string& Titulo, const 
     }
     Opciones o;
     o.Prepara(Titulo, false);
-    size_t largo = Titulo.size();
+    size_t largo = static_cast<size_t>(vb::Len(Titulo));
     Paso([&] {
         std::string ruta = QueArchivo;
         ruta.erase(std::remove(ruta.begin(), ruta.end(), '"'), ruta.end());
@@ -383,7 +384,7 @@ std::string Lib_ClsCons3::ConsultaDesdeArchivo(const std::string& Titulo, const 
             if (!linea.empty() && linea.back() == '\r') linea.pop_back();
             linea = vb::Cp1252ToUtf8(linea);
             o.ventana->ListView1.ListItems().Add("", linea);
-            largo = std::max(largo, linea.size());
+            largo = std::max(largo, static_cast<size_t>(vb::Len(linea)));
         }
     });
     o.Muestra(largo);

@@ -270,8 +270,8 @@ TEST_F(ConsultaTest, OptionAndFileLists) {
         v.ListView1.SetSelectedItem(&v.ListView1.ListItems().Item(2));
         v.CmdAceptar.Click();
     });
-    EXPECT_EQ(c.MenuOpciones("Elija uno..", {"Alfa", "una opción de treinta letras."}),
-              "una opción de treinta letras.");
+    EXPECT_EQ(c.MenuOpciones("Elija uno..", {"Alfa", "una opción de treinta letras.."}),
+              "una opción de treinta letras..");
 
     std::ofstream(dir / "lineas.txt", std::ios::binary) << "primera\r\n\r\ntercera\r\n";
     host.OnModalOnce("Lib_FrmCons3", [](forms::Form& f) {
