@@ -1,6 +1,7 @@
 #include "product_info/Json.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "product_info/StringBuilder.h"
 #include "product_info/Utf16.h"
@@ -366,7 +367,10 @@ vb::Variant JsonValue::toVariant() const {
             if (d.fractionDigits() <= 4) {
                 if (auto raw = d.toScaled(4)) return vb::Currency::fromRaw(*raw);
             }
-            return std::stod(d.toText());
+            const std::string t = d.toText();
+            double value = 0;
+            std::from_chars(t.data(), t.data() + t.size(), value);
+            return value;
         }
         default: vb::Raise(vb::err::TypeMismatch);
     }

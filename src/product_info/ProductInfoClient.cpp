@@ -191,7 +191,7 @@ bool ProductInfoClient::GetProductInfo(std::string ean) {
                 ErrMessage = "Error parsing JSON";
                 return false;
             }
-            ReadProductAnswer(r.body);
+            ReadProductAnswer(tree);
             return true;
         }
         if (HasMarker(r.body, "error")) {
@@ -216,8 +216,7 @@ bool ProductInfoClient::GetProductInfo(std::string ean) {
     }
 }
 
-void ProductInfoClient::ReadProductAnswer(const std::string& text) {
-    const JsonValue tree = ParseJson(text);
+void ProductInfoClient::ReadProductAnswer(const JsonValue& tree) {
     const JsonDictionary* data = tree.dictionary()->Get("data").dictionary();
     if (!data) RaiseNumber(424);
     Description = TextOf(data->Get("description"));

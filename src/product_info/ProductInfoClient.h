@@ -20,6 +20,8 @@
 
 namespace product_info {
 
+class JsonValue;
+
 // One reference price of a shop.
 struct PriceListItem {
     vb::DateTime priceDate;
@@ -88,7 +90,7 @@ protected:
     bool Download(const std::string& url, const std::string& Filename, std::string& ErrMessage);
 
 private:
-    void ReadProductAnswer(const std::string& text);
+    void ReadProductAnswer(const JsonValue& tree);
     RequestLimits limits_;
 };
 
