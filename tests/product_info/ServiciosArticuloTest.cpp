@@ -275,6 +275,14 @@ TEST_F(ArticleServices, MasterBaseMissesAndFailures) {
     EXPECT_TRUE(e);
     EXPECT_TRUE(host.Messages().empty());
 
+    // An answer that is no JSON goes to the error dialog.
+    answers["/maestra/4"] = {200, "text/plain", "hello"};
+    host.AnswerNext(forms::vbAbort);
+    e = false;
+    EXPECT_EQ(w->ObtenerDescMaestra("4", e, m), "");
+    ASSERT_EQ(host.Messages().size(), 1u);
+    EXPECT_NE(host.Messages()[0].title.find("ObtenerDescMaestra"), std::string::npos);
+
     // An unreachable master base falls back to the product look-up.
     Setting("WSArticulos", "http://127.0.0.1:1/x/");
     e = false;

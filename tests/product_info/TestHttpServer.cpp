@@ -15,6 +15,7 @@ namespace {
 const char* Reason(int status) {
     switch (status) {
         case 200: return "OK";
+        case 302: return "Found";
         case 404: return "Not Found";
         case 500: return "Internal Server Error";
         default: return "Status";
@@ -113,6 +114,7 @@ void Server::Serve(int client) {
     std::string head = "HTTP/1.1 " + std::to_string(a.status) + " " + Reason(a.status) + "\r\n";
     head += "Content-Type: " + a.contentType + "\r\n";
     head += "Content-Length: " + std::to_string(a.body.size()) + "\r\n";
+    head += a.extraHeaders;
     head += "Connection: close\r\n\r\n";
     SendAll(client, head + a.body);
 }

@@ -21,6 +21,8 @@ struct Answer {
     std::string body;
     // Waits this long before answering (a slow service).
     int delayMs = 0;
+    // Further header lines, each ending with CR LF ("Location: ...\r\n").
+    std::string extraHeaders;
 };
 
 class Server {
