@@ -97,7 +97,7 @@ DireccionesInstalacion DireccionesInstalacion::DelEntorno() {
 }
 
 ServiciosArticulo::ServiciosArticulo() : direcciones_(DireccionesInstalacion::DelEntorno()) {}
-ServiciosArticulo::~ServiciosArticulo() = default;
+ServiciosArticulo::~ServiciosArticulo() { BorrarImagenesTemporales(); }
 
 void ServiciosArticulo::EnlazarControles(const ControlesArticulo& controles) { c_ = controles; }
 
@@ -471,10 +471,14 @@ void ServiciosArticulo::ListView1_BeforeLabelEdit(bool& Cancel) { Cancel = true;
 
 void ServiciosArticulo::ListView1_Click() {}
 
+std::string ServiciosArticulo::CarpetaTemporales() const {
+    const std::string carpeta = Rt_ImgThumbs::ResolverRuta(c_.mRutaImagenes ? *c_.mRutaImagenes : std::string());
+    return carpeta.empty() ? AgregaBarra(suite::App::Path()) : carpeta;
+}
+
 std::string ServiciosArticulo::ArchivoTemporal(const std::string& nombre) {
     static std::mt19937_64 rng{std::random_device{}()};
-    const std::string carpeta = Rt_ImgThumbs::ResolverRuta(c_.mRutaImagenes ? *c_.mRutaImagenes : std::string());
-    const std::string base = carpeta.empty() ? AgregaBarra(suite::App::Path()) : carpeta;
+    const std::string base = CarpetaTemporales();
     std::error_code ec;
     fs::create_directories(base, ec);
     char suffix[17];
@@ -493,7 +497,7 @@ void ServiciosArticulo::CmdPegar_Click() {
     steps.run([&] { ruta = ArchivoTemporal(Rt_ImgThumbs::NombreImagenSeguro(vb::Trim((*c_.TxtFields)(0).Text()))); });
     steps.run([&] {
         if (!images::WriteBitmap(portapapeles, ruta)) vb::Raise(vb::err::PathFileAccessError);
-        temporales_.push_back(ruta);
+        temporales_.emplace_back(ruta, CarpetaTemporales());
     });
     steps.run([&] { Campo("Rutaimagen").SetText(ruta); });
     steps.run([&] { c_.imglogo->SetPicture(LoadPicture(ruta)); });
@@ -606,9 +610,9 @@ void ServiciosArticulo::Escalar_Imagen(const forms::Picture& Img1, forms::Pictur
 }
 
 void ServiciosArticulo::BorrarImagenesTemporales() {
-    for (const std::string& t : temporales_) {
+    for (const auto& [ruta, carpeta] : temporales_) {
         std::error_code ec;
-        if (Rt_ImgThumbs::DentroDeCarpeta(t, c_.mRutaImagenes ? *c_.mRutaImagenes : std::string())) fs::remove(t, ec);
+        if (Rt_ImgThumbs::DentroDeCarpeta(ruta, carpeta)) fs::remove(ruta, ec);
     }
     temporales_.clear();
 }

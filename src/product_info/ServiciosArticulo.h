@@ -92,7 +92,8 @@ public:
     void AsignarFoto(const std::string& Imagen);
     void Escalar_Imagen(const forms::Picture& Img1, forms::PictureBox& Destino);
     // Removes the temporary picture files made by paste; the savers call it
-    // once the picture has been stored.
+    // once the picture has been stored. Those left are removed when the
+    // window goes away.
     void BorrarImagenesTemporales();
 
     // The six columns of the reference-price list, for the window's design.
@@ -122,13 +123,16 @@ private:
     int ObtenerIndiceIcono(const std::string& clave) const;
     std::string CarpetaImagenes() const;
     bool AbrirDireccionWeb(const std::string& direccion);
+    // The picture folder in full, where the temporary picture files go.
+    std::string CarpetaTemporales() const;
     std::string ArchivoTemporal(const std::string& nombre);
 
     ControlesArticulo c_;
     DireccionesInstalacion direcciones_;
     DibujoImagen dibujo_;
     std::unique_ptr<suite::ClsDialogoArchivo> dialogo_;
-    std::vector<std::string> temporales_;
+    // Temporary picture files with the picture folder they were made in.
+    std::vector<std::pair<std::string, std::string>> temporales_;
 };
 
 }  // namespace product_info

@@ -314,6 +314,19 @@ TEST_F(ArticleServices, MasterBaseNotAskedWhenOffUnsetOrBlank) {
     EXPECT_TRUE(server.Targets().empty());
 }
 
+TEST_F(ArticleServices, RequestTimeOutComesFromSettings) {
+    Setting("WS_PRODUCTINFO_TIMEOUT", "0.3");
+    answers["/ProductInfo/8?ApiKey=k"] = {200, "application/json", kProduct, 5000};
+    bool e = false;
+    std::string m;
+    w->ObtenerDescMaestra2025("8", e, m, true);
+    EXPECT_EQ(w->Limites().totalTimeoutMs, 300);
+    EXPECT_EQ(w->ErrMessage, "Se agoto el tiempo de espera de la respuesta");
+    Setting("WS_PRODUCTINFO_TIMEOUT", "abc");
+    w->ObtenerDescMaestra2025("9", e, m, true);
+    EXPECT_EQ(w->Limites().totalTimeoutMs, 30000);
+}
+
 TEST_F(ArticleServices, FailedProductLookupShowsItsText) {
     bool e = false;
     std::string m;
@@ -376,6 +389,13 @@ TEST_F(ArticleServices, PasteStoresATemporaryBitmapUntilTheSave) {
     EXPECT_DOUBLE_EQ(w->UltimoDibujo().top, 817.5);
     w->BorrarImagenesTemporales();
     EXPECT_FALSE(fs::exists(p));
+    w->CmdPegar_Click();
+    const fs::path second(w->Campo("RutaImagen").Text());
+    EXPECT_NE(second, p);  // every paste gets a file of its own
+    EXPECT_TRUE(fs::exists(second));
+    w.reset();  // unsaved pastes go with the window
+    EXPECT_FALSE(fs::exists(second));
+    w = std::make_unique<VentanaPrueba>();
 
     host.SetClipboardPicture({});
     host.AnswerNext(forms::vbAbort);
