@@ -24,6 +24,7 @@ int RuntimeText(const uint8_t* data, size_t size);        // numbers, currency, 
 int IniFile(const uint8_t* data, size_t size);            // the suite's settings files
 int ConnectionString(const uint8_t* data, size_t size);   // connection strings, read back after writing
 int QueryMasks(const uint8_t* data, size_t size);         // records of the lookup mask file
+int JsonReader(const uint8_t* data, size_t size);         // web-service answers and scripts as JSON
 
 struct Target {
     const char* name;   // the folder of its corpus
@@ -34,6 +35,7 @@ inline constexpr Target kTargets[] = {
     {"sqlite_dialect", SqliteDialect}, {"oracle_translation", OracleTranslation},
     {"runtime_text", RuntimeText},     {"ini_file", IniFile},
     {"connection_string", ConnectionString}, {"query_masks", QueryMasks},
+    {"json_reader", JsonReader},
 };
 
 inline std::string_view Text(const uint8_t* data, size_t size) {
