@@ -17,18 +17,14 @@ namespace {
 struct DefinicionCampo {
     const char* dataField;
     const char* tag;
-    const char* etiqueta;
 };
 
 // In the order of the rows; the special field lives in its own frame.
+// Indexes of TxtFields; the special field (4) lives in its own frame.
 constexpr DefinicionCampo kCampos[] = {
-    {"Familias", "FAMILIAS", " Familia:"},   {"Marcas", "MARCAS", " Marca:"},
-    {"Proveedores", "PROVEEDORES", " Proveedor:"}, {"Rubros", "RUBROS", " Rubro:"},
-    {"Especial", "", "IdForm Toma de Stock:"}, {"Articulos", "ARTICULOS", " Artículos:"},
+    {"Familias", "FAMILIAS"}, {"Marcas", "MARCAS"}, {"Proveedores", "PROVEEDORES"},
+    {"Rubros", "RUBROS"},     {"Especial", ""},     {"Articulos", "ARTICULOS"},
 };
-constexpr int kIndiceEspecial = 4;
-constexpr int kIndiceArticulos = 5;
-constexpr int kFilas[] = {135, 540, 945, 1320, 0, 1695};
 
 // Loading passes over every failing statement.
 void SinErrores(const std::function<void()>& paso) {
@@ -79,52 +75,39 @@ FrmFiltrosCarga::FrmFiltrosCarga() : forms::Form("FrmFiltrosCarga") {
     SetWidth(3900);
     SetHeight(3390);
 
+    //                          Left   Top  Width Height  Caption                  TabIndex Container
+    Place(lblCampo, 0,        {   45,  135,  900,  315, " Familia:"});
+    Place(TxtFields, 0,       {  960,  135, 2790,  315, "",                      1});
+    Place(lblCampo, 1,        {   45,  540,  900,  315, " Marca:"});
+    Place(TxtFields, 1,       {  960,  540, 2790,  315, "",                      2});
+    Place(lblCampo, 2,        {   45,  945,  900,  315, " Proveedor:"});
+    Place(TxtFields, 2,       {  960,  945, 2790,  315, "",                      3});
+    Place(lblCampo, 3,        {   45, 1320,  900,  315, " Rubro:"});
+    Place(TxtFields, 3,       {  960, 1320, 2790,  315, "",                      4});
+    Place(lblArt,             {   45, 1695,  900,  315, " Artículos:"});
+    Place(TxtFields, 5,       {  960, 1695, 2790,  315, "",                      5});
+    Place(CmdAceptar,         {   75, 2025, 1230,  885, "&Aceptar",              6});
+    Place(CmdConsultar,       { 1290, 2025, 1230,  885, "&Consultar",            7});
+    Place(cmdCancelar,        { 2505, 2025, 1230,  885, "&Cancelar",             8});
+    Place(cmdFiltrosFlias,    {   75, 2940, 3660,  285, "&Proponer Familias",    9});
+    Place(FrmEspecial,        {   15,   30, 3795,  945, "Filtros de Carga"});
+    Place(lblEspecial,        {  150,  345, 2940,  285, "IdForm Toma de Stock:", -1, &FrmEspecial});
+    Place(TxtFields, 4,       {  150,  585, 3480,  285, "",                     10, &FrmEspecial});
+
     for (int i = 0; i < 6; ++i) {
         const DefinicionCampo& d = kCampos[i];
-        auto& campo = TxtFields.Add(i);
+        auto& campo = TxtFields(i);
         campo.SetDataField(d.dataField);
         campo.SetTag(d.tag);
         campo.OnGotFocus = [this, i] { TxtFields_GotFocus(i); };
         campo.OnKeyDown = [this, i](int& keyCode, int shift) { TxtFields_KeyDown(i, keyCode, shift); };
-        if (i == kIndiceEspecial) continue;
-        campo.Move(960, kFilas[i], 2790, 315);
-        campo.SetTabIndex(i < kIndiceEspecial ? i + 1 : i);
-        forms::Label& etiqueta = i == kIndiceArticulos ? lblArt : lblCampo.Add(i);
-        etiqueta.SetCaption(d.etiqueta);
-        etiqueta.SetBorderStyle(1);
-        etiqueta.Move(45, kFilas[i], 900, 315);
     }
-
-    FrmEspecial.SetCaption("Filtros de Carga");
+    for (forms::Label& etiqueta : lblCampo) etiqueta.SetBorderStyle(1);
+    lblArt.SetBorderStyle(1);
     FrmEspecial.SetBorderStyle(0);
-    FrmEspecial.Move(15, 30, 3795, 945);
     FrmEspecial.SetVisible(false);
-    lblEspecial.SetContainer(FrmEspecial);
-    lblEspecial.SetCaption(kCampos[kIndiceEspecial].etiqueta);
-    lblEspecial.Move(150, 345, 2940, 285);
-    auto& especial = TxtFields(kIndiceEspecial);
-    especial.SetContainer(FrmEspecial);
-    especial.Move(150, 585, 3480, 285);
-    especial.SetTabIndex(10);
-
-    struct Boton {
-        forms::CommandButton& boton;
-        const char* texto;
-        int left;
-    };
-    for (const Boton& b : {Boton{CmdAceptar, "&Aceptar", 75}, Boton{CmdConsultar, "&Consultar", 1290},
-                           Boton{cmdCancelar, "&Cancelar", 2505}}) {
-        b.boton.SetCaption(b.texto);
-        b.boton.SetStyle(1);
-        b.boton.Move(b.left, 2025, 1230, 885);
-    }
-    CmdAceptar.SetTabIndex(6);
-    CmdConsultar.SetTabIndex(7);
-    cmdCancelar.SetTabIndex(8);
-    cmdFiltrosFlias.SetCaption("&Proponer Familias");
-    cmdFiltrosFlias.Move(75, 2940, 3660, 285);
+    for (forms::CommandButton* b : {&CmdAceptar, &CmdConsultar, &cmdCancelar}) b->SetStyle(1);
     cmdFiltrosFlias.SetVisible(false);
-    cmdFiltrosFlias.SetTabIndex(9);
 
     CmdAceptar.OnClick = [this] { CmdAceptar_Click(); };
     CmdConsultar.OnClick = [this] { CmdConsultar_Click(); };

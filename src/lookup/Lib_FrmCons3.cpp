@@ -67,68 +67,47 @@ Lib_FrmCons3::Lib_FrmCons3() : forms::Form("Lib_FrmCons3") {
     SetWidth(7260);
     SetHeight(6255);
 
+    //                          Left   Top  Width Height  Caption              TabIndex Container
+    Place(CmdNuevo,           {    0,    0, 1095,  375, "N&uevo"});
+    Place(CmdTodos,           { 1080,    0, 1095,  375, "&Marcar"});
+    Place(CmdConfigurar,      { 2160,    0, 1095,  375, "Co&nfigurar"});
+    Place(Label1,             { 3255,    0, 3960,  375, "CONSULTA"});
+    Place(picFields,          {    0,  360, 7215, 5000});
+    Place(CmbSearch, 0,       {    0,    0, 2000,  315, "",                  0, &picFields});
+    Place(ListView1,          {    0,  360, 7000, 4200, "",                  1, &picFields});
+    Place(MSFlexGrid1,        {    0,    0, 4000, 1500, "",                 -1, &picFields});
+    Place(lblFieldName, 0,    {    0,    0, 1200,  255, "",                 -1, &picFields});
+    Place(HScroll1,           {    0, 5400, 7215,  255});
+    Place(Frame1,             {    0, 5400, 7215,  600});
+    Place(CmdAceptar,         {    0,   60, 1695,  495, "&Aceptar",          2, &Frame1});
+    Place(CmdCancelar,        {    0,   60, 1695,  495, "&Cancelar",         3, &Frame1});
+    Place(CmdNueva,           {    0,   60, 1695,  495, "&Nueva Busqueda",   4, &Frame1});
+
     const forms::Font calibri{"Calibri", 8.25};
-    struct Boton {
-        forms::CommandButton& boton;
-        const char* texto;
-        int left;
-    };
-    for (const Boton& b : {Boton{CmdNuevo, "N&uevo", 0}, Boton{CmdTodos, "&Marcar", 1080},
-                           Boton{CmdConfigurar, "Co&nfigurar", 2160}}) {
-        b.boton.SetCaption(b.texto);
-        b.boton.Move(b.left, 0, 1095, 375);
-        b.boton.SetFont(calibri);
-        b.boton.SetStyle(1);
+    for (forms::CommandButton* b : {&CmdNuevo, &CmdTodos, &CmdConfigurar}) {
+        b->SetFont(calibri);
+        b->SetStyle(1);
     }
-    Label1.SetCaption("CONSULTA");
     Label1.SetAlignment(forms::vbCenter);
     Label1.SetBackColor(0x0080C0FF);
     Label1.SetFont(calibri);
-    Label1.Move(3255, 0, 3960, 375);
-
     picFields.SetBorderStyle(0);
-    picFields.Move(0, 360, 7215, 5000);
-    auto& primera = CmbSearch.Add(0);
-    primera.SetContainer(picFields);
-    primera.Move(0, 0, 2000, 315);
+    Frame1.SetBorderStyle(0);
+    forms::ComboBox& primera = CmbSearch(0);
     primera.SetSorted(true);
     primera.SetToolTipText("F5 realiza nueva busqueda");
-    primera.SetTabIndex(0);
-    ListView1.SetContainer(picFields);
-    ListView1.Move(0, 360, 7000, 4200);
     ListView1.SetView(forms::lvwReport);
     ListView1.SetFullRowSelect(true);
     ListView1.SetHideSelection(false);
     ListView1.SetLabelEdit(1);
     ListView1.SetSmallIcons(&ImageArticulos);
-    ListView1.SetTabIndex(1);
-    MSFlexGrid1.SetContainer(picFields);
     MSFlexGrid1.SetVisible(false);
-    auto& etiqueta = lblFieldName.Add(0);
-    etiqueta.SetContainer(picFields);
-    etiqueta.SetVisible(false);
-    etiqueta.SetFont(forms::Font{"Tahoma", 8.25});
-    HScroll1.Move(0, 5400, 7215, 255);
+    lblFieldName(0).SetVisible(false);
+    lblFieldName(0).SetFont(forms::Font{"Tahoma", 8.25});
     HScroll1.SetSmallChange(480);
     HScroll1.SetLargeChange(480);
-
-    Frame1.SetBorderStyle(0);
-    Frame1.Move(0, 5400, 7215, 600);
-    struct BotonPie {
-        forms::CommandButton& boton;
-        const char* texto;
-    };
-    for (const BotonPie& b : {BotonPie{CmdAceptar, "&Aceptar"}, BotonPie{CmdCancelar, "&Cancelar"},
-                              BotonPie{CmdNueva, "&Nueva Busqueda"}}) {
-        b.boton.SetContainer(Frame1);
-        b.boton.SetCaption(b.texto);
-        b.boton.Move(0, 60, 1695, 495);
-    }
     CmdAceptar.SetDefault(true);
     CmdCancelar.SetCancel(true);
-    CmdAceptar.SetTabIndex(2);
-    CmdCancelar.SetTabIndex(3);
-    CmdNueva.SetTabIndex(4);
 
     primera.OnGotFocus = [this] { CmbSearch_GotFocus(0); };
     primera.OnLostFocus = [this] { CmbSearch_LostFocus(0); };

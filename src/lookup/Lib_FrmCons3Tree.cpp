@@ -46,34 +46,21 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree() : forms::Form("Lib_FrmCons3Tree") {
     SetWidth(6030);
     SetHeight(4950);
 
+    //                          Left   Top  Width Height  Caption              TabIndex Container
+    Place(picArbol,           {    0,    0, 5955, 4185});
+    Place(CmbSearch, 0,       {    0,    0, 5895,  315, "",                  0, &picArbol});
+    Place(TreeV,              {    0,  330, 5895, 3705, "",                  1, &picArbol});
+    Place(picBotones,         {    0, 4095, 6180,  375});
+    Place(CmdAceptar,         {  120,    0, 1695,  375, "&Aceptar",          2, &picBotones});
+    Place(cmdCancelar,        { 2040,    0, 1695,  375, "&Cancelar",         3, &picBotones});
+    Place(CmdNueva,           { 3915,    0, 1695,  375, "&Nueva Busqueda",   4, &picBotones});
+
     picArbol.SetBorderStyle(0);
-    picArbol.Move(0, 0, 5955, 4185);
-    auto& combo = CmbSearch.Add(0);
-    combo.SetContainer(picArbol);
-    combo.Move(0, 0, 5895, 315);
+    picBotones.SetBorderStyle(0);
+    forms::ComboBox& combo = CmbSearch(0);
     combo.SetSorted(true);
     combo.SetToolTipText("F5 realiza nueva busqueda");
-    combo.SetTabIndex(0);
-    TreeV.SetContainer(picArbol);
-    TreeV.Move(0, 330, 5895, 3705);
     TreeV.SetHideSelection(false);
-    TreeV.SetTabIndex(1);
-
-    picBotones.SetBorderStyle(0);
-    picBotones.Move(0, 4095, 6180, 375);
-    struct Boton {
-        forms::CommandButton& boton;
-        const char* texto;
-        int left;
-    };
-    int orden = 2;
-    for (const Boton& b : {Boton{CmdAceptar, "&Aceptar", 120}, Boton{cmdCancelar, "&Cancelar", 2040},
-                           Boton{CmdNueva, "&Nueva Busqueda", 3915}}) {
-        b.boton.SetContainer(picBotones);
-        b.boton.SetCaption(b.texto);
-        b.boton.Move(b.left, 0, 1695, 375);
-        b.boton.SetTabIndex(orden++);
-    }
     CmdAceptar.SetDefault(true);
     cmdCancelar.SetCancel(true);
 
