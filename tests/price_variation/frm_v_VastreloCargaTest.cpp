@@ -73,6 +73,15 @@ TEST_F(CargaTest, OptionsTitleAndListForEachCommandLine) {
     }
 }
 
+// The demo's retail database lets a person try the retail modes.
+TEST_F(CargaTest, TheRetailDemoDatabaseOpensAsARetailInstallation) {
+    Ventana& v = Abre("1|V", testing_support::kDemoRetailDatabase);
+    EXPECT_TRUE(v.mRetail);
+    EXPECT_EQ(Destinos(v), "-ddd11111");
+    EXPECT_TRUE(v.OptDestino(4).Value());
+    EXPECT_EQ(v.chkPrecio(3).Value(), forms::vbChecked);
+}
+
 TEST_F(CargaTest, ClassNamesDecimalsStepAndSaleLists) {
     SinAjuste("NOM_PCLASE3");
     SinAjuste("RedondeoDecimalesArticulos");

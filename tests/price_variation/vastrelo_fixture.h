@@ -179,8 +179,8 @@ protected:
     }
 
     // Starts the program with the window on this "@ParametroAdicional".
-    Ventana& Abre(const std::string& parametro = "") {
-        std::string linea = "@Server=LOCAL;@DbName=OSTRANA;@Usuario=ADMIN;";
+    Ventana& Abre(const std::string& parametro = "", const std::string& base = "OSTRANA") {
+        std::string linea = "@Server=LOCAL;@DbName=" + base + ";@Usuario=ADMIN;";
         if (!parametro.empty()) linea += "@ParametroAdicional=" + parametro + ";";
         SetProcessCommandLine(linea);
         // Start-up takes the password out of the environment once read.

@@ -1,9 +1,11 @@
 #include "testing/DemoData.h"
 
 #include "testing/SchemaLoader.h"
+#include "testing/SqliteFile.h"
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace testing_support {
@@ -25,6 +27,15 @@ DemoDataSet BuildDemoDataFolder(const fs::path& folder, const fs::path& schemaDi
         set.sources.push_back({kDemoServer, database, file});
     };
     build(kDemoMainDatabase, DatabaseKind::Main);
+    // The retail variant: a copy of the main database with its own settings.
+    {
+        const fs::path file = DatabaseFile(folder, kDemoRetailDatabase);
+        fs::copy_file(DatabaseFile(folder, kDemoMainDatabase), file, fs::copy_options::overwrite_existing);
+        std::ifstream in(schemaDir / "demo" / "retail" / "10_configuracion.sql", std::ios::binary);
+        if (!in) throw std::runtime_error("cannot read the retail demo settings");
+        SqliteFile(file).Execute(std::string(std::istreambuf_iterator<char>(in), {}));
+        set.sources.push_back({kDemoServer, kDemoRetailDatabase, file});
+    }
     build(kDemoStatisticsDatabase, DatabaseKind::Statistics);
     for (const char* database : kDemoPointOfSaleDatabases) build(database, DatabaseKind::PointOfSale);
     build(kDemoGroupDatabase, DatabaseKind::PointOfSale);

@@ -5,6 +5,8 @@
 //
 // Databases, all on the demo server "LOCAL":
 //   OSTRANA       main suite database (schema pos + main, with demo rows)
+//   OSTRANA_RETAIL  the same as a retail installation with draft prices
+//                 (demo/retail/10_configuracion.sql applied to a copy)
 //   ESTADISTICAS  statistics database
 //   POS1, POS2    point-of-sale databases named by V_TA_TPV
 //   GRUPO         company-group server database (same schema as a point of sale)
@@ -20,6 +22,7 @@ namespace testing_support {
 
 inline constexpr const char* kDemoServer = "LOCAL";
 inline constexpr const char* kDemoMainDatabase = "OSTRANA";
+inline constexpr const char* kDemoRetailDatabase = "OSTRANA_RETAIL";
 inline constexpr const char* kDemoStatisticsDatabase = "ESTADISTICAS";
 inline constexpr const char* kDemoGroupDatabase = "GRUPO";
 inline constexpr const char* kDemoPointOfSaleDatabases[] = {"POS1", "POS2"};
@@ -40,7 +43,7 @@ struct DataSource {
 
 struct DemoDataSet {
     std::filesystem::path folder;
-    std::vector<DataSource> sources;  // main first, then statistics, points of sale, group
+    std::vector<DataSource> sources;  // main first, its retail variant, statistics, points of sale, group
     std::filesystem::path dataSourceMap;
 
     std::filesystem::path MainFile() const { return DatabaseFile(folder, kDemoMainDatabase); }

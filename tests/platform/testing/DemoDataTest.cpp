@@ -43,7 +43,7 @@ TempDir* DemoDataTest::dir_ = nullptr;
 DemoDataSet* DemoDataTest::set_ = nullptr;
 
 TEST_F(DemoDataTest, BuildsEveryDatabaseAndTheMap) {
-    ASSERT_EQ(set_->sources.size(), 5u);
+    ASSERT_EQ(set_->sources.size(), 6u);
     for (const auto& source : set_->sources) {
         SCOPED_TRACE(source.database);
         EXPECT_EQ(source.server, kDemoServer);
