@@ -125,7 +125,11 @@ bool EsIdentificador(const std::string& nombre) {
     return true;
 }
 
-std::string Corchetes(const std::string& nombre) { return "[" + vb::Replace(nombre, "]", "]]") + "]"; }
+// A name from the target's schema, quoted in the target's dialect.
+std::string Corchetes(const DB_Dll& destino, const std::string& nombre) {
+    if (ado::IsOracle(destino.gCnn)) return "\"" + vb::Replace(nombre, "\"", "\"\"") + "\"";
+    return "[" + vb::Replace(nombre, "]", "]]") + "]";
+}
 
 // ---- Values ----------------------------------------------------------------
 
@@ -260,7 +264,7 @@ std::string ListaInsert(DB_Dll& destino, const std::vector<replica::Columna>& co
         const vb::Variant* v = origen.Valor(c.nombre);
         if (!v) continue;
         if (!lista.empty()) lista += ",", valores += ",";
-        lista += Corchetes(c.nombre);
+        lista += Corchetes(destino, c.nombre);
         valores += Literal(destino, *v);
     }
     return lista;
@@ -277,7 +281,7 @@ std::string ListaUpdate(DB_Dll& destino, ado::Recordset& fila, const FilaOrigen&
         const vb::Variant* v = origen.Valor(nombre);
         if (!v || Iguales(campo.Value(), *v)) continue;
         if (!lista.empty()) lista += ", ";
-        lista += Corchetes(nombre) + " = " + Literal(destino, *v);
+        lista += Corchetes(destino, nombre) + " = " + Literal(destino, *v);
     }
     return lista;
 }
@@ -300,11 +304,12 @@ Falla AplicaCambio(EstadoDestino& estado, const Cambio& cambio, const FilaOrigen
             f.descripcion = "La tabla " + cambio.tabla + " no existe en el destino";
             return f;
         }
-        const std::string tabla = Corchetes(cambio.tabla);
+        // The table name is a checked plain identifier; Oracle folds it to upper case.
+        const std::string tabla = ado::IsOracle(destino.gCnn) ? cambio.tabla : Corchetes(destino, cambio.tabla);
         if (cambio.Copia()) {
             ado::Recordset fila;
             sentencia = "SELECT * FROM " + tabla + " " + cambio.condicion;
-            fila.Open(sentencia, destino.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+            fila.Open(destino.ORACLE_Dicc(sentencia), destino.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
             sentencia.clear();
             if (fila.Eof()) {
                 if (mascara.substr(0, 1) == "1") {
@@ -323,7 +328,7 @@ Falla AplicaCambio(EstadoDestino& estado, const Cambio& cambio, const FilaOrigen
         }
         if (sentencia.empty()) return f;
         destino.gCnn.Errors().Clear();
-        destino.gCnn.Execute(sentencia, nullptr, ado::adExecuteNoRecords);
+        destino.gCnn.Execute(destino.ORACLE_Dicc(sentencia), nullptr, ado::adExecuteNoRecords);
         f.sentencia = sentencia;
         return f;
     } catch (const vb::RuntimeError& e) {
