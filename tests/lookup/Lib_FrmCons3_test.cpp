@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "lookup/AnchosConsulta.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup_fixture.h"
@@ -380,6 +382,43 @@ TEST_F(ListaTest, ABlankStatementLeavesAnEmptyPlacedWindow) {
     EXPECT_EQ(v.ListView1.ColumnHeaders().Count(), 0);
     EXPECT_EQ(v.ListView1.ListItems().Count(), 0);
     EXPECT_TRUE(v.Valores && v.Valores->empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The buttons that start the suite's programs: a stand-in program in the
+// program folder writes the parameter string it was started with.
+TEST_F(ListaTest, NewRecordAndConfigureStartTheTablesPrograms) {
+    const fs::path salida = dir / "argumentos.txt";
+    for (const char* programa : {"MIRLATOS", "PELUMAR"}) {
+        const fs::path p = dir / programa;
+        std::ofstream(p) << "#!/bin/sh\nprintf '%s %s\\n' \"$(basename \"$0\")\" \"$1\" >> '" << salida.string()
+                         << ".tmp' && mv '" << salida.string() << ".tmp' '" << salida.string() << "'\n";
+        fs::permissions(p, fs::perms::owner_all);
+    }
+    auto espera = [&] {
+        // The window does not wait for the program: wait here for its answer.
+        for (int i = 0; i < 500 && !fs::exists(salida); ++i) usleep(10000);
+        std::ifstream in(salida);
+        std::string linea;
+        std::getline(in, linea);
+        fs::remove(salida);
+        return linea;
+    };
+    auto& v = Abre("SELECT Razon_Social, Codigo FROM   vt_clientes ");
+    EXPECT_EQ(v.Tabla(), "");
+    auto& w = Abre("SELECT Razon_Social, Codigo FROM vt_clientes WHERE Dada_De_Baja = 0");
+    EXPECT_EQ(w.Tabla(), "vt_clientes");
+    w.CmdNuevo.Click();
+    const std::string nuevo = espera();
+    EXPECT_EQ(nuevo.rfind("MIRLATOS ", 0), 0u) << nuevo;
+    EXPECT_NE(nuevo.find("@ParametroAdicional=1;"), std::string::npos) << nuevo;
+    w.CmdConfigurar.Click();
+    const std::string configurar = espera();
+    EXPECT_EQ(configurar.rfind("PELUMAR ", 0), 0u) << configurar;
+    EXPECT_NE(configurar.find("@ParametroAdicional=*vt_clientes;"), std::string::npos) << configurar;
 }
 
 }  // namespace
