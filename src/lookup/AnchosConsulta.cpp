@@ -27,8 +27,8 @@ std::string SinComillas(std::string texto) {
     return texto;
 }
 
-// The lines of the file without their line ends; nullopt-like false when
-// the file does not exist.
+// The lines of the file without their line ends; false when the file
+// cannot be opened or a read fails before its end.
 bool LeeLineas(const fs::path& archivo, std::vector<std::string>& lineas) {
     std::ifstream entrada(archivo, std::ios::binary);
     if (!entrada) return false;
@@ -37,7 +37,7 @@ bool LeeLineas(const fs::path& archivo, std::vector<std::string>& lineas) {
         if (!linea.empty() && linea.back() == '\r') linea.pop_back();
         lineas.push_back(linea);
     }
-    return true;
+    return !entrada.bad();
 }
 
 // Writes the whole text to a new file and syncs it; false on any failure.
@@ -94,8 +94,10 @@ bool GrabaAnchosConsulta(const std::string& Tabla, const std::string& Anchos) {
         modo = datos.st_mode & 07777;
     }
 
+    // The other tables' lines must be read whole, or they would be lost.
     std::vector<std::string> lineas;
-    LeeLineas(archivo, lineas);
+    const bool existe = ::stat(archivo.c_str(), &datos) == 0;
+    if (!LeeLineas(archivo, lineas) && existe) return false;
     std::string contenido;
     for (const std::string& linea : lineas) {
         std::string tabla, anchos;

@@ -108,3 +108,27 @@ TEST_F(AnchosTest, AFileTheUserMayNotWriteIsNotReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// A widths file that cannot be read is not replaced by one holding only
+// the new line (the other tables' widths would be lost).
+TEST_F(AnchosTest, AFileThatCannotBeReadIsNotReplaced) {
+    std::ofstream(archivo, std::ios::binary) << "\"A\",\"1|\"\r\n";
+    fs::permissions(dir.Path(), fs::perms::all);
+    fs::permissions(archivo, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
+    pid_t hijo = fork();
+    ASSERT_NE(hijo, -1);
+    if (hijo == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        _exit(GrabaAnchosConsulta("B", "2|") ? 1 : 0);
+    }
+    int estado = 0;
+    ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 0);
+    fs::permissions(archivo, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(LeeBytes(archivo), "\"A\",\"1|\"\r\n");
+}
+
+}  // namespace
