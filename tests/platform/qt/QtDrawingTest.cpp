@@ -71,8 +71,11 @@ TEST_F(DrawingTest, DialogFontsMapOntoTheirMetricTwins) {
         f.Name = name;
         EXPECT_EQ(QFontInfo(qthost::detail::ToQFont(f)).family(), QStringLiteral("Tahoma")) << name;
     }
-    forms::Font negrita{"Tahoma", 8.25, true};
-    EXPECT_TRUE(QFontInfo(qthost::detail::ToQFont(negrita)).bold());
+    for (const char* name : {"Tahoma", "Segoe UI", "MS Sans Serif"}) {
+        const QFontInfo negrita(qthost::detail::ToQFont(forms::Font{name, 9, true}));
+        EXPECT_EQ(negrita.family(), QStringLiteral("Tahoma")) << name;
+        EXPECT_TRUE(negrita.bold()) << name;
+    }
 }
 
 TEST_F(DrawingTest, AFlatButtonShowsAnEdgeOnHoverAndFocus) {
@@ -168,8 +171,11 @@ TEST_F(DrawingTest, ABorderlessWindowHasAOnePixelEdge) {
 
 TEST_F(DrawingTest, AHeaderBarCentresItsCaptionVertically) {
     Ventana f;
+    forms::Font negrita{"Segoe UI", 9, true};
+    f.Barra.SetFont(negrita);
     f.Show();
     host.Flush();
+    EXPECT_TRUE(QFontInfo(As<QLabel>(f.Barra)->font()).bold());
     EXPECT_TRUE(As<QLabel>(f.Barra)->alignment() & Qt::AlignVCenter);
     EXPECT_TRUE(As<QLabel>(f.Texto)->alignment() & Qt::AlignTop);
 }
