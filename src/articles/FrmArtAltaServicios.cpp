@@ -1,21 +1,66 @@
 // Look-ups and the picture store of the article window.
 #include "articles/FrmArtAlta.h"
 
+#include "database/DB_Dll.h"
+#include "lookup/ConsultasTablas.h"
 #include "product_info/Rt_ImgThumbs.h"
+#include "runtime/ErrorSteps.h"
+#include "startup/ErrorDialog.h"
 #include "runtime/Strings.h"
 #include "suite/ClsUtilidades.h"
 #include "suite/Suite.h"
 
+// F5: the rows of the table named in the focused field's Tag; the chosen
+// code goes back into the field, which is then accepted as with Enter.
 void FrmArtAlta::Consultar() {
-    forms::TextBox& campo = TxtFields(mIndiceCampo);
-    const std::string tabla = vb::Trim(campo.Tag());
-    if (tabla.empty()) return;
+    suite::ClsUtilidades& util = suite::gUtil();
+    vb::ErrorSteps pasos("Consultar", ManejoErroresAsk());
+    const int indice = mIndiceCampo;
+    std::string tabla;
+    pasos.run([&] { tabla = vb::Trim(TxtFields(indice).Tag()); });
+    if (pasos.left() || tabla.empty()) return;
+
     std::string valor;
-    if (vb::EqualsNoCase(tabla, "FECHA")) suite::gUtil().PideFecha(valor);
-    if (vb::Trim(valor).empty()) return;
-    campo.SetText(vb::EqualsNoCase(tabla, "Fecha") ? valor : vb::Trim(valor));
-    int tecla = 13;
-    TxtFields_KeyDown(mIndiceCampo, tecla, 0);
+    if (vb::EqualsNoCase(tabla, "V_MA_ARTICULOS")) {
+        bool mostrado = false;
+        pasos.run([&] {
+            std::string texto, a1, a2, a3;
+            SubConsultaLike("V_MA_Articulos", texto, valor, 0, false, "", a1, a2, a3);
+        });
+        pasos.run([&] {
+            if (!mRsArticulo) mRsArticulo = std::make_shared<ado::Recordset>();
+            if (!gDB().ExisteEnTablaParam("V_MA_ARTICULOS", vb::Variant(util.FormatoCodigo(std::string_view(vb::Trim(valor)), 25)),
+                                          "IDARTICULO", mRsArticulo.get()))
+                return;
+            const std::string barra = vb::TextOf(util.ValorCampo((*mRsArticulo)("codigobarra")));
+            Campo("Codigo").SetText(barra);
+            AsignarDatos();
+            VerRelacion();
+            DescripcionDe("IdRubro").SetText(lblDesc(0).Caption());
+            DescripcionDe("idTipo").SetText(lblDesc(1).Caption());
+            DescripcionDe("IdUnidad").SetText(lblDesc(2).Caption());
+            mNuevo = vb::Variant(false);
+            mExiste = true;
+            TxtFields(indice).SetText(vb::Trim(barra));
+            mostrado = true;
+        });
+        if (pasos.left() || mostrado) return;
+    } else if (vb::EqualsNoCase(tabla, "FECHA")) {
+        pasos.run([&] { util.PideFecha(valor); });
+    } else {
+        pasos.run([&] {
+            std::string descripcion, clave, extra;
+            DefinicionConsulta(tabla, descripcion, clave, extra, true, "");
+            valor = clave;
+        });
+    }
+    if (pasos.left() || vb::Trim(valor).empty()) return;
+    if (vb::EqualsNoCase(tabla, "COMPROBANTES")) return;
+    pasos.run([&] { TxtFields(indice).SetText(vb::EqualsNoCase(tabla, "Fecha") ? valor : vb::Trim(valor)); });
+    pasos.run([&] {
+        int tecla = forms::vbKeyReturn;
+        TxtFields_KeyDown(indice, tecla, 0);
+    });
 }
 
 bool FrmArtAlta::GuardaImagen(const std::string& ruta, const std::string& nombre, std::string& guardada) {

@@ -4,6 +4,7 @@
 
 #include "ArticlesFixture.h"
 #include "forms/Constants.h"
+#include "forms/ListView.h"
 #include "startup/Configuration.h"
 
 namespace {
@@ -270,6 +271,27 @@ TEST_F(FrmArtAltaTest, UpdateIsOneTransactionRolledBackOnFailure) {
     EXPECT_EQ(fx.main->Scalar("SELECT Descripcion FROM V_MA_ARTICULOS"), "LECHE DESCREMADA");
     // The rubro typed as a code is kept.
     EXPECT_EQ(fx.main->Scalar("SELECT IdRubro FROM V_MA_ARTICULOS"), "   1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrmArtAltaTest, F5InTheBarcodeFieldShowsTheChosenArticle) {
+    ArticuloGuardado(fx);
+    FrmArtAlta& v = Ventana();
+    fx.host.InputNext(std::string("LECHE"));
+    fx.host.OnModalOnce("Lib_FrmCons3", [](forms::Form& f) {
+        auto& lista = dynamic_cast<forms::ListView&>(*f.FindControl("ListView1"));
+        ASSERT_GT(lista.ListItems().Count(), 0);
+        lista.SetSelectedItem(&lista.ListItems().Item(1));
+        f.FindControl("CmdAceptar")->Click();
+    });
+    v.Campo("Codigo").SetFocus();
+    v.DispatchKeyDown(forms::vbKeyF5, 0);
+    EXPECT_TRUE(v.Existe());
+    EXPECT_EQ(v.Campo("Codigo").Text(), "7790001");
+    EXPECT_EQ(v.Campo("Descripcion").Text(), "LECHE ENTERA");
 }
 
 }  // namespace
