@@ -276,6 +276,11 @@ void FrmConsComprobantes::ConsultaCptes() {
     bool vacio = false;
     pasos.run([&] { vacio = rs.Eof(); });
     if (pasos.left()) return;
+    // The dialog closed while the statement ran (the open lets events run).
+    if (!IsLoaded()) {
+        gDB().CierraRecordset(rs);
+        return;
+    }
     if (vacio) {
         gDB().CierraRecordset(rs);
         return;
@@ -285,8 +290,9 @@ void FrmConsComprobantes::ConsultaCptes() {
         pasos.run([&] { fin = rs.Eof(); });
         if (fin || pasos.left()) break;
         bool pasar = false;
-        LlenaFila(rs, pasar);
-        if (pasos.left()) return;
+        // The operator gave up on a failing cell: the rows so far stay and
+        // the result stays open until the next search.
+        if (!LlenaFila(rs, pasar)) return;
         pasos.run([&] { rs.MoveNext(); });
         forms::Host().DoEvents();
         // The dialog closed while the list was filling: the search ends.
@@ -296,7 +302,7 @@ void FrmConsComprobantes::ConsultaCptes() {
     gDB().CierraRecordset(rs);
 }
 
-void FrmConsComprobantes::LlenaFila(ado::Recordset& rs, bool& pasar) {
+bool FrmConsComprobantes::LlenaFila(ado::Recordset& rs, bool& pasar) {
     vb::ErrorSteps pasos("ConsultarCptes", [](const vb::RuntimeError& e, const std::string& rutina) {
         return static_cast<int>(gDB().TratamientoErrores(e, 18, rutina));
     });
@@ -394,7 +400,7 @@ void FrmConsComprobantes::LlenaFila(ado::Recordset& rs, bool& pasar) {
                 if (sinPreparar) pasar = true;
                 else aprobadoPorPreparacion = true;
             });
-            if (pasar) return;
+            if (pasar) return !pasos.left();
         }
         pasos.run([&] { nueva(TC); });
         pasos.run([&] {
@@ -427,6 +433,7 @@ void FrmConsComprobantes::LlenaFila(ado::Recordset& rs, bool& pasar) {
         }
         celda(5, [&] { return Texto(rs, "Importe"); });
     }
+    return !pasos.left();
 }
 
 void FrmConsComprobantes::CmdAceptar_Click() {

@@ -72,7 +72,9 @@ public:
 
 private:
     comprobantes::CondicionCaja CondicionCajas() const;
-    void LlenaFila(ado::Recordset& rs, bool& pasar);
+    // Adds the list row of the current result row (`pasar`: the row is not
+    // listed). False when the operator chose to leave the search.
+    bool LlenaFila(ado::Recordset& rs, bool& pasar);
     static void SeleccionaTexto(forms::TextBox& caja);
 
     std::unique_ptr<ado::Recordset> mRsComprobantes;

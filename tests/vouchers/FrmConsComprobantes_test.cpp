@@ -294,6 +294,24 @@ TEST_F(FrmConsComprobantesTest, BoxesSelectTheirTextAndEnterMovesOn) {
     EXPECT_TRUE(cancel);
 }
 
+// A refused statement is reported by the database class; when the operator
+// gives up there, the empty-result test fails and the search's own error
+// box ends it with an empty list.
+TEST_F(FrmConsComprobantesTest, ARefusedStatementEndsTheSearchThroughTheErrorBoxes) {
+    host.SetDefaultAnswer(forms::vbAbort);
+    Busca("FC", "Cuenta = = 'CL001'");
+    EXPECT_EQ(f.ListView1.ListItems().Count(), 0);
+    ASSERT_GE(host.Messages().size(), 2u);
+    EXPECT_NE(host.Messages().back().prompt.find("Ha ocurrido el Siguiente Error (3704)"), std::string::npos)
+        << host.Messages().back().prompt;
+    EXPECT_NE(host.Messages().back().title.find("ConsultarCptes"), std::string::npos);
+
+    // The next search with a sound condition lists again.
+    f.Filtro = "Cuenta = 'CL001'";
+    f.CmdBuscar.Click();
+    EXPECT_EQ(Columna(2), std::vector<std::string>{"F-0001"});
+}
+
 TEST_F(FrmConsComprobantesTest, UnloadClearsTheList) {
     Busca("FC");
     ASSERT_EQ(f.ListView1.ListItems().Count(), 3);
