@@ -330,48 +330,46 @@ void clsTotales::CalculoPrecio::OfertasLista() {
     }
 
     if (!(o.CantidadOferta > 0)) return;
-    const vb::Currency cero;
-    auto q2 = [&] { return Moneda("cantidadof2"); };
-    auto q3 = [&] { return Moneda("cantidadof3"); };
+    // A tier whose quantity rounds to no unit is no tier, in every mode.
+    const vb::Currency q2 = Moneda("cantidadof2"), q3 = Moneda("cantidadof3");
+    const bool tramo2 = q2 > vb::Currency() && Entero(q2) != 0;
+    const bool tramo3 = q3 > vb::Currency() && Entero(q3) != 0;
 
     if (t.mOfertaCantidadPrecioUnitario) {
-        if (q2() > cero && q2().toDouble() <= o.CantidadOferta) {
+        if (tramo2 && q2.toDouble() <= o.CantidadOferta) {
             cantidadPack = 1;
             ClasePR = 9;
             ofertaCantidad = true;
         }
-        if (q3() > cero && q3().toDouble() <= o.CantidadOferta) {
+        if (tramo3 && q3.toDouble() <= o.CantidadOferta) {
             cantidadPack = 1;
             ClasePR = 10;
             ofertaCantidad = true;
         }
     } else if (t.mOfertaPorDescuento) {
-        if (q2() > cero && o.DtoGlobal == 0 && !ofertaFecha && q2().toDouble() <= o.CantidadOferta) {
-            cantidadPack = Entero(q2());
+        if (tramo2 && o.DtoGlobal == 0 && !ofertaFecha && q2.toDouble() <= o.CantidadOferta) {
+            cantidadPack = Entero(q2);
             Celda(kColPrecioOferta, vb::Variant(Moneda("precio9")).toString());
         }
-        if (q3() > cero && o.DtoGlobal == 0 && !ofertaFecha && q3().toDouble() <= o.CantidadOferta) {
-            cantidadPack = Entero(q3());
+        if (tramo3 && o.DtoGlobal == 0 && !ofertaFecha && q3.toDouble() <= o.CantidadOferta) {
+            cantidadPack = Entero(q3);
             Celda(kColPrecioOferta, vb::Variant(Moneda("precio10")).toString());
         }
         if (o.MsFlexGrid) {
             const vb::Currency celda =
                 util.ConvierteAMoneda(vb::Variant(o.MsFlexGrid->TextMatrix(o.MsFlexGrid->Row(), kColPrecioOferta)));
-            if (celda > cero && q2().toDouble() > o.CantidadOferta) Celda(kColPrecioOferta, "");
+            if (celda > vb::Currency() && q2.toDouble() > o.CantidadOferta) Celda(kColPrecioOferta, "");
         }
     } else {
-        // Pack mode: a quantity that is a whole number of packs takes the
-        // pack price. A tier quantity that rounds to no units is no tier.
+        // Pack mode: a quantity that is a whole number of packs takes the pack price.
         const int32_t cantidad = Entero(o.CantidadOferta);
-        const int32_t pack2 = Entero(q2());
-        if (q2() > cero && pack2 != 0 && cantidad % pack2 == 0) {
-            cantidadPack = pack2;
+        if (tramo2 && cantidad % Entero(q2) == 0) {
+            cantidadPack = Entero(q2);
             ClasePR = 9;
             ofertaCantidad = true;
         }
-        const int32_t pack3 = Entero(q3());
-        if (q3() > cero && pack3 != 0 && cantidad % pack3 == 0) {
-            cantidadPack = pack3;
+        if (tramo3 && cantidad % Entero(q3) == 0) {
+            cantidadPack = Entero(q3);
             ClasePR = 10;
             ofertaCantidad = true;
         }

@@ -392,13 +392,21 @@ TEST_F(ImporteListaTest, QuantityTiers) {
 
 TEST_F(ImporteListaTest, TierOfNoWholeUnitIsNoTier) {
     Sql("UPDATE V_MA_PRECIOS SET CantidadOf2 = 0.4, CantidadOf3 = 0");
-    clsTotales t;
-    OpcionesImporteLista o;
-    o.FechaCPte = "12/05/2025";
-    o.CantidadOferta = 5;
-    int16_t clase = 1;
-    EXPECT_EQ(Precio(t, "1", clase, "1", o), Cur("121"));
-    EXPECT_EQ(clase, 1);
+    for (const char* modo : {"", "OfertaCantidadPrecioUnitario", "OfertaPorDescuento"}) {
+        SCOPED_TRACE(modo);
+        Sql("DELETE FROM TA_CONFIGURACION WHERE Clave LIKE 'Oferta%'");
+        if (*modo) Setting(modo, "SI");
+        clsTotales t;
+        Lineas lineas;
+        OpcionesImporteLista o;
+        o.FechaCPte = "12/05/2025";
+        o.CantidadOferta = 5;
+        o.MsFlexGrid = &lineas.Grid;
+        int16_t clase = 1;
+        EXPECT_EQ(Precio(t, "1", clase, "1", o), Cur("121"));
+        EXPECT_EQ(clase, 1);
+        EXPECT_EQ(lineas.Celda(14), "");
+    }
     EXPECT_TRUE(host.Messages().empty());
 }
 
