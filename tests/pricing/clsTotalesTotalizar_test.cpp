@@ -413,3 +413,35 @@ TEST_F(TotalizarTest, FailingLineFollowsTheOperatorsAnswer) {
 
 }  // namespace
 }  // namespace pricing_test
+
+namespace pricing_test {
+namespace {
+
+TEST_F(TotalizarTest, TrackedUnitsAreSummedFromTheirOwnColumns) {
+    gUnidadM3 = "M3";
+    gUnidadBL = "BL";
+    gUnidadKG = "KG";
+    Comprobante::Linea(doc.MSFlexGrid2, {{0, "A"}, {8, "2"}, {20, "1"}, {65, "0.5"}, {66, "3"}, {67, "12.25"}});
+    Comprobante::Linea(doc.MSFlexGrid2, {{0, "B"}, {8, "1"}, {20, "1"}, {65, "1"}, {66, "1"}, {67, "1"}});
+    clsTotales t;
+    t.ObtieneImporte(nullptr, &doc.MSFlexGrid2, nullptr);
+    EXPECT_EQ(t.mTotalM3, Cur("1.5"));
+    EXPECT_EQ(t.mTotalBL, Cur("4"));
+    EXPECT_EQ(t.mTotalKG, Cur("13.25"));
+}
+
+TEST_F(TotalizarTest, HiddenTotalsSwitchOffTheirTab) {
+    DocumentoTipico(doc);
+    clsTotales t;
+    t.mOcultarTotales = true;
+    bool pestanaActiva = true;
+    host.OnModalOnce("FrmMvVentasTotales", [&](forms::Form& f) {
+        pestanaActiva = dynamic_cast<FrmMvVentasTotales&>(f).SSTab1.TabEnabled(0);
+        f.Hide();
+    });
+    t.Totalizar(&doc.MSFlexGrid1, &doc.MSFlexGrid2, &doc.MSFlexGrid3, "1", "A");
+    EXPECT_FALSE(pestanaActiva);
+}
+
+}  // namespace
+}  // namespace pricing_test
