@@ -177,7 +177,6 @@ private:
     void CargaNombresClases();
     void CargaListasVenta();
     void ColoresFoco(forms::TextBox& campo, bool conFoco);
-    void ReportaErrorCarga(const vb::RuntimeError& e);
     // Name of price class 1..8.
     std::string& NombreClase(int clase);
     Modo ModoElegido() const;

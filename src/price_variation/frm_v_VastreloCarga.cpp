@@ -88,10 +88,6 @@ void frm_v_Vastrelo::Form_Load() {
     pasos.run([&] { CargaListasVenta(); });
 }
 
-void frm_v_Vastrelo::ReportaErrorCarga(const vb::RuntimeError& e) {
-    suite::gUtil().MuestraError(e, suite::ClsUtilidades::kBotonesError, "Form_Load");
-}
-
 bool frm_v_Vastrelo::ListaNombrada() const { return !vb::Trim(mIdLista).empty(); }
 
 void frm_v_Vastrelo::AplicaReglasOpciones() {

@@ -165,6 +165,33 @@ TEST_F(CargaTest, PolicyAndRubroFieldsLookUpTheirDescriptions) {
     EXPECT_TRUE(v.Kelvast1.IsAvailable("CONSULTAR"));
 }
 
+// "CONSULTAR" (and F5 in the field) opens the rubro lookup; the chosen rubro
+// is checked and described, a cancelled lookup leaves the field as it was.
+TEST_F(CargaTest, TheRubroLookupFillsTheField) {
+    host.OnModalOnce("Lib_FrmCons3", [](forms::Form& f) {
+        auto& lista = dynamic_cast<forms::ListView&>(*f.FindControl("ListView1"));
+        ASSERT_GT(lista.ListItems().Count(), 1);
+        lista.ClickItem(lista.ListItems().Item(2));
+        dynamic_cast<forms::CommandButton&>(*f.FindControl("CmdAceptar")).Click();
+    });
+    host.OnModalOnce("Lib_FrmCons3", [](forms::Form& f) {
+        dynamic_cast<forms::CommandButton&>(*f.FindControl("CmdCancelar")).Click();
+    });
+    Ventana& v = Abre();
+    v.SSTab1.SetTab(1);
+    v.txtRubro_GotFocus();
+    std::string consultar = "CONSULTAR";
+    v.Kelvast1_BotonPulsado(consultar);
+    const std::string elegido = v.txtRubro.Text();
+    EXPECT_FALSE(elegido.empty());
+    EXPECT_EQ(v.lblRubro.Caption(),
+              Scalar("SELECT Descripcion FROM V_TA_RUBROS WHERE trim(IdRubro) = '" + elegido + "'"));
+    int f5 = forms::vbKeyF5;
+    v.txtRubro_KeyDown(f5, 0);
+    EXPECT_EQ(v.txtRubro.Text(), elegido);
+    EXPECT_EQ(host.ModalShows().size(), 2u);
+}
+
 TEST_F(CargaTest, CloseKeyEndsTheProgramAndUnknownKeysDoNothing) {
     Ventana& v = Abre();
     std::string otra = "REPORTE";

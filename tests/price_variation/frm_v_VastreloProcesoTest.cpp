@@ -440,6 +440,15 @@ TEST_F(ProcesoTest, ACancelledFilterCoversEveryArticle) {
     EXPECT_EQ(v.txtMensaje.Text(), "");
     EXPECT_EQ(avisos, std::vector<std::string>{vastrelo::kPulseGrabar});
     EXPECT_EQ(host.ModalShows().size(), 2u);  // the dialog once, then the notice
+
+    // With no condition the run asks for all articles, in the words of its mode.
+    const std::string t4 = "Esta por aplicar una variacion de 5 puntos a todos los articulos \r\n-Confirma ?";
+    host.AnswerWhen(t4, forms::vbNo, "Atención!");
+    v.OptTipoAplic(2).SetValue(true);
+    v.OptDestino(1).SetValue(true);
+    v.TxtFields.SetText("5");
+    Graba(v);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{t4});
 }
 
 TEST_F(ProcesoTest, WhileARunIsOnCommandsAndClosingAreRefused) {
