@@ -54,6 +54,37 @@ TEST(Collation, IgnoresCaseAndTrailingBlanksButNotAccents) {
 // The embedded provider registers the comparison itself; ODBC connections
 // load the module var_sqlite_ci. Keys written through both must sit in one
 // index order, or SQLite reports the index corrupt.
+TEST(Collation, AccentInsensitiveTwinFoldsToBaseLetters) {
+    const struct { const char* a; const char* b; int order; } cases[] = {
+        {"Canción", "CANCION", 0}, {"Ñandú", "nandu", 0}, {"Łódź", "lodz", 1},    // Ł has no base letter
+        {"Ærø", "aero", 1},        {"Straße", "strasse", 1}, {"İ", "i", 0},
+        {"café ", "CAFE", 0},      {"ab", "áa", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(Sign(ado::CompareCiAi(c.a, c.b)), c.order);
+        EXPECT_EQ(Sign(ado::CompareCiAi(c.b, c.a)), -c.order);
+    }
+}
+
+TEST(Collation, LikeFollowsTheServersPatterns) {
+    const struct { const char* text; const char* pattern; const char* escape; bool match; } cases[] = {
+        {"Bebida", "[a-c]%", "", true},      {"Pepsi", "[^a-c]%", "", true},   {"Agua", "[^a-c]%", "", false},
+        {"[Promo]", "[[]Promo]", "", true},  {"10%", "10[%]", "", true},      {"10x", "10[%]", "", false},
+        {"a_b", "a[_]b", "", true},          {"axb", "a[_]b", "", false},     {"a-b", "a[-]b", "", true},
+        {"ab", "a[b-]", "", true},           {"abc", "a_c", "", true},        {"ac", "a_c", "", false},
+        {"AZÚCAR", "azú%", "", true},        {"AZUCAR", "azú%", "", false},   {"beto  ", "beto", "", true},
+        {"beto", "beto ", "", false},        {"beto ", "beto ", "", true},    {"abc", "[abc", "", false},
+        {"a", "[]", "", false},              {"10%", "10!%", "!", true},      {"10x", "10!%", "!", false},
+        {"a!", "a!", "!", true},             {"", "%", "", true},             {"", "_", "", false},
+        {"xaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "%a%a%a%a%a%a%a%a%a%a%c", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " LIKE " + c.pattern);
+        EXPECT_EQ(ado::LikeCiAs(c.text, c.pattern, c.escape), c.match);
+    }
+}
+
 TEST(Collation, ProviderAndLoadableModuleKeepOneIndexOrder) {
     adotest::TempDatabases dbs;
     dbs.Create("OSTRANA", R"sql(
