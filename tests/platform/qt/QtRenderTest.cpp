@@ -158,12 +158,16 @@ TEST_F(RenderTest, PictureBoxReplaysDrawingWithTheInvertingPen) {
 
 TEST(ScreenshotRegistry, FindsFormsByNameWithoutRegardToCase) {
     qttest::EnsureApplication();
-    const auto names = qthost::ScreenshotFormNames();
-    EXPECT_NE(std::find(names.begin(), names.end(), "SampleForm"), names.end());
     qthost::RegisterScreenshotForm("MiniForm", [] { return std::make_unique<forms::Form>("MiniForm"); });
+    const auto names = qthost::ScreenshotFormNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "MiniForm"), 1);
     auto f = qthost::MakeScreenshotForm("miniform");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->Name(), "MiniForm");
+    // A later registration of the name, in any case, replaces the first.
+    qthost::RegisterScreenshotForm("MINIFORM", [] { return std::make_unique<forms::Form>("Otra"); });
+    EXPECT_EQ(qthost::ScreenshotFormNames().size(), names.size());
+    EXPECT_EQ(qthost::MakeScreenshotForm("MiniForm")->Name(), "Otra");
     EXPECT_EQ(qthost::MakeScreenshotForm("NoSuchForm"), nullptr);
 }
 
