@@ -16,6 +16,11 @@
 namespace test_http {
 
 struct Answer {
+    Answer() = default;
+    Answer(int s, std::string type, std::string b, int delay = 0, std::string headers = {})
+        : status(s), contentType(std::move(type)), body(std::move(b)), delayMs(delay),
+          extraHeaders(std::move(headers)) {}
+
     int status = 200;
     std::string contentType = "application/json";
     std::string body;
