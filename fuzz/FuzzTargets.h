@@ -24,7 +24,6 @@ int RuntimeText(const uint8_t* data, size_t size);        // numbers, currency, 
 int IniFile(const uint8_t* data, size_t size);            // the suite's settings files
 int ConnectionString(const uint8_t* data, size_t size);   // connection strings, read back after writing
 int QueryMasks(const uint8_t* data, size_t size);         // records of the lookup mask file
-int JsonReader(const uint8_t* data, size_t size);         // the product-information service's answers
 int JsonReader(const uint8_t* data, size_t size);         // web-service answers and scripts as JSON
 
 struct Target {
