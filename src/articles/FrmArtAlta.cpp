@@ -211,6 +211,7 @@ FrmArtAlta::FrmArtAlta() : forms::Form("FrmArtAlta") {
     CmdQuitar1.OnClick = [this] { CmdQuitar1_Click(); };
     ListView1.OnClick = [this] { ListView1_Click(); };
     ListView1.OnDblClick = [this] { ListView1_DblClick(); };
+    ListView1.OnBeforeLabelEdit = [this](bool& cancel) { ListView1_BeforeLabelEdit(cancel); };
 
     product_info::ControlesArticulo controles;
     controles.Ventana = this;
@@ -428,7 +429,7 @@ void FrmArtAlta::CmdConsultar_Click() { Consultar(); }
 void FrmArtAlta::Command1_Click() {
     bool error = false;
     std::string mensaje;
-    ObtenerDescMaestra(Campo("Codigo").Text(), error, mensaje);
+    ObtenerDescMaestra2025(Campo("Codigo").Text(), error, mensaje, false);
 }
 
 void FrmArtAlta::GrabaLimpiar() { GrabaMantenerValores(ChkLimpiar.Value() == forms::vbChecked); }
