@@ -7,7 +7,9 @@ CONFIG=${1:-release}
 [ $# -gt 0 ] && shift
 case "$CONFIG" in
   release) DIR="$ROOT/build"; FLAGS="-DCMAKE_BUILD_TYPE=RelWithDebInfo" ;;
-  asan)    DIR="$ROOT/build-asan"; FLAGS="-DCMAKE_BUILD_TYPE=Debug -DVAR_SANITIZE=ON -DVAR_BUILD_BENCH=OFF" ;;
+  # The sanitizer build is unoptimised with line tables only: stack traces
+  # keep file and line, and compiling and linking stay cheap.
+  asan)    DIR="$ROOT/build-asan"; FLAGS="-DCMAKE_BUILD_TYPE=Debug -DVAR_SANITIZE=ON -DVAR_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1" ;;
   *) echo "unknown configuration: $CONFIG" >&2; exit 2 ;;
 esac
 if [ ! -f "$DIR/build.ninja" ]; then

@@ -10,7 +10,7 @@
 #include "ado/ConnectionString.h"
 #include "ado/DataSources.h"
 #include "database/DB_DllInternal.h"
-#include "database/frmAcceso.h"
+#include "database/DialogoConexion.h"
 #include "forms/Host.h"
 #include "runtime/Locale.h"
 #include "runtime/Strings.h"
@@ -42,7 +42,7 @@ DB_Dll& gDBGrupo() { return Instancia(kGrupo); }
 
 void ResetDatabaseInstances() {
     for (auto& slot : Instancias()) slot.reset();
-    frmAcceso::LiberaInstancia();
+    LiberaDialogoConexion();
 }
 
 DB_Dll::DB_Dll() = default;
@@ -118,13 +118,6 @@ std::string TextoPerdidaEnlace() {
     return br + br + br + "Se perdio la conexion con la base de datos " + gDB().gDBName + br + " Servidor " +
            gDB().gServidor + br + br + "Elija SI para reintentar conectarse" + br +
            "Elija NO para cerrar la aplicacion" + br + br + br;
-}
-
-void SinErrores(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::RuntimeError&) {
-    }
 }
 
 bool HayHost() { return forms::CurrentHost() != nullptr; }

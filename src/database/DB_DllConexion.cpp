@@ -8,7 +8,7 @@
 #include "database/DB_Dll.h"
 #include "database/DB_DllInternal.h"
 #include "database/Session.h"
-#include "database/frmAcceso.h"
+#include "database/DialogoConexion.h"
 #include "forms/Host.h"
 #include "runtime/ErrorSteps.h"
 #include "runtime/Strings.h"
@@ -42,32 +42,22 @@ std::string DB_Dll::CadenaConexion() const {
 }
 
 bool DB_Dll::PideParametros() {
-    frmAcceso& dialogo = frmAcceso::Instancia();
-    dialogo.Load();
-    dialogo.TxtDbName.SetText(gDBName);
-    dialogo.TxtServidor.SetText(gServidor);
-    dialogo.TxtUserId.SetText(gUsuarioLogeado);
-    dialogo.TxtUserPassword.SetText(gClaveUsuario);
-    dialogo.CboPlataformaDB.SetListIndex(0);
-    dialogo.Show(forms::vbModal);
-    if (dialogo.Aceptar) {
-        gOpenFlag = true;
-        gDBName = dialogo.TxtDbName.Text();
-        gServidor = dialogo.TxtServidor.Text();
+    const DatosConexion datos = PideDatosConexion(gDBName, gServidor);
+    gOpenFlag = datos.Aceptar;
+    if (datos.Aceptar) {
+        gDBName = datos.Base;
+        gServidor = datos.Servidor;
         // The dialog carries the application user; the database login is the
         // installation's.
         gUsuario = UsuarioBaseDeDatos();
         gUserPassWord = ClaveBaseDeDatos();
-        if (dialogo.CboPlataformaDB.ListIndex() != 0) {
+        if (datos.Plataforma != 0) {
             gProveedor = kProveedorOracle;
             if (!Contiene(gServidor, "#")) gServidor = "#" + gServidor;
         } else {
             gProveedor = gDB().pSQLOLEDB();
         }
-    } else {
-        gOpenFlag = false;
     }
-    dialogo.Unload();
     return gOpenFlag;
 }
 
@@ -83,7 +73,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const std::st
     auto falla = [&](const vb::RuntimeError& e, const std::string&) -> int {
         auto reabre = [&] {
             cerradoPor3705 = true;
-            dbdll::SinErrores([&] { gCnn.Close(); });
+            vb::PassOver([&] { gCnn.Close(); });
             return vb::kAnswerRetry;
         };
         if (!MuestraError) {
@@ -113,7 +103,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const std::st
             gCnn.Errors().Clear();
             // The login dialog may be on screen (its "Registrar" opens
             // connections); it gives way to the parameter dialog.
-            if (frmAcceso* acceso = frmAcceso::InstanciaCreada()) acceso->Hide();
+            OcultaDialogoConexion();
             if (!PideParametros()) return vb::kAnswerAbort;
             gConnString = CadenaConexion();
             return vb::kAnswerRetry;
@@ -201,7 +191,7 @@ void DB_Dll::OpenLocalADODB(const std::string& ConnString, const std::string& Ca
             if (estado == "3031") {
                 // The stored password is tried once; after that the operator is asked.
                 bool ignora = false;
-                dbdll::SinErrores([&] { ignora = gIgnoraPassWord.toBool(); });
+                vb::PassOver([&] { ignora = gIgnoraPassWord.toBool(); });
                 if (ignora && !claveGuardadaProbada) {
                     claveGuardadaProbada = true;
                     texto += "Jet OLEDB:Database Password=" + ado::ConnectionString::QuoteValue(gUserPassWord) + ";";

@@ -15,6 +15,7 @@
 #include "forms/Host.h"
 #include "runtime/Codepage.h"
 #include "runtime/DateTime.h"
+#include "runtime/ErrorSteps.h"
 #include "runtime/Strings.h"
 #include "suite/App.h"
 #include "suite/ClsUtilidades.h"
@@ -47,7 +48,7 @@ int16_t DB_Dll::TratamientoErrores(const vb::RuntimeError& CodErr, int Botones,
     // Every step passes over its own failure: a log that cannot be written
     // loses the line, the answer still goes back.
     std::string ruta;
-    dbdll::SinErrores([&] {
+    vb::PassOver([&] {
         const std::string carpeta = suite::ClsUtilidades().AgregaBarra(suite::App::Path());
         ruta = gLogErr.empty() ? carpeta + "TVERR.LOG" : gLogErr;
     });
@@ -69,7 +70,7 @@ int16_t DB_Dll::TratamientoErrores(const vb::RuntimeError& CodErr, int Botones,
     }
 
     try {
-        const vb::DateTime momento = dbdll::HayHost() ? forms::Host().Now() : vb::DateTime::now();
+        const vb::DateTime momento = forms::Now();
         const std::string linea = FechaHora(momento) + " Rutina: " + (Rutina ? "- " + vb::Trim(*Rutina) : "") +
                                   " Mensaje " + vb::Trim(mensaje) + " Respondió : " + PalabraRespuesta(respuesta);
         if (!ruta.empty()) {

@@ -48,9 +48,6 @@ std::string FormaNumero(std::string_view text);
 std::string TextoPerdidaEnlace();
 inline constexpr const char* kTituloPerdidaEnlace = "AVISO AL OPERADOR";
 
-// Runs f and passes over a run-time error (UI steps of the recovery).
-void SinErrores(const std::function<void()>& f);
-
 // Whether a UI host is installed (the database class also runs without one,
 // in tools and benchmarks).
 bool HayHost();

@@ -12,6 +12,7 @@
 #include "database/DB_DllInternal.h"
 #include "database/frmReconectar.h"
 #include "forms/Host.h"
+#include "runtime/ErrorSteps.h"
 #include "runtime/Strings.h"
 #include "suite/ClsUtilidades.h"
 
@@ -70,7 +71,7 @@ void DB_Dll::AbreRecuperandoBase(const std::string& cadena) {
         if (!vb::EqualsNoCase(gCnn.DefaultDatabase(), basePendiente_)) gCnn.SetDefaultDatabase(basePendiente_);
     } catch (const vb::RuntimeError&) {
         // Statements must not run on another database than the instance's.
-        dbdll::SinErrores([&] { gCnn.Close(); });
+        vb::PassOver([&] { gCnn.Close(); });
         throw;
     }
     basePendiente_.clear();
@@ -82,10 +83,10 @@ bool DB_Dll::ReintentaConectar() {
     // What the instance had set on its connection comes back with it.
     const long espera = gCnn.CommandTimeout();
     const long aislamiento = gCnn.IsolationLevel();
-    dbdll::SinErrores([&] {
+    vb::PassOver([&] {
         if (gCnn.State() != ado::adStateClosed) basePendiente_ = gCnn.DefaultDatabase();
     });
-    dbdll::SinErrores([&] {
+    vb::PassOver([&] {
         if (gCnn.State() != ado::adStateClosed) gCnn.Close();
     });
     try {
@@ -142,45 +143,45 @@ bool DB_Dll::ReconectarConDialogo(int16_t Intentos, const std::string& Rutina) {
     bool reconecto = false;
     int intentos = Intentos > 0 ? Intentos : 10;
     auto eventos = [] {
-        dbdll::SinErrores([] {
+        vb::PassOver([] {
             if (dbdll::HayHost()) forms::DoEvents();
         });
     };
     for (;;) {
         dialogo.Cancelar = false;
         dialogo.Reintentar = false;
-        dbdll::SinErrores([&] { dialogo.lblMensaje.SetCaption(frmReconectar::kMensaje + std::string(dbdll::kCrLf) + Rutina); });
-        dbdll::SinErrores([&] { dialogo.prgIntentos.SetValue(0); });
-        dbdll::SinErrores([&] { dialogo.Refresh(); });
-        dbdll::SinErrores([&] { dialogo.Show(forms::vbModeless); });
-        dbdll::SinErrores([&] { dialogo.Refresh(); });
+        vb::PassOver([&] { dialogo.lblMensaje.SetCaption(frmReconectar::kMensaje + std::string(dbdll::kCrLf) + Rutina); });
+        vb::PassOver([&] { dialogo.prgIntentos.SetValue(0); });
+        vb::PassOver([&] { dialogo.Refresh(); });
+        vb::PassOver([&] { dialogo.Show(forms::vbModeless); });
+        vb::PassOver([&] { dialogo.Refresh(); });
         eventos();
         for (int i = 1; i <= intentos; ++i) {
             if (dialogo.Cancelar || dialogo.Reintentar) break;
             // A whole number, halves to even as the runtime stores a number
             // into a whole-number property.
-            dbdll::SinErrores([&] { dialogo.prgIntentos.SetValue(std::nearbyint(i * 100.0 / intentos)); });
-            dbdll::SinErrores([&] { dialogo.CmdReintentar.SetEnabled(i == intentos); });
+            vb::PassOver([&] { dialogo.prgIntentos.SetValue(std::nearbyint(i * 100.0 / intentos)); });
+            vb::PassOver([&] { dialogo.CmdReintentar.SetEnabled(i == intentos); });
             eventos();
             if (ReintentaConectar()) {
                 reconecto = true;
                 break;
             }
-            dbdll::SinErrores([] {
+            vb::PassOver([] {
                 if (dbdll::HayHost()) forms::Host().Sleep(500);
             });
             eventos();
         }
         if (dialogo.Cancelar) {
-            dbdll::SinErrores([&] { dialogo.Unload(); });
+            vb::PassOver([&] { dialogo.Unload(); });
             return reconecto;
         }
         if (gOpenFlag) {
-            dbdll::SinErrores([&] { dialogo.Unload(); });
+            vb::PassOver([&] { dialogo.Unload(); });
             return true;
         }
         intentos = 10;
-        dbdll::SinErrores([&] { dialogo.prgIntentos.SetValue(0); });
+        vb::PassOver([&] { dialogo.prgIntentos.SetValue(0); });
     }
 }
 

@@ -71,8 +71,8 @@ void DB_Dll::CierraRecordset(ado::Recordset& LrcsTemp) {
     vb::ErrorSteps pasos("CierraRecordset", [&](const vb::RuntimeError& e, const std::string& rutina) -> int {
         if (e.Number() == vb::err::OperationNotAllowed) {
             // A pending edit blocks the close: drop it and close.
-            dbdll::SinErrores([&] { LrcsTemp.CancelUpdate(); });
-            dbdll::SinErrores([&] {
+            vb::PassOver([&] { LrcsTemp.CancelUpdate(); });
+            vb::PassOver([&] {
                 if (LrcsTemp.State() != ado::adStateClosed) LrcsTemp.Close();
             });
             return vb::kAnswerAbort;

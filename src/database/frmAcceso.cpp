@@ -1,5 +1,12 @@
 #include "database/frmAcceso.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,10 +34,27 @@ constexpr int kPuertoPredeterminado = 1433;
 constexpr int kMinimizadoSinFoco = 6;
 constexpr const char* kCompanero = "ODBC.exe";
 
-// Errors "Registrar" passes over: closing a closed connection and the
-// service-start notices of the server tools.
-bool SePasaPorAlto(long numero) {
-    return numero == 3704 || numero == 440 || numero == 1056 || numero == 20480 || numero == -2147023840;
+// Blank-separated arguments; double quotes group blanks into one argument
+// and are dropped.
+std::vector<std::string> ArgumentosDeLinea(const std::string& linea) {
+    std::vector<std::string> argumentos;
+    std::string actual;
+    bool entreComillas = false, enArgumento = false;
+    for (char c : linea) {
+        if (c == '"') {
+            entreComillas = !entreComillas;
+            enArgumento = true;
+        } else if ((c == ' ' || c == '\t') && !entreComillas) {
+            if (enArgumento) argumentos.push_back(std::move(actual));
+            actual.clear();
+            enArgumento = false;
+        } else {
+            actual += c;
+            enArgumento = true;
+        }
+    }
+    if (enArgumento) argumentos.push_back(std::move(actual));
+    return argumentos;
 }
 
 std::unique_ptr<frmAcceso>& InstanciaPrograma() {
@@ -148,6 +172,32 @@ frmAcceso& frmAcceso::Instancia() {
 frmAcceso* frmAcceso::InstanciaCreada() { return InstanciaPrograma().get(); }
 
 void frmAcceso::LiberaInstancia() { InstanciaPrograma().reset(); }
+
+DatosConexion frmAcceso::PideConexion(const std::string& Base, const std::string& Servidor) {
+    frmAcceso& dialogo = Instancia();
+    dialogo.Load();
+    dialogo.TxtDbName.SetText(Base);
+    dialogo.TxtServidor.SetText(Servidor);
+    dialogo.TxtUserId.SetText(gUsuarioLogeado);
+    dialogo.TxtUserPassword.SetText(gClaveUsuario);
+    dialogo.CboPlataformaDB.SetListIndex(0);
+    dialogo.Show(forms::vbModal);
+    DatosConexion datos;
+    datos.Aceptar = dialogo.Aceptar;
+    datos.Base = dialogo.TxtDbName.Text();
+    datos.Servidor = dialogo.TxtServidor.Text();
+    datos.Plataforma = dialogo.CboPlataformaDB.ListIndex();
+    dialogo.Unload();
+    return datos;
+}
+
+void frmAcceso::InstalaComoDialogoConexion() {
+    InstalaDialogoConexion({&frmAcceso::PideConexion,
+                            [] {
+                                if (frmAcceso* acceso = InstanciaCreada()) acceso->Hide();
+                            },
+                            &frmAcceso::LiberaInstancia});
+}
 
 void frmAcceso::Form_Load() {
     // The program's dialog is loaded again after each unload: it starts as
@@ -295,16 +345,12 @@ void frmAcceso::CmdRegistrar_Click() {
     // Every step until the registration runs under one trap: an error that
     // is not passed over is shown and the routine goes on with the
     // companion program.
-    auto paso = [](const std::function<void()>& cuerpo) {
-        try {
-            cuerpo();
-            return true;
-        } catch (const vb::RuntimeError& e) {
-            if (SePasaPorAlto(e.Number())) return true;
-            MuestraFallaRegistro(e);
-            return false;
-        }
+    const auto muestra = [](const vb::RuntimeError& e, const std::string&) {
+        MuestraFallaRegistro(e);
+        return vb::kAnswerAbort;
     };
+    vb::ErrorSteps pasos("CmdRegistrar_Click", muestra);
+    pasos.passOver({vb::err::ObjectClosed, 440, 1056, 20480, -2147023840});
 
     const std::string nombre = NombreConexion();
     servidorActual_.clear();
@@ -318,13 +364,13 @@ void frmAcceso::CmdRegistrar_Click() {
     // The connection registered, which the companion program receives.
     std::string servidorRegistrado, baseRegistrada;
     bool sinConexion = false;
-    bool seguir = paso([&] {
+    bool seguir = pasos.run([&] {
         vb::Currency puerto = suite::ClsUtilidades().ConvierteAMoneda(vb::Variant(TxtPuerto.Text()));
         puertoActual_ = puerto == vb::Currency() ? std::to_string(kPuertoPredeterminado)
                                                  : vb::Variant(puerto).toString();
     });
     if (seguir) {
-        seguir = paso([&] {
+        seguir = pasos.run([&] {
             TxtServidor.SetText(vb::Trim(TxtServidor.Text()));
             TxtUserId.SetText(vb::Trim(TxtUserId.Text()));
             TxtUserPassword.SetText(vb::Trim(TxtUserPassword.Text()));
@@ -335,7 +381,7 @@ void frmAcceso::CmdRegistrar_Click() {
         });
     }
     if (seguir) {
-        seguir = paso([&] {
+        seguir = pasos.run([&] {
             if (ExisteBaseDeDatos(servidor, vb::UCase(TxtDbName.Text()), UsuarioBaseDeDatos(), ClaveBaseDeDatos(),
                                   "SQLOLEDB")) {
                 RegistrarBaseEnArchivo(nombre, TxtDbName.Text(), servidor, false);
@@ -373,12 +419,34 @@ void frmAcceso::CmdRegistrar_Click() {
         if (sinConexion) return;
     }
 
-    try {
-        IniciaCompanero(servidorRegistrado, baseRegistrada);
-    } catch (const vb::RuntimeError& e) {
-        MuestraFallaRegistro(e);
-    }
+    vb::ErrorSteps companero("CmdRegistrar_Click", muestra);
+    companero.run([&] { IniciaCompanero(servidorRegistrado, baseRegistrada); });
     llenarlist();
+}
+
+bool frmAcceso::EjecutarCmdRegDB(const std::string& Archivo, std::string& ErrDevuelto) {
+    std::vector<std::string> argumentos = ArgumentosDeLinea(Archivo);
+    pid_t pid = 0;
+    int rc = ENOENT;
+    if (!argumentos.empty()) {
+        std::vector<char*> argv;
+        for (auto& a : argumentos) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    }
+    if (rc != 0) {
+        ErrDevuelto = "Error al ejecutar el comando";
+        return false;
+    }
+    // The window stays responsive while the command runs.
+    for (;;) {
+        int estado = 0;
+        const pid_t terminado = ::waitpid(pid, &estado, WNOHANG);
+        if (terminado == pid || (terminado < 0 && errno != EINTR)) break;
+        if (forms::UiHost* host = forms::CurrentHost()) host->DoEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 void frmAcceso::IniciaCompanero(const std::string& servidor, const std::string& base) {

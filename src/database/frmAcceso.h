@@ -18,6 +18,7 @@
 
 #include <string>
 
+#include "database/DialogoConexion.h"
 #include "forms/Form.h"
 #include "forms/SkinFramework.h"
 
@@ -54,6 +55,16 @@ public:
     static frmAcceso* InstanciaCreada();
     // Destroys the program's dialog, so the next use creates a new one (tests).
     static void LiberaInstancia();
+
+    // The callers' protocol, written once: loads the program's dialog, fills
+    // TxtDbName, TxtServidor, TxtUserId and TxtUserPassword (from Base,
+    // Servidor, gUsuarioLogeado and gClaveUsuario), selects the first
+    // platform, shows it modally, reads Aceptar, the database, the server and
+    // the platform back, and unloads it.
+    static DatosConexion PideConexion(const std::string& Base, const std::string& Servidor);
+    // Makes the program's dialog the one the database class asks through
+    // (DialogoConexion.h). Start-up does it before its first connection.
+    static void InstalaComoDialogoConexion();
 
     // True after "Conectar", false after "Cancelar"; each load starts it False.
     bool Aceptar = false;
@@ -99,6 +110,13 @@ public:
     void TxtDbName_KeyPress(int& keyAscii);
     void TxtServidor_Change();
     void TxtServidor_KeyPress(int& keyAscii);
+
+    // Starts the command line Archivo (its program and arguments split as a
+    // command line is, double quotes grouping blanks; no shell) and waits
+    // for it to end, letting the host's message loop run meanwhile. False,
+    // with ErrDevuelto = "Error al ejecutar el comando", when it could not
+    // be started. Nothing in the dialog calls it.
+    bool EjecutarCmdRegDB(const std::string& Archivo, std::string& ErrDevuelto);
 
     // The registered name of the typed connection: upper-case database,
     // " / ", upper-case server cut before its first ":".

@@ -49,7 +49,7 @@ void Paso(const std::function<void()>& paso) {
 std::string Normaliza(const std::string& texto) { return vb::UCase(vb::Trim(texto)); }
 
 // The workstation's present time to the minute, as the log keeps it.
-vb::DateTime HoraAcceso() { return AlMinuto(forms::Host().Now()); }
+vb::DateTime HoraAcceso() { return AlMinuto(Ahora()); }
 
 }  // namespace
 

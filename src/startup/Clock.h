@@ -6,11 +6,9 @@
 #include "forms/Host.h"
 #include "runtime/DateTime.h"
 
-// The host's present time; the system clock when no host is set.
-inline vb::DateTime Ahora() {
-    if (forms::UiHost* host = forms::CurrentHost()) return host->Now();
-    return vb::DateTime::now();
-}
+// The program's clock (forms::Now): the host's present time, the system
+// clock when no host is set.
+inline vb::DateTime Ahora() { return forms::Now(); }
 
 // The value without its seconds: the logs keep the minute of the date-time
 // pictures they were written with.

@@ -177,3 +177,22 @@ void MenuExes(const std::string& Programa, std::string& ParametroAdicional, int3
                                  forms::vbCritical + forms::vbOKOnly, "Atención");
     });
 }
+
+namespace {
+std::string& LineaComandoProceso() {
+    static std::string linea;
+    return linea;
+}
+}  // namespace
+
+std::string ProcessCommandLine() { return LineaComandoProceso(); }
+void SetProcessCommandLine(std::string linea) { LineaComandoProceso() = std::move(linea); }
+
+std::string ObtieneNombreServidor(const std::string& Servidor) {
+    std::string texto = Servidor;
+    const long barra = vb::InStr(texto, "/");
+    if (barra > 0) texto = vb::Mid(texto, barra + 1);
+    const long dosPuntos = vb::InStr(texto, ":");
+    if (dosPuntos > 0) return vb::Left(texto, dosPuntos - 1);
+    return texto;
+}

@@ -68,3 +68,12 @@ std::string ArmaParametrosInicio(const std::string& Servidor, const std::string&
 // after its first blank (in the caller's variable too). IdTarea receives the
 // new process id, 0 when it could not be started ("Opcion no Implementada!").
 void MenuExes(const std::string& Programa, std::string& ParametroAdicional, int32_t& IdTarea);
+
+// The process command line: its arguments, without the program name, as one
+// text. The entry point sets it once from argv.
+std::string ProcessCommandLine();
+void SetProcessCommandLine(std::string linea);
+
+// The server part of a server text: after the first "/" when there is one,
+// then before the first ":". "A/B:1433" gives "B"; no blanks are removed.
+std::string ObtieneNombreServidor(const std::string& Servidor);

@@ -28,11 +28,6 @@ std::string AnswerWord(int answer) {
     }
 }
 
-vb::DateTime Now() {
-    if (forms::UiHost* host = forms::CurrentHost()) return host->Now();
-    return vb::DateTime::now();
-}
-
 std::string TwoDigits(int n) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%02d", n);
@@ -67,7 +62,7 @@ std::string CarpetaLogManejoErrores() {
 }
 
 int16_t ManejoErrores(const vb::RuntimeError& CodErr, const std::optional<vb::Variant>& Botones,
-                      const std::optional<vb::Variant>& Rutina) {
+                      const std::optional<std::string>& Rutina) {
     std::string ruta;
     try {
         ruta = CarpetaLogManejoErrores() + "TVERR.LOG";
@@ -81,13 +76,7 @@ int16_t ManejoErrores(const vb::RuntimeError& CodErr, const std::optional<vb::Va
     const std::string mensaje = "Ha ocurrido el Siguiente Error (" + std::to_string(CodErr.Number()) + ") " +
                                 vb::Trim(CodErr.Description());
     std::string rutina;
-    if (Rutina) {
-        try {
-            rutina = " - " + Rutina->toString();
-        } catch (const std::exception&) {
-            rutina.clear();
-        }
-    }
+    if (Rutina) rutina = " - " + *Rutina;
     const std::string titulo = CodErr.Source() + rutina + " Aviso al operador!!! - 2 ";
     int32_t botones = kBotonesManejoErrores;
     if (Botones) {
@@ -107,7 +96,7 @@ int16_t ManejoErrores(const vb::RuntimeError& CodErr, const std::optional<vb::Va
     }
     if (log) {
         try {
-            const std::string linea = LogStamp(Now()) + " Rutina: " + vb::Trim(rutina) + " Mensaje " +
+            const std::string linea = LogStamp(forms::Now()) + " Rutina: " + vb::Trim(rutina) + " Mensaje " +
                                       vb::Trim(mensaje) + " Respondió : " + AnswerWord(respuesta) + "\r\n";
             log << vb::Utf8ToCp1252(linea);
             log.flush();
@@ -122,11 +111,11 @@ int16_t ManejoErrores(const vb::RuntimeError& CodErr) {
 }
 
 int16_t ManejoErrores(const vb::RuntimeError& CodErr, const std::string& Rutina) {
-    return ManejoErrores(CodErr, std::nullopt, vb::Variant(Rutina));
+    return ManejoErrores(CodErr, std::nullopt, std::string(Rutina));
 }
 
 int16_t ManejoErrores(const vb::RuntimeError& CodErr, const char* Rutina) {
-    return ManejoErrores(CodErr, std::nullopt, vb::Variant(Rutina));
+    return ManejoErrores(CodErr, std::nullopt, std::string(Rutina));
 }
 
 vb::ErrorSteps::Ask ManejoErroresAsk() {

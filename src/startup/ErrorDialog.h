@@ -24,7 +24,7 @@ inline constexpr int32_t kBotonesManejoErrores = 18;
 // `Botones` (converted to a 32-bit integer) defaults to 18; without `Rutina`
 // neither the title nor the log line names a routine.
 int16_t ManejoErrores(const vb::RuntimeError& CodErr, const std::optional<vb::Variant>& Botones,
-                      const std::optional<vb::Variant>& Rutina);
+                      const std::optional<std::string>& Rutina);
 // The usual calls: default buttons, with or without the routine name.
 int16_t ManejoErrores(const vb::RuntimeError& CodErr);
 int16_t ManejoErrores(const vb::RuntimeError& CodErr, const std::string& Rutina);

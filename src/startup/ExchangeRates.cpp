@@ -18,10 +18,7 @@ namespace {
 constexpr const char* kRutina = "ObtieneCotizacion";
 const vb::Currency kNeutra = vb::Currency::fromLong(1);
 
-vb::DateTime Hoy() {
-    if (forms::UiHost* host = forms::CurrentHost()) return host->Now().datePart();
-    return vb::DateTime::now().datePart();
-}
+vb::DateTime Hoy() { return forms::Now().datePart(); }
 
 // The caller's date text: ISO ("2025-12-15 10:30"), SQL Server's compact
 // "20251215[ hh:mm[:ss]]", or the workstation's short date and time.
@@ -42,7 +39,7 @@ vb::DateTime LeeFecha(const std::string& texto) {
 }
 
 void Informa(const vb::RuntimeError& error) {
-    ManejoErrores(error, vb::Variant(forms::vbOKOnly | forms::vbExclamation), vb::Variant(kRutina));
+    ManejoErrores(error, vb::Variant(forms::vbOKOnly | forms::vbExclamation), std::string(kRutina));
 }
 
 // The rate column's value; Null or a failed read is reported and gives 1.

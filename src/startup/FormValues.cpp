@@ -11,7 +11,6 @@
 #include "forms/Form.h"
 #include "forms/Host.h"
 #include "runtime/Strings.h"
-#include "startup/Startup.h"
 #include "suite/ClsUtilidades.h"
 #include "suite/Suite.h"
 

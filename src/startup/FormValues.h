@@ -34,6 +34,9 @@ public:
 };
 
 // Sizes the restore keeps a window at, in twips.
+// Has no effect; the per-user window-value reader may call it.
+inline void ProcedimientoVacio(forms::Form&, const std::string&) {}
+
 inline constexpr int kAnchoMinimoFormulario = 3500;
 inline constexpr int kAltoMinimoFormulario = 3500;
 

@@ -15,7 +15,6 @@
 #include "database/Session.h"
 
 class Dll_Display;
-class Lib_ClsCons3;
 
 // Section of this workstation and user in the settings file "MQ731hx.INI":
 // upper-case workstation name, "|", upper-case workstation user, at most 50
@@ -54,10 +53,6 @@ inline std::string gArchivoAyuda;
 // The progress sign, created on first use; ReleaseCartel drops it (shutdown).
 Dll_Display& gCartel();
 void ReleaseCartel();
-
-// The lookup instance, created on first use and never released during the
-// run (defined with the lookup class, lookup/Lib_ClsCons3.h).
-Lib_ClsCons3& gConsulta();
 
 // Back to the state of a new process: the values above, the progress sign
 // dropped. The database instances, the suite library objects and the lookup

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "forms/Host.h"
-#include "startup/PassOver.h"
+#include "runtime/ErrorSteps.h"
 #include "startup/StockPictures.h"
 
 namespace {
@@ -54,14 +54,14 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay() : Form("Lbf_CtrlDisplay") {
 }
 
 void Lbf_CtrlDisplay::Form_Load() {
-    PassOver([&] { CenterOnScreen(); });
-    PassOver([&] { CmdDisplayCancelar.SetCaption(kCancelar); });
-    PassOver([&] { Image1.SetPicture(ImageList1.Item(1).Picture); });
-    PassOver([&] { SetOpacity(kOpacidad); });
+    vb::PassOver([&] { CenterOnScreen(); });
+    vb::PassOver([&] { CmdDisplayCancelar.SetCaption(kCancelar); });
+    vb::PassOver([&] { Image1.SetPicture(ImageList1.Item(1).Picture); });
+    vb::PassOver([&] { SetOpacity(kOpacidad); });
 }
 
 void Lbf_CtrlDisplay::Timer1_Timer() {
-    PassOver([&] {
+    vb::PassOver([&] {
         ++contador_;
         Image1.SetPicture(ImageList1.Item(contador_).Picture);
         if (contador_ == 12) contador_ = 0;
@@ -86,9 +86,9 @@ vb::Variant Dll_Display::NuloAVacio(const vb::Variant& valor) {
 }
 
 void Dll_Display::CartelInicio(const std::string& Titulo, bool PermiteCancelar) {
-    PassOver([&] { Display().SetCaption(Titulo); });
-    PassOver([&] { Display().CmdDisplayCancelar.SetVisible(PermiteCancelar); });
-    PassOver([&] { Display().Show(forms::vbModeless); });
+    vb::PassOver([&] { Display().SetCaption(Titulo); });
+    vb::PassOver([&] { Display().CmdDisplayCancelar.SetVisible(PermiteCancelar); });
+    vb::PassOver([&] { Display().Show(forms::vbModeless); });
 }
 
 void Dll_Display::CartelMostrar(bool& Cancelado, const std::optional<vb::Variant>& L1,
@@ -103,11 +103,11 @@ void Dll_Display::CartelMostrar(bool& Cancelado, const std::optional<vb::Variant
 }
 
 void Dll_Display::CartelCerrar() {
-    PassOver([&] { Display().Hide(); });
-    PassOver([&] { Display().Unload(); });
+    vb::PassOver([&] { Display().Hide(); });
+    vb::PassOver([&] { Display().Unload(); });
     display_.reset();
 }
 
 void Dll_Display::SetSiempre_Visible(bool valor) {
-    PassOver([&] { Display().SetAlwaysOnTop(valor); });
+    vb::PassOver([&] { Display().SetAlwaysOnTop(valor); });
 }

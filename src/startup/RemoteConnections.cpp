@@ -10,11 +10,11 @@
 #include "runtime/ErrorSteps.h"
 #include "runtime/Strings.h"
 #include "startup/Clock.h"
+#include "startup/CommandLine.h"
 #include "startup/ErrorDialog.h"
 #include "startup/Globals.h"
 #include "startup/ServerServices.h"
 #include "startup/Settings.h"
-#include "startup/Startup.h"
 #include "startup/SuitePrograms.h"
 #include "suite/App.h"
 #include "suite/Suite.h"
@@ -33,14 +33,6 @@ bool EnLista(const std::array<std::string_view, N>& nombres, const std::string& 
     for (std::string_view n : nombres)
         if (vb::EqualsNoCase(n, exe)) return true;
     return false;
-}
-
-// Runs a statement, passing over any error it raises.
-void SinErrores(const std::function<void()>& paso) {
-    try {
-        paso();
-    } catch (const vb::RuntimeError&) {
-    }
 }
 
 bool Abierta(DB_Dll& db) { return db.gCnn.State() != 0; }
@@ -92,23 +84,23 @@ void ConectaBaseEstadisticas() {
     gTimeOut = kTimeOutPredeterminado;
     DB_Dll& est = gDBEstadisticas();
     BaseEstadisticasIni ini;
-    SinErrores([&] { CierraSiAbierta(est); });
-    SinErrores([&] { ini = LeeBaseEstadisticasIni(); });
-    SinErrores([&] {
+    vb::PassOver([&] { CierraSiAbierta(est); });
+    vb::PassOver([&] { ini = LeeBaseEstadisticasIni(); });
+    vb::PassOver([&] {
         est.gProveedor = "SQLOLEDB";
         est.gServidor = gDB().gServidor;
         est.gDBName = ini.Base;
         est.gUsuario = ini.Usuario;
         est.gUserPassWord = ini.Clave;
     });
-    SinErrores([&] { est.OpenServerADODB(false, 3, "", true, false); });
+    vb::PassOver([&] { est.OpenServerADODB(false, 3, "", true, false); });
     if (est.gOpenFlag) {
-        SinErrores([&] { est.gCnn.SetDefaultDatabase(ini.Base); });
-        SinErrores([&] {
+        vb::PassOver([&] { est.gCnn.SetDefaultDatabase(ini.Base); });
+        vb::PassOver([&] {
             std::string aux;
             gTimeOut = vb::Variant(vb::Val(CfgTV("TimeOut", aux))).toInteger();
         });
-        SinErrores([&] {
+        vb::PassOver([&] {
             if (gTimeOut == 0) GrabaCfgTV("TimeOut", 0, "", false, "BaseDeDatos", true);
         });
     }
@@ -123,7 +115,7 @@ bool ConexionBaseRemota(const std::string& Servidor, const std::string& Base, co
     DB_Dll& remota = gDBRemota();
     bool resultado = false;
     vb::ErrorSteps pasos("Conexion Base Remota", [](const vb::RuntimeError& e, const std::string& rutina) {
-        return ManejoErrores(e, vb::Variant(forms::vbRetryCancel), vb::Variant(rutina)) == vb::kAnswerRetry
+        return ManejoErrores(e, vb::Variant(forms::vbRetryCancel), rutina) == vb::kAnswerRetry
                    ? vb::kAnswerRetry
                    : vb::kAnswerAbort;
     });

@@ -8,10 +8,12 @@
 #include "ado/ConnectionString.h"
 #include "database/DB_Dll.h"
 #include "database/Session.h"
+#include "database/DialogoConexion.h"
 #include "database/frmAcceso.h"
 #include "forms/Host.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/MascarasConsulta.h"
+#include "runtime/ErrorSteps.h"
 #include "runtime/Strings.h"
 #include "startup/AccessLog.h"
 #include "startup/CommandLine.h"
@@ -31,11 +33,6 @@ namespace {
 constexpr int kSalidaInicioFallido = 1;
 constexpr long kLecturaNoConfirmada = 256;  // read uncommitted
 
-std::string& LineaComandoProceso() {
-    static std::string linea;
-    return linea;
-}
-
 void CierraCartel() {
     try {
         gCartel().CartelCerrar();
@@ -52,15 +49,12 @@ void CierraCartel() {
 // The one error trap of start-up: an error closes the progress sign; error 5
 // goes on with the next step, any other ends the program at once.
 void Paso(const std::function<void()>& paso) {
-    try {
-        paso();
-    } catch (const vb::RuntimeError& e) {
+    vb::ErrorSteps pasos("IniciaAplicacion", [](const vb::RuntimeError& e, const std::string&) {
         CierraCartel();
         if (e.Number() != vb::err::InvalidProcedureCall) forms::Host().EndProgram(kSalidaInicioFallido);
-    } catch (const std::bad_alloc&) {
-        CierraCartel();
-        forms::Host().EndProgram(kSalidaInicioFallido);
-    }
+        return vb::kAnswerIgnore;
+    });
+    pasos.run(paso);
 }
 
 // The login check; any error inside it counts as a refused attempt.
@@ -151,18 +145,10 @@ ResultadoIntento IntentoLogin(Conexion& c) {
     bool aceptar = false;
     std::string base, servidor;
     Paso([&] {
-        frmAcceso& dialogo = frmAcceso::Instancia();
-        dialogo.Load();
-        dialogo.TxtDbName.SetText(db.gDBName);
-        dialogo.TxtServidor.SetText(db.gServidor);
-        dialogo.TxtUserId.SetText(gUsuarioLogeado);
-        dialogo.TxtUserPassword.SetText(gClaveUsuario);
-        dialogo.CboPlataformaDB.SetListIndex(0);
-        dialogo.Show(forms::vbModal);
-        aceptar = dialogo.Aceptar;
-        base = dialogo.TxtDbName.Text();
-        servidor = dialogo.TxtServidor.Text();
-        dialogo.Unload();
+        const DatosConexion datos = PideDatosConexion(db.gDBName, db.gServidor);
+        aceptar = datos.Aceptar;
+        base = datos.Base;
+        servidor = datos.Servidor;
     });
     if (!aceptar) TerminaPrograma();
     if (LoginAceptado()) {
@@ -181,23 +167,15 @@ ResultadoIntento IntentoLogin(Conexion& c) {
 
 }  // namespace
 
-std::string ProcessCommandLine() { return LineaComandoProceso(); }
-void SetProcessCommandLine(std::string linea) { LineaComandoProceso() = std::move(linea); }
-
-std::string ObtieneNombreServidor(const std::string& Servidor) {
-    std::string texto = Servidor;
-    const long barra = vb::InStr(texto, "/");
-    if (barra > 0) texto = vb::Mid(texto, barra + 1);
-    const long dosPuntos = vb::InStr(texto, ":");
-    if (dosPuntos > 0) return vb::Left(texto, dosPuntos - 1);
-    return texto;
-}
-
 void IniciaAplicacion(bool UsaIniSinParametros, const std::string& Parametros, std::string& ConnString,
                       int32_t lCursor) {
     DB_Dll& db = gDB();
     std::string carpeta;
     std::string texto;
+
+    // The database class asks for connection parameters through the
+    // program's login dialog.
+    frmAcceso::InstalaComoDialogoConexion();
 
     Paso([] {
         gCartel().CartelInicio(kTituloCartelInicio, false);

@@ -13,7 +13,10 @@
 #include <cstdint>
 #include <string>
 
-namespace forms { class Form; }
+// The command line (ProcessCommandLine, ObtieneNombreServidor) and
+// ProcedimientoVacio, for the callers that reach them through here.
+#include "startup/CommandLine.h"
+#include "startup/FormValues.h"
 
 // Operator texts of start-up.
 inline constexpr const char* kTituloCartelInicio = "Conectando Base de Datos";
@@ -36,14 +39,3 @@ void IniciaAplicacion(bool UsaIniSinParametros, const std::string& Parametros, s
 // Records the exit time in the access log and releases the shared objects.
 void FinalizaAplicacion();
 
-// The server part of a server text: after the first "/" when there is one,
-// then before the first ":". "A/B:1433" gives "B"; no blanks are removed.
-std::string ObtieneNombreServidor(const std::string& Servidor);
-
-// Has no effect; the per-user window-value reader may call it.
-inline void ProcedimientoVacio(forms::Form&, const std::string&) {}
-
-// The process command line: its arguments, without the program name, as one
-// text. The entry point sets it once from argv.
-std::string ProcessCommandLine();
-void SetProcessCommandLine(std::string linea);

@@ -13,7 +13,6 @@
 #include "startup/ErrorDialog.h"
 #include "startup/Formatting.h"
 #include "startup/Globals.h"
-#include "startup/PassOver.h"
 #include "startup/ServerServices.h"
 #include "suite/Suite.h"
 
@@ -139,7 +138,7 @@ void GActualizarDatoScript(const std::vector<std::string>& Sentencias, bool& Fal
         // Errors left by an earlier statement must not count against this batch.
         db.gCnn.Errors().Clear();
         std::string lote = Lote;
-        PassOver([&] { db.EjecutaConsultaSQL(lote); });
+        vb::PassOver([&] { db.EjecutaConsultaSQL(lote); });
     });
     const bool fallo = !pasos.left() && db.gCnn.Errors().Count() >= 1;
     if (fallo) {
@@ -157,7 +156,7 @@ void GActualizarDatoScript(const std::vector<std::string>& Sentencias, bool& Fal
         pasos.run([&] { db.gCnn.Errors().Clear(); });
         pasos.run([&] {
             std::string rollback = "ROLLBACK TRANSACTION";
-            PassOver([&] { db.EjecutaConsultaSQL(rollback); });
+            vb::PassOver([&] { db.EjecutaConsultaSQL(rollback); });
         });
         pasos.run([&] { GrabaErrorSQL(Lote, suite::App::EXEName(), nativo, mensaje); });
         pasos.run([&] {
@@ -213,25 +212,25 @@ int16_t MensajeErrorGrabacion(const vb::RuntimeError& Error, const vb::Variant& 
 
 void GrabaErrorSQL(const std::string& Sentencia, std::string& Proceso, long ErrorNativo,
                    const std::string& Descripcion) {
-    PassOver([&] {
+    vb::PassOver([&] {
         if (Proceso.empty()) Proceso = suite::App::EXEName();
     });
     DB_Dll& db = gDB();
     ado::Recordset rs;
-    PassOver([&] {
+    vb::PassOver([&] {
         std::string sql = "select  top 1 * from AUX_ERR  with(nolock) ";
         db.AbrirRecordset(sql, rs, nullptr, 2, 3);
     });
-    PassOver([&] { rs.AddNew(); });
-    PassOver([&] { rs("Proceso").SetValue(vb::Variant(Proceso)); });
-    PassOver([&] { rs("Fecha").SetValue(vb::Variant(AlMinuto(Ahora()))); });
-    PassOver([&] { rs("Error").SetValue(vb::Variant(static_cast<int32_t>(ErrorNativo))); });
-    PassOver([&] { rs("Descripcion").SetValue(vb::Variant(suite::gUtil().RecortaTexto(Descripcion, 250))); });
-    PassOver([&] { rs("Sql").SetValue(vb::Variant(Sentencia)); });
-    PassOver([&] { rs("PC").SetValue(vb::Variant(suite::gEquipo().NombreEquipo())); });
-    PassOver([&] { rs("Usuario").SetValue(vb::Variant(gUsuarioLogeado)); });
-    PassOver([&] { rs.Update(); });
-    PassOver([&] { db.CierraRecordset(rs); });
+    vb::PassOver([&] { rs.AddNew(); });
+    vb::PassOver([&] { rs("Proceso").SetValue(vb::Variant(Proceso)); });
+    vb::PassOver([&] { rs("Fecha").SetValue(vb::Variant(AlMinuto(Ahora()))); });
+    vb::PassOver([&] { rs("Error").SetValue(vb::Variant(static_cast<int32_t>(ErrorNativo))); });
+    vb::PassOver([&] { rs("Descripcion").SetValue(vb::Variant(suite::gUtil().RecortaTexto(Descripcion, 250))); });
+    vb::PassOver([&] { rs("Sql").SetValue(vb::Variant(Sentencia)); });
+    vb::PassOver([&] { rs("PC").SetValue(vb::Variant(suite::gEquipo().NombreEquipo())); });
+    vb::PassOver([&] { rs("Usuario").SetValue(vb::Variant(gUsuarioLogeado)); });
+    vb::PassOver([&] { rs.Update(); });
+    vb::PassOver([&] { db.CierraRecordset(rs); });
 }
 
 void GrabaErrorSQL(const std::string& Sentencia, const std::string& Proceso, long ErrorNativo,
@@ -243,10 +242,10 @@ void GrabaErrorSQL(const std::string& Sentencia, const std::string& Proceso, lon
 void RegistraAccionComprobante(const std::string& TC, const std::string& IdComprobante, std::string& IdComplemento,
                                bool Nuevo, bool Modificado, bool /*NoUsado*/, const std::string& Descripcion,
                                const std::string& Cuenta, bool Error) {
-    PassOver([&] {
+    vb::PassOver([&] {
         if (IdComplemento.empty()) IdComplemento = "0";
     });
-    PassOver([&] {
+    vb::PassOver([&] {
         const suite::ClsUtilidades& util = suite::gUtil();
         DB_Dll& db = gDB();
         const char* accion = Error ? "ER" : Nuevo ? "A" : Modificado ? "M" : "B";
@@ -265,6 +264,6 @@ void RegistraAccionComprobante(const std::string& TC, const std::string& IdCompr
         };
     });
     std::string sql = " INSERT INTO V_MV_CPTEACCIONES ";
-    PassOver([&] { ArmaInsertValores(sql, gCampos, true); });
-    PassOver([&] { gDB().EjecutaConsultaSQL(sql); });
+    vb::PassOver([&] { ArmaInsertValores(sql, gCampos, true); });
+    vb::PassOver([&] { gDB().EjecutaConsultaSQL(sql); });
 }

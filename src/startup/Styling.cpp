@@ -9,9 +9,9 @@
 #include "forms/Form.h"
 #include "forms/Host.h"
 #include "forms/SkinFramework.h"
+#include "runtime/ErrorSteps.h"
 #include "runtime/Strings.h"
 #include "startup/Globals.h"
-#include "startup/PassOver.h"
 #include "startup/WorkstationSettings.h"
 #include "suite/Suite.h"
 
@@ -50,23 +50,23 @@ constexpr double kProporciones[] = {0.05, 0.15, 0.15, 0.15, 0.10, 0.10, 0.30};
 }  // namespace
 
 void AsignaIconoFormulario(forms::Form& Formulario) {
-    PassOver([&] {
+    vb::PassOver([&] {
         const std::string recurso = suite::gUtil().AgregaBarra(suite::App::Path()) + kRecursoIcono;
         if (!std::filesystem::is_regular_file(recurso)) vb::Raise(vb::err::FileNotFound);
         Formulario.SetIcon(forms::Picture{recurso, {}});
     });
-    PassOver([&] {
+    vb::PassOver([&] {
         if (!Formulario.Icon().IsEmpty()) return;
         if (!std::filesystem::is_regular_file(kIconoAlternativo)) vb::Raise(vb::err::FileNotFound);
         Formulario.SetIcon(forms::Picture{std::filesystem::absolute(kIconoAlternativo).string(), {}});
     });
     if (vb::EqualsNoCase(Formulario.Name(), "FRMMDI")) return;
     for (const char* barra : {"Kelvast1", "TBarRep1", "Util0011"}) {
-        PassOver([&] {
+        vb::PassOver([&] {
             if (forms::Control* c = Formulario.FindControl(barra)) c->SetProperty("StyleBar", vb::Variant(gFlatToolbars));
         });
     }
-    PassOver([&] {
+    vb::PassOver([&] {
         if (forms::UiHost* host = forms::CurrentHost()) host->DoEvents();
     });
 }
@@ -76,28 +76,28 @@ void AplicaEstiloFormulario(forms::Form& Formulario, bool Aplanar) {
     std::string tamanio = "9";
     std::string archivo;
     std::string seccion;
-    PassOver([&] {
+    vb::PassOver([&] {
         archivo = ArchivoConfiguracionEquipo();
         seccion = vb::UCase(suite::gEquipo().UsuarioEquipo()) + "_" + vb::UCase(gDB().gDBName);
     });
-    PassOver([&] { fuente = vb::Trim(suite::gIni().LeeIni(archivo, seccion + "Font", "Font", "Segoe UI")); });
-    PassOver([&] { tamanio = vb::Trim(suite::gIni().LeeIni(archivo, seccion + "FontSize", "FontSize", "9")); });
-    PassOver([&] {
+    vb::PassOver([&] { fuente = vb::Trim(suite::gIni().LeeIni(archivo, seccion + "Font", "Font", "Segoe UI")); });
+    vb::PassOver([&] { tamanio = vb::Trim(suite::gIni().LeeIni(archivo, seccion + "FontSize", "FontSize", "9")); });
+    vb::PassOver([&] {
         const double estilo = vb::Val(suite::gIni().LeeIni(archivo, seccion + "Styles", "Styles", "4"));
         if (!(std::fabs(estilo) < 32767.5)) vb::Raise(vb::err::Overflow);
         gEstiloSkin = static_cast<int16_t>(std::nearbyint(estilo));
     });
 
     forms::SkinFramework* skin = dynamic_cast<forms::SkinFramework*>(Formulario.FindControl("SkinFramework1"));
-    PassOver([&] {
+    vb::PassOver([&] {
         if (!skin) vb::Raise(vb::err::ObjectVariableNotSet);
         const Skin s = SkinDeEstilo(gEstiloSkin);
         skin->LoadSkin(suite::gUtil().AgregaBarra(suite::App::Path()) + s.ruta, s.ini);
     });
-    PassOver([&] {
+    vb::PassOver([&] {
         if (skin) skin->SetApplyOptions(skin->ApplyOptions() | 1);
     });
-    PassOver([&] {
+    vb::PassOver([&] {
         if (skin) skin->ApplyWindow(Formulario);
     });
 
@@ -108,7 +108,7 @@ void AplicaEstiloFormulario(forms::Form& Formulario, bool Aplanar) {
     const double puntos = vb::Val(tamanio);
     for (forms::Control* c : Formulario.Controls()) {
         const std::string& tipo = c->TypeName();
-        PassOver([&] {
+        vb::PassOver([&] {
             if (!TomaFuente(tipo)) return;
             forms::Font f = c->Font();
             if (vb::EqualsNoCase(f.Name, "Marlett") || f.Size > 12) return;
@@ -118,50 +118,50 @@ void AplicaEstiloFormulario(forms::Form& Formulario, bool Aplanar) {
         });
         if (!Aplanar) continue;
         if (vb::EqualsNoCase(tipo, "TextBox")) {
-            PassOver([&] { c->SetProperty("BorderStyle", 0); });
+            vb::PassOver([&] { c->SetProperty("BorderStyle", 0); });
         } else if (vb::EqualsNoCase(tipo, "ComboBox")) {
-            PassOver([&] { c->SetProperty("Appearance", 0); });
+            vb::PassOver([&] { c->SetProperty("Appearance", 0); });
         } else if (vb::EqualsNoCase(tipo, "CommandButton")) {
             // Each property on its own: a button that refuses one still gets the other.
-            PassOver([&] { c->SetProperty("Style", 1); });
-            PassOver([&] { c->SetProperty("Appearance", 0); });
+            vb::PassOver([&] { c->SetProperty("Style", 1); });
+            vb::PassOver([&] { c->SetProperty("Appearance", 0); });
         }
     }
 }
 
 void InicializaBarraEstado(forms::StatusBar& Barra, const std::string& Mensaje) {
     int16_t ancho = 0;
-    PassOver([&] {
+    vb::PassOver([&] {
         if (Barra.Width() > 32767) vb::Raise(vb::err::Overflow);
         ancho = static_cast<int16_t>(Barra.Width());
     });
     auto panel = [&](const char* clave) -> forms::Panel& { return Barra.Panels().Item(clave); };
-    PassOver([&] { panel("MENSAJE").SetText(Mensaje); });
+    vb::PassOver([&] { panel("MENSAJE").SetText(Mensaje); });
 
     bool lleno = false;
-    PassOver([&] { lleno = !panel("SERVER").Text().empty(); });
+    vb::PassOver([&] { lleno = !panel("SERVER").Text().empty(); });
     if (lleno) return;
 
     for (int i = 1; i <= 7; ++i)
-        PassOver([&] { Barra.Panels().Item(i).SetWidth(ancho * kProporciones[i - 1]); });
-    PassOver([&] { panel("SERVER").SetText("Srv: " + gDB().gServidor); });
-    PassOver([&] {
+        vb::PassOver([&] { Barra.Panels().Item(i).SetWidth(ancho * kProporciones[i - 1]); });
+    vb::PassOver([&] { panel("SERVER").SetText("Srv: " + gDB().gServidor); });
+    vb::PassOver([&] {
         panel("USUARIO").SetText("Uid: " + (gUsuarioLogeado.empty() ? gDB().gUsuario : gUsuarioLogeado));
     });
-    PassOver([&] {
+    vb::PassOver([&] {
         panel("BASEDEDATOS").SetText("Db: " + gDB().gDBName);
         panel("BASEDEDATOS").SetToolTipText("Db: " + gDB().gDBName);
     });
 
-    PassOver([&] {
+    vb::PassOver([&] {
         if (gCaja.empty()) gCaja = "1";
     });
     std::string descripcion;
-    PassOver([&] {
+    vb::PassOver([&] {
         descripcion = vb::TextOf(
             gDB().DatosTabla("@Admin_V_TA_Cajas", gCaja, "Descripcion", "IdCajas", 8, "", true, true));
     });
-    PassOver([&] {
+    vb::PassOver([&] {
         if (!vb::Trim(descripcion).empty()) return;
         // A till that already exists fails against the table's key; that is
         // no error here.
@@ -170,17 +170,17 @@ void InicializaBarraEstado(forms::StatusBar& Barra, const std::string& Mensaje) 
                           gDB().SQLValue("CAJA " + gCaja, "'") + ")";
         gDB().EjecutaConsultaSQL(sql);
     });
-    PassOver([&] {
+    vb::PassOver([&] {
         const std::string caja =
             vb::TextOf(gDB().DatosTabla("V_TA_Cajas", gCaja, "Descripcion", "IdCajas", 8, "", true, true));
         panel("CAJA").SetText(gCaja + " " + caja);
     });
 
-    PassOver([&] {
+    vb::PassOver([&] {
         const suite::AppVersion v = suite::App::Version();
         panel("VERSION").SetText("V." + std::to_string(v.Major) + "." + std::to_string(v.Minor) + "." +
                                  std::to_string(v.Revision));
     });
     for (const char* clave : {"SERVER", "USUARIO", "BASEDEDATOS", "CAJA"})
-        PassOver([&] { panel(clave).SetToolTipText(panel(clave).Text()); });
+        vb::PassOver([&] { panel(clave).SetToolTipText(panel(clave).Text()); });
 }

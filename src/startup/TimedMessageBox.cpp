@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "forms/Host.h"
-#include "startup/PassOver.h"
+#include "runtime/ErrorSteps.h"
 #include "startup/StockPictures.h"
 
 namespace {
@@ -70,9 +70,9 @@ void FrmMsgBox::ActualizarLeyenda() {
 }
 
 void FrmMsgBox::Form_Load() {
-    PassOver([&] { CenterOnScreen(); });
-    PassOver([&] { SetCaption(Titulo); });
-    PassOver([&] { lblMensaje.SetCaption(Mensaje); });
+    vb::PassOver([&] { CenterOnScreen(); });
+    vb::PassOver([&] { SetCaption(Titulo); });
+    vb::PassOver([&] { lblMensaje.SetCaption(Mensaje); });
 }
 
 void FrmMsgBox::Form_Activate() {
@@ -113,17 +113,17 @@ int ImagenDeEstilo(int16_t Estilo) {
 }
 
 void MsgBoxTemporal(const std::string& Mensaje, int16_t Estilo, const std::string& Titulo, int16_t Espera) {
-    PassOver([&] {
+    vb::PassOver([&] {
         Caja().Mensaje = Mensaje;
         Caja().Titulo = Titulo;
         Caja().Espera = Espera;
     });
-    PassOver([&] {
+    vb::PassOver([&] {
         for (forms::Image& img : Caja().Image1) img.SetVisible(false);
         Caja().Image1(ImagenDeEstilo(Estilo)).SetVisible(true);
     });
-    PassOver([&] { Caja().Show(forms::vbModal); });
-    PassOver([&] {
+    vb::PassOver([&] { Caja().Show(forms::vbModal); });
+    vb::PassOver([&] {
         if (Instancia() && Instancia()->IsLoaded()) Instancia()->Unload();
         Instancia().reset();
     });

@@ -23,6 +23,7 @@
 #include "testing/SqliteFile.h"
 #include "testing/ScopedEnv.h"
 #include "testing/TempDir.h"
+#include "support/ProcessState.h"
 
 namespace {
 
@@ -30,17 +31,7 @@ namespace fs = std::filesystem;
 
 using testing_support::ScopedEnv;
 
-void ReiniciaPrograma() {
-    ResetDatabaseInstances();
-    ResetGlobals();
-    ResetConsulta();
-    suite::ReleaseSuite();
-    ResetConfiguracion();
-    gConfidencialidad = false;
-    SetProcessCommandLine("");
-    suite::App::Reset();
-    ado::DataSources::SetPath("");
-}
+void ReiniciaPrograma() { test_support::ResetProcessState(); }
 
 class DemoStartupTest : public ::testing::Test {
 protected:

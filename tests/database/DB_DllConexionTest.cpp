@@ -23,6 +23,8 @@ protected:
             "INSERT INTO TA_USUARIOS (Nombre, Administrador) VALUES ('ANA', 1);"
             "INSERT INTO TA_USUARIOS (Nombre, Administrador) VALUES ('PEPE', 0);"
             "INSERT INTO TA_USUARIOS (Nombre, Administrador) VALUES ('NULO', NULL);");
+        // Start-up's wiring: the database class asks through the login dialog.
+        frmAcceso::InstalaComoDialogoConexion();
         db.gServidor = DatabaseFixture::kServidor;
         db.gDBName = DatabaseFixture::kBase;
         db.gUsuario = "sa";
@@ -185,6 +187,12 @@ TEST_P(Conexion, OracleChosenInTheDialogBuildsTheOracleString) {
     EXPECT_EQ(db.gProveedor, "OraOLEDB.Oracle.1");
     EXPECT_EQ(db.gServidor, "#LOCAL");
     EXPECT_EQ(db.gConnString, "Provider=OraOLEDB.Oracle.1;Data Source=OSTRANA;User Id=;Password=;");
+}
+
+TEST_P(Conexion, WithoutALoginDialogTheParametersReadAsCancelled) {
+    InstalaDialogoConexion({});
+    db.OpenServerADODB(true);
+    EXPECT_FALSE(db.gOpenFlag);
 }
 
 INSTANTIATE_PROVIDERS(Conexion);

@@ -10,6 +10,7 @@
 #include "ado/FaultInjection.h"
 #include "suite/App.h"
 #include "testing/SchemaLoader.h"
+#include "support/DatabaseState.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +34,7 @@ void RegistraDriverOdbc() {
 }  // namespace
 
 DatabaseFixture::DatabaseFixture(Proveedor p) : proveedor(p) {
-    ResetDatabaseInstances();
+    test_support::ResetDatabaseState();
     testing_support::BuildDatabase(dir / (std::string(kBase) + ".db"), testing_support::DatabaseKind::Main, false);
     if (proveedor == Proveedor::Sqlite) {
         EscribeMapa(std::string("[") + kServidor + "]\nfolder=" + dir.Path().string() + "\n");
@@ -49,10 +50,7 @@ DatabaseFixture::DatabaseFixture(Proveedor p) : proveedor(p) {
 }
 
 DatabaseFixture::~DatabaseFixture() {
-    ResetDatabaseInstances();
-    ado::FaultInjector::DisarmAll();
-    ado::DataSources::SetPath("");
-    suite::App::Reset();
+    test_support::ResetDatabaseState();
     archivo_.reset();
 }
 

@@ -19,6 +19,7 @@
 #include "testing/DemoData.h"
 #include "testing/SchemaLoader.h"
 #include "testing/TempDir.h"
+#include "support/DatabaseState.h"
 
 namespace fs = std::filesystem;
 
@@ -46,14 +47,15 @@ protected:
                                                << datos.string() << "\n";
         ado::DataSources::SetPath((dir / "datasources.ini").string());
         std::ofstream(programa / kArchivoInstalacion) << "[BaseDeDatos]\r\nUsuario=sa\r\nClave=clave\r\n";
-        ResetDatabaseInstances();
-        gUsuarioLogeado.clear();
-        gClaveUsuario.clear();
+        test_support::ResetDatabaseState();
+        suite::App::SetPath(programa.string());
+        suite::App::SetTitle("Variaciones de Precios");
+        ado::DataSources::SetPath((dir / "datasources.ini").string());
+        // Start-up's wiring: the database class asks through the login dialog.
+        frmAcceso::InstalaComoDialogoConexion();
     }
     void TearDown() override {
-        ResetDatabaseInstances();
-        ado::DataSources::SetPath("");
-        suite::App::Reset();
+        test_support::ResetDatabaseState();
         unsetenv("XDG_DESKTOP_DIR");
     }
 
@@ -380,6 +382,60 @@ TEST_F(FrmAccesoTest, CancellingTheRetriedRegistrationCancelsTheLogin) {
     ASSERT_FALSE(host.Messages().empty());
     EXPECT_EQ(host.Messages().back().prompt,
               "NO SE PUDO CONECTAR AL SERVIDOR nowhere VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO");
+}
+
+// Running a command line from the dialog: started without a shell, waited
+// for with the message loop running.
+class EjecutarCmdRegDBTest : public ::testing::Test {
+protected:
+    testing_support::TempDir dir{"cmd-regdb"};
+    forms::ScriptedHost host;
+    forms::HostScope usa{host};
+    frmAcceso d;
+    std::string error = "sin tocar";
+};
+
+TEST_F(EjecutarCmdRegDBTest, ACommandThatEndsAtOnceReturnsTrue) {
+    // The quoted argument reaches the program as one argument, blanks and
+    // shell characters included.
+    const fs::path salida = dir / "con blancos;$(x).txt";
+    EXPECT_TRUE(d.EjecutarCmdRegDB("touch \"" + salida.string() + "\"", error));
+    EXPECT_TRUE(fs::exists(salida));
+    EXPECT_EQ(error, "sin tocar");
+}
+
+class Espera : public forms::Form {
+public:
+    Espera() : forms::Form("Espera") {}
+    forms::Timer& tmrSenal = New<forms::Timer>("tmrSenal");
+};
+
+TEST_F(EjecutarCmdRegDBTest, TheWaitLetsTheMessageLoopRun) {
+    // The command ends once a window's timer has left a signal file, which
+    // only the message loop can make happen while the dialog waits (it gives
+    // up after five seconds).
+    const fs::path senal = dir / "senal";
+    Espera ventana;
+    ventana.tmrSenal.OnTimer = [&] { std::ofstream(senal) << "1"; };
+    ventana.tmrSenal.SetInterval(20);
+    ventana.Load();
+    const std::string espera =
+        "sh -c \"i=0; while test ! -e $0 -a $i -lt 500; do sleep 0.01; i=$((i+1)); done\" " + senal.string();
+    EXPECT_TRUE(d.EjecutarCmdRegDB(espera, error));
+    EXPECT_TRUE(fs::exists(senal));
+    EXPECT_GT(host.DoEventsCount(), 0);
+    ventana.Unload();
+}
+
+TEST_F(EjecutarCmdRegDBTest, ACommandThatCannotStartReturnsFalseWithTheMessage) {
+    for (const std::string linea : {std::string("/no/existe/programa --x"), std::string(""),
+                                    (dir / "no-ejecutable").string()}) {
+        SCOPED_TRACE(linea);
+        std::ofstream(dir / "no-ejecutable") << "texto\n";
+        error.clear();
+        EXPECT_FALSE(d.EjecutarCmdRegDB(linea, error));
+        EXPECT_EQ(error, "Error al ejecutar el comando");
+    }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "testing/SqliteFile.h"
 #include "testing/ScopedEnv.h"
 #include "testing/TempDir.h"
+#include "support/ProcessState.h"
 
 namespace core_test {
 
@@ -57,15 +58,7 @@ inline std::string LeeArchivo(const fs::path& archivo) {
     return s.str();
 }
 
-inline void ReiniciaPrograma() {
-    ResetDatabaseInstances();
-    ResetGlobals();
-    ResetConsulta();
-    suite::ReleaseSuite();
-    ResetConfiguracion();
-    gConfidencialidad = false;
-    SetProcessCommandLine("");
-}
+inline void ReiniciaPrograma() { test_support::ResetProcessState(); }
 
 class Fixture {
 public:
@@ -87,8 +80,6 @@ public:
         main_.reset();
         stats_.reset();
         ReiniciaPrograma();
-        ado::DataSources::SetPath("");
-        suite::App::Reset();
     }
     Fixture(const Fixture&) = delete;
     Fixture& operator=(const Fixture&) = delete;

@@ -82,7 +82,7 @@ TEST_F(ManejoErroresTest, WithoutRoutineTitleAndLineNameNone) {
 }
 
 TEST_F(ManejoErroresTest, OkOnlyButtonsGiveOneAndAnEmptyAnswerWord) {
-    EXPECT_EQ(ManejoErrores(vb::RuntimeError(13, "Type mismatch"), 0, std::optional<vb::Variant>("X")), 1);
+    EXPECT_EQ(ManejoErrores(vb::RuntimeError(13, "Type mismatch"), 0, "X"), 1);
     EXPECT_EQ(host.Messages()[0].buttons, 0);
     const std::string log = ReadLog(temporal / "TVERR.LOG");
     EXPECT_TRUE(log.ends_with(" Respondió : \r\n")) << log;
@@ -90,7 +90,7 @@ TEST_F(ManejoErroresTest, OkOnlyButtonsGiveOneAndAnEmptyAnswerWord) {
 
 TEST_F(ManejoErroresTest, BoxThatCannotBeShownGivesZeroAndStillLogs) {
     host.AnswerNext(forms::vbRetry);  // not offered by an OK-only box: the host refuses it
-    EXPECT_EQ(ManejoErrores(vb::RuntimeError(13, "Type mismatch"), 0, std::optional<vb::Variant>("X")), 0);
+    EXPECT_EQ(ManejoErrores(vb::RuntimeError(13, "Type mismatch"), 0, "X"), 0);
     EXPECT_TRUE(ReadLog(temporal / "TVERR.LOG").ends_with(" Respondió : \r\n"));
 }
 
@@ -98,7 +98,7 @@ TEST_F(ManejoErroresTest, AnswersAreLoggedInTurn) {
     host.AnswerNext(3);
     host.AnswerNext(7);
     EXPECT_EQ(ManejoErrores(vb::RuntimeError(6, "Overflow"), "Uno"), 3);
-    EXPECT_EQ(ManejoErrores(vb::RuntimeError(6, "Overflow"), 4 + 32, std::optional<vb::Variant>("Dos")), 7);
+    EXPECT_EQ(ManejoErrores(vb::RuntimeError(6, "Overflow"), 4 + 32, "Dos"), 7);
     const std::string log = ReadLog(temporal / "TVERR.LOG");
     const auto first = log.find("- Uno Mensaje");
     const auto second = log.find("- Dos Mensaje");

@@ -19,6 +19,7 @@
 #include "testing/TempDir.h"
 
 #include "startup_fixture.h"
+#include "support/ProcessState.h"
 
 namespace services_test {
 
@@ -29,9 +30,7 @@ public:
     static constexpr const char* kServidor = "LOCAL";
 
     explicit Fixture(vb::Locale locale = vb::Locale::enUS()) : locale_(std::move(locale)) {
-        ResetDatabaseInstances();
-        ResetGlobals();
-        suite::ReleaseSuite();
+        test_support::ResetProcessState();
         startup_test::BuildMainDatabase(dir, kServidor);
         host.SetNow(vb::DateTime::fromParts(2025, 12, 15, 10, 30, 45));
         // Armed before the connection opens, so a test can make the server
@@ -46,11 +45,7 @@ public:
     }
     ~Fixture() {
         main_.reset();
-        ado::FaultInjector::DisarmAll();
-        ResetDatabaseInstances();
-        ResetGlobals();
-        suite::ReleaseSuite();
-        startup_test::ResetPaths();
+        test_support::ResetProcessState();
     }
 
     bool Conectada() const { return gDB().gOpenFlag; }

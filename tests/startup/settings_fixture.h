@@ -19,26 +19,18 @@
 #include "testing/TempDir.h"
 
 #include "startup_fixture.h"
+#include "support/ProcessState.h"
 
 namespace settings_test {
 
 using startup_test::ScopedEnv;
-
-inline void ResetProgramValues() {
-    ResetConfiguracion();
-    gColorLetra = 0;
-    gColorFondo = 16777215;
-    gConfidencialidad = false;
-    gUsuarioLogeado.clear();
-}
 
 class Fixture {
 public:
     static constexpr const char* kServidor = "LOCAL";
 
     explicit Fixture(vb::Locale locale = vb::Locale::enUS()) : locale_(std::move(locale)) {
-        ResetDatabaseInstances();
-        ResetProgramValues();
+        test_support::ResetProcessState();
         startup_test::BuildMainDatabase(dir, kServidor);
         host.FailOnUnexpectedMessage(true);
         host.SetNow(vb::DateTime::fromParts(2025, 12, 15, 10, 30, 0));
@@ -47,9 +39,7 @@ public:
     ~Fixture() {
         main_.reset();
         stats_.reset();
-        ResetDatabaseInstances();
-        ResetProgramValues();
-        startup_test::ResetPaths();
+        test_support::ResetProcessState();
     }
 
     void Conecta(DB_Dll& db, const std::string& base) {

@@ -28,10 +28,4 @@ inline void BuildMainDatabase(const testing_support::TempDir& dir, const char* s
     suite::App::SetPath(dir.Path().string());
 }
 
-// Undoes the paths BuildMainDatabase set.
-inline void ResetPaths() {
-    ado::DataSources::SetPath("");
-    suite::App::Reset();
-}
-
 }  // namespace startup_test

@@ -125,6 +125,9 @@ UiHost* CurrentHost();
 UiHost* SetHost(UiHost* host);
 // The current host; std::logic_error when none is set.
 UiHost& Host();
+// The program's clock: the host's present time, the system clock when no
+// host is set (tools, benchmarks). Every routine reads the time through it.
+inline vb::DateTime Now() { return CurrentHost() ? CurrentHost()->Now() : vb::DateTime::now(); }
 
 // Installs a host for the life of the scope.
 class HostScope {

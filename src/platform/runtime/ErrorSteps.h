@@ -8,7 +8,11 @@
 //   steps.run([&] { ... });
 //   steps.run([&] { ... });
 //   if (steps.left()) return;
+//
+// A step whose failure must never reach the caller (closing what may be
+// closed, cosmetic steps of a dialog) runs under PassOver instead.
 
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -53,5 +57,14 @@ private:
     long lastError_ = 0;
     int lastAnswer_ = 0;
 };
+
+// Runs a step and drops any error it raises; the caller goes on with its next step.
+template <class F>
+void PassOver(F&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
 
 }  // namespace vb
