@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <climits>
 #include <filesystem>
 #include <map>
@@ -29,6 +30,62 @@ long changedRows(sqlite3* db, long totalBefore) {
     if (delta <= 0) return 0;
     long direct = sqlite3_changes(db);
     return direct > 0 ? direct : delta;
+}
+
+// Literals compared or assigned with "=" or "<>" after the statement's
+// WHERE or SET become bound values, so the per-row statements that differ
+// only in them share one compiled statement. The select list is left alone
+// (its text names the columns); statements with placeholders, comments or
+// other kinds of statement are not touched. False when nothing was taken.
+bool Parameterize(const std::string& sql, std::string& shape, std::vector<vb::Variant>& values) {
+    const std::vector<Token> tokens = Tokenize(sql);
+    size_t length = 0;
+    for (const Token& t : tokens) {
+        length += t.text.size();
+        if (t.kind == Tok::Param || t.kind == Tok::Comment) return false;
+        if (t.kind == Tok::Op && (t.text == "@" || t.text == ":" || t.text == "$")) return false;
+    }
+    if (length != sql.size()) return false;  // an N'' literal: its prefix is not in the tokens
+    size_t first = 0;
+    while (first < tokens.size() && IsSpace(tokens[first])) ++first;
+    if (first == tokens.size() ||
+        !(IsWord(tokens[first], "SELECT") || IsWord(tokens[first], "UPDATE") || IsWord(tokens[first], "DELETE")))
+        return false;
+    int depth = 0;
+    bool active = false;
+    const Token* previous = nullptr;
+    shape.clear();
+    shape.reserve(sql.size());
+    values.clear();
+    for (const Token& t : tokens) {
+        bool taken = false;
+        if (t.kind == Tok::LParen) ++depth;
+        else if (t.kind == Tok::RParen) --depth;
+        else if (depth == 0 && (IsWord(t, "WHERE") || IsWord(t, "SET"))) active = true;
+        else if (active && previous && previous->kind == Tok::Op && (previous->text == "=" || previous->text == "<>") &&
+                 values.size() < 100) {
+            if (t.kind == Tok::String) {
+                values.emplace_back(StringValue(t));
+                taken = true;
+            } else if (t.kind == Tok::Number && !t.text.empty() &&
+                       t.text.find_first_of("xX") == std::string::npos) {
+                const char* b = t.text.data();
+                const char* e = b + t.text.size();
+                if (t.text.find_first_of(".eE") == std::string::npos) {
+                    int64_t n = 0;
+                    auto r = std::from_chars(b, e, n);
+                    if (r.ec == std::errc() && r.ptr == e) values.emplace_back(n), taken = true;
+                } else {
+                    double d = 0;
+                    auto r = std::from_chars(b, e, d);
+                    if (r.ec == std::errc() && r.ptr == e) values.emplace_back(d), taken = true;
+                }
+            }
+        }
+        shape += taken ? std::string("?") : t.text;
+        if (!IsSpace(t)) previous = &t;
+    }
+    return !values.empty();
 }
 
 class SqliteProvider : public Provider {
@@ -192,6 +249,22 @@ public:
 
     StepResult run(const std::string& sql, const std::vector<vb::Variant>& params) override {
         requireOpen();
+        if (params.empty()) {
+            std::string shape;
+            std::vector<vb::Variant> values;
+            if (Parameterize(sql, shape, values)) {
+                sqlite3_stmt* stmt = nullptr;
+                try {
+                    stmt = cached(shape);
+                } catch (const ProviderFailure&) {
+                    // The statement as written reports its own fault below.
+                }
+                if (stmt) {
+                    bind(stmt, values, [](const vb::Variant& v) -> const vb::Variant& { return v; });
+                    return stepAll(stmt);
+                }
+            }
+        }
         sqlite3_stmt* stmt = cached(sql);
         bind(stmt, params, [](const vb::Variant& v) -> const vb::Variant& { return v; });
         return stepAll(stmt);

@@ -102,6 +102,42 @@ TEST_F(ConnectionTest, ParametersAreBoundNotSpliced) {
     EXPECT_EQ(ErrorNumberOf([&] { cn.Execute("SELECT * FROM MA_ARTICULOS WHERE Costo > ?"); }), -2147217904);
 }
 
+// The same statement shape run row after row with other values (the engine
+// compiles it once) still reads and writes each row's own values.
+TEST_F(ConnectionTest, StatementsDifferingOnlyInValuesKeepEachRowsValues) {
+    const struct {
+        const char* id;
+        const char* descripcion;
+        const char* costo;
+        long stock;
+    } rows[] = {{"A01", "O''Hara", "12.5", 7}, {"A02", "dos", "3", 0}, {"A03", "tres = ''x''", "0.125", 12}};
+    for (const auto& r : rows) {
+        long n = 0;
+        cn.Execute(std::string("UPDATE MA_ARTICULOS SET Descripcion = '") + r.descripcion + "', Costo = " + r.costo +
+                       ", Stock = " + std::to_string(r.stock) + " WHERE IdArticulo = '" + Pad(r.id) + "'",
+                   &n);
+        EXPECT_EQ(n, 1) << r.id;
+    }
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.id);
+        auto rs = cn.Execute(std::string("SELECT 'k' + IdArticulo, Descripcion, Costo, Stock FROM MA_ARTICULOS WHERE "
+                                         "IdArticulo = '") + Pad(r.id) + "' AND Stock <> -1");
+        ASSERT_FALSE(rs->Eof());
+        auto plain = cn.Execute("SELECT 'k' + IdArticulo FROM MA_ARTICULOS");
+        EXPECT_EQ(rs->Fields(0L).Name(), plain->Fields(0L).Name());
+        EXPECT_EQ(rs->Fields(0L).Value(), vb::Variant("k" + Pad(r.id)));
+        std::string d = r.descripcion;
+        for (size_t q = d.find("''"); q != std::string::npos; q = d.find("''", q + 1)) d.erase(q, 1);
+        EXPECT_EQ(rs->Fields(1L).Value(), vb::Variant(d));
+        EXPECT_DOUBLE_EQ(rs->Fields(2L).Value().toDouble(), std::stod(r.costo));
+        EXPECT_EQ(rs->Fields(3L).Value().toLong(), r.stock);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MA_ARTICULOS WHERE Stock = 12 OR Descripcion = 'dos'"), 2);
+    EXPECT_EQ(ErrorNumberOf([&] { cn.Execute("SELECT * FROM MA_ARTICULOS WHERE NoColumna = 'x'"); }),
+              vb::err::SyntaxError);
+    EXPECT_NE(cn.Errors()[0].Description().find("NoColumna"), std::string::npos);
+}
+
 TEST_F(ConnectionTest, TransactionsCommitAndRollBack) {
     EXPECT_EQ(cn.BeginTrans(), 1);
     EXPECT_EQ(ErrorNumberOf([&] { cn.BeginTrans(); }), ado::err::TransactionExists);
