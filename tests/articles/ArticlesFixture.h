@@ -19,6 +19,7 @@
 #include "testing/ScopedEnv.h"
 #include "testing/SqliteFile.h"
 #include "testing/TempDir.h"
+#include "support/ProcessState.h"
 
 namespace articles_test {
 
@@ -35,8 +36,7 @@ inline std::string Sql(const std::string& texto) {
 class Fixture {
 public:
     explicit Fixture(vb::Locale locale = vb::Locale::enUS()) : locale_(std::move(locale)) {
-        ResetDatabaseInstances();
-        ResetConfiguracion();
+        test_support::ResetProcessState();
         testing_support::BuildDatabase(dir / "OSTRANA.db", testing_support::DatabaseKind::Main, false);
         std::ofstream(dir / "datasources.ini") << "[LOCAL]\nfolder=" << dir.Path().string() << "\n";
         ado::DataSources::SetPath((dir / "datasources.ini").string());
@@ -54,8 +54,7 @@ public:
     }
     ~Fixture() {
         main.reset();
-        ResetDatabaseInstances();
-        ResetConfiguracion();
+        test_support::ResetProcessState();
         ado::DataSources::SetPath("");
         suite::App::Reset();
     }
