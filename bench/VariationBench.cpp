@@ -384,9 +384,31 @@ void Measure(long n) {
     for (const Pass& p : passes) {
         std::printf("  %s\n", p.name);
         const RunFigures run = MeasureChild(a, mapA, p.list);
-        const double base = Baseline(b, a, p.table, p.where, p.keys, p.targets);
-        std::vector<std::string> all{"OSTRANA", "POS1", "POS2", "GRUPO"};
-        const bool same = Same(a, b, p.table, p.where, p.keys, all);
+        // The baseline's tables of rows live in a child of their own: a child
+        // forked later would count them in its peak memory.
+        double base = -1;
+        int sameFlag = 0;
+        const fs::path baseFile = root / "baseline.txt";
+        std::fflush(stdout);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const double s = Baseline(b, a, p.table, p.where, p.keys, p.targets);
+            const bool igual = Same(a, b, p.table, p.where, p.keys, {"OSTRANA", "POS1", "POS2", "GRUPO"});
+            if (FILE* f = std::fopen(baseFile.c_str(), "w")) {
+                std::fprintf(f, "%.6f %d\n", s, igual ? 1 : 0);
+                std::fclose(f);
+            }
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (FILE* f = std::fopen(baseFile.c_str(), "r")) {
+            if (std::fscanf(f, "%lf %d", &base, &sameFlag) != 2) base = -1;
+            std::fclose(f);
+        }
+        if (base < 0) throw std::runtime_error("the baseline failed");
+        const bool same = sameFlag == 1;
         std::printf("    run %.2f s (%.0f rows/s), baseline %.2f s, ratio %.2f, peak RSS %.1f MB, same contents: %s\n",
                     run.seconds, n / (p.list ? 2.0 : 1.0) / run.seconds, base, run.seconds / base,
                     run.maxRssKb / 1024.0, same ? "yes" : "NO");
