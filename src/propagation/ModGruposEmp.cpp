@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -218,6 +219,10 @@ struct EstadoDestino {
 
 struct Corrida {
     std::map<std::string, EstadoDestino> destinos;
+    // The group-server settings, read at the run's first change: seven
+    // settings reads per replicated row otherwise.
+    std::map<std::string, bool> tablasEnGrupo;
+    std::optional<Objetivo> servidorGrupo;
 };
 
 std::unique_ptr<Corrida> gCorrida;
@@ -566,7 +571,14 @@ void Replica(std::string& NombreTabla, int32_t Operacion, const std::array<const
         MarcaPendiente(o, estado, cambio);
     }
     pasos.run([&] {
-        if (TablaEnGrupoEmpresas(cambio.tabla)) objetivos.push_back(ServidorGrupo());
+        Corrida& corrida = *gCorrida;
+        const std::string clave = vb::UCase(cambio.tabla);
+        auto enGrupo = corrida.tablasEnGrupo.find(clave);
+        if (enGrupo == corrida.tablasEnGrupo.end())
+            enGrupo = corrida.tablasEnGrupo.emplace(clave, TablaEnGrupoEmpresas(cambio.tabla)).first;
+        if (!enGrupo->second) return;
+        if (!corrida.servidorGrupo) corrida.servidorGrupo = ServidorGrupo();
+        objetivos.push_back(*corrida.servidorGrupo);
     });
 
     for (size_t i = 0; i < objetivos.size(); ++i) {

@@ -16,7 +16,8 @@
 // - Inside a run (CorridaReplicacion) a target found unreachable is not tried
 //   again: each later change for it is logged and flagged at once, and the
 //   operator is told once per point of sale. Target connections stay open
-//   for the length of the run.
+//   for the length of the run, and the group-server settings are read at its
+//   first change.
 // - A copy (operation 1 or 2) whose condition selects more than one source
 //   row, and a call with neither key values nor condition, are refused and
 //   logged before any target is touched.
