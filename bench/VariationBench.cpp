@@ -366,7 +366,12 @@ void Measure(long n) {
     const fs::path b = root / "baseline";
     const fs::path mapA = Install(a, n);
     Install(b, n);
-    std::printf("N = %ld\n", n);
+    // VAR_BENCH_DEAD_POS=1: the run's second point of sale names a database
+    // that does not exist, so every change for it is logged and flagged
+    // instead of sent; the baseline then leaves it alone as well.
+    const bool deadPos = std::getenv("VAR_BENCH_DEAD_POS") != nullptr;
+    if (deadPos) Db(testing_support::DatabaseFile(a, "OSTRANA")).exec("UPDATE V_TA_TPV SET Dbname = 'NOEXISTE' WHERE Dbname = 'POS2'");
+    std::printf("N = %ld%s\n", n, deadPos ? " (POS2 does not answer)" : "");
 
     struct Pass {
         const char* name;
@@ -376,7 +381,8 @@ void Measure(long n) {
         std::vector<std::string> targets;
     };
     const Pass passes[] = {
-        {"article master", false, "V_MA_ARTICULOS", "", 1, {"POS1", "POS2", "GRUPO"}},
+        {"article master", false, "V_MA_ARTICULOS", "", 1,
+         deadPos ? std::vector<std::string>{"POS1", "GRUPO"} : std::vector<std::string>{"POS1", "POS2", "GRUPO"}},
         // The list view belongs to no replicated group and is not in GRP_Tablas:
         // the run hands every row to the replication, which reaches no target.
         {"sale list 90", true, "V_MA_PRECIOS", " WHERE IdLista = '  90'", 3, {}},
