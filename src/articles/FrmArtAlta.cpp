@@ -5,6 +5,7 @@
 #include "articles/ElCodigo.h"
 #include "database/DB_Dll.h"
 #include "forms/Host.h"
+#include "pricing/ProgramasSuite.h"
 #include "runtime/Strings.h"
 #include "startup/FormValues.h"
 #include "startup/Globals.h"
@@ -50,10 +51,7 @@ FrmArtAlta& FrmArtAlta::Instancia() {
 
 void FrmArtAlta::LiberaInstancia() { InstanciaPrograma().reset(); }
 
-bool FrmArtAlta::EsProgramaDeCompras() {
-    const std::string exe = suite::App::EXEName();
-    return vb::EqualsNoCase(exe, "COMPRAS") || vb::EqualsNoCase(exe, "COMPRASMOSTRADOR");
-}
+bool FrmArtAlta::EsProgramaDeCompras() { return pricing::EsProgramaCompras(suite::App::EXEName()); }
 
 FrmArtAlta::FrmArtAlta() : forms::Form("FrmArtAlta") {
     SetCaption("Articulos");
