@@ -19,6 +19,7 @@
 #include "testing/ScopedEnv.h"
 #include "testing/SqliteFile.h"
 #include "testing/TempDir.h"
+#include "support/MainDatabase.h"
 #include "support/ProcessState.h"
 
 namespace articles_test {
@@ -38,18 +39,9 @@ public:
     explicit Fixture(vb::Locale locale = vb::Locale::enUS()) : locale_(std::move(locale)) {
         test_support::ResetProcessState();
         testing_support::BuildDatabase(dir / "OSTRANA.db", testing_support::DatabaseKind::Main, false);
-        std::ofstream(dir / "datasources.ini") << "[LOCAL]\nfolder=" << dir.Path().string() << "\n";
-        ado::DataSources::SetPath((dir / "datasources.ini").string());
-        suite::App::SetPath(dir.Path().string());
+        test_support::MapeaServidorLocal(dir);
         host.FailOnUnexpectedMessage(true);
-        DB_Dll& db = gDB();
-        db.gServidor = "LOCAL";
-        db.gDBName = "OSTRANA";
-        db.gUsuario = "sa";
-        db.gUserPassWord = "";
-        db.OpenServerADODB(false, 3, "", false, true);
-        EXPECT_TRUE(db.gOpenFlag);
-        db.gEsAdmin = true;
+        EXPECT_TRUE(test_support::ConectaAdministrador());
         main = std::make_unique<testing_support::SqliteFile>(dir / "OSTRANA.db");
     }
     ~Fixture() {

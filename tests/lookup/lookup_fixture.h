@@ -24,6 +24,7 @@
 #include "testing/ScopedEnv.h"
 #include "testing/SqliteFile.h"
 #include "testing/TempDir.h"
+#include "support/MainDatabase.h"
 
 namespace lookup_test {
 
@@ -35,19 +36,10 @@ protected:
         ResetConfiguracion();
         gUsuarioLogeado = "ADMIN";
         testing_support::BuildDatabase(dir / "OSTRANA.db", testing_support::DatabaseKind::Main, true);
-        std::ofstream(dir / "datasources.ini") << "[LOCAL]\nfolder=" << dir.Path().string() << "\n";
-        ado::DataSources::SetPath((dir / "datasources.ini").string());
-        suite::App::SetPath(dir.Path().string());
+        test_support::MapeaServidorLocal(dir);
         host.FailOnUnexpectedMessage(true);
         host.SetScreenSize(19200, 10800);
-        DB_Dll& db = gDB();
-        db.gServidor = "LOCAL";
-        db.gDBName = "OSTRANA";
-        db.gUsuario = "sa";
-        db.gUserPassWord = "";
-        db.OpenServerADODB(false, 3, "", false, true);
-        ASSERT_TRUE(db.gOpenFlag);
-        db.gEsAdmin = true;
+        ASSERT_TRUE(test_support::ConectaAdministrador());
         NuevaConsulta();
         CreaMascarasDefault();
     }

@@ -20,6 +20,7 @@
 #include "testing/SchemaLoader.h"
 #include "testing/SqliteFile.h"
 #include "testing/TempDir.h"
+#include "support/MainDatabase.h"
 
 namespace vouchers_test {
 
@@ -33,19 +34,10 @@ protected:
         std::stringstream texto;
         texto << sql.rdbuf();
         Main().Execute(texto.str());
-        std::ofstream(dir / "datasources.ini") << "[LOCAL]\nfolder=" << dir.Path().string() << "\n";
-        ado::DataSources::SetPath((dir / "datasources.ini").string());
-        suite::App::SetPath(dir.Path().string());
+        test_support::MapeaServidorLocal(dir);
         host.FailOnUnexpectedMessage(true);
         host.SetNow(vb::DateTime::fromParts(2025, 3, 10, 18, 30, 0));
-        DB_Dll& db = gDB();
-        db.gServidor = "LOCAL";
-        db.gDBName = "OSTRANA";
-        db.gUsuario = "sa";
-        db.gUserPassWord = "";
-        db.OpenServerADODB(false, 3, "", false, true);
-        ASSERT_TRUE(db.gOpenFlag);
-        db.gEsAdmin = true;
+        ASSERT_TRUE(test_support::ConectaAdministrador());
     }
     void TearDown() override {
         ResetDatabaseInstances();
