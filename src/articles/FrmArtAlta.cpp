@@ -24,12 +24,7 @@ std::unique_ptr<FrmArtAlta>& InstanciaPrograma() {
     return instancia;
 }
 
-std::string Dato(const std::string& clave) {
-    std::string aux;
-    return Cfg(clave, aux, "DATOS");
-}
-
-bool EsSi(const std::string& clave) { return vb::EqualsNoCase(vb::Trim(Dato(clave)), "SI"); }
+bool EsSi(const std::string& clave) { return vb::EqualsNoCase(vb::Trim(CfgDatos(clave)), "SI"); }
 
 // Runs a step and passes over its failure: reset, activation, focus and key
 // handlers go on with the next step.
@@ -254,11 +249,11 @@ forms::CheckBox& FrmArtAlta::CasillaDe(const std::string& columna) {
 void FrmArtAlta::Form_Load() {
     if (DesdeConsulta) Label1.SetVisible(false);
     Inicializa();
-    mRutaImagenes = vb::Trim(Dato("RutaImagenes"));
-    ChkBaseMaestra.SetValue(vb::Trim(Dato("WSArticulos")).empty() ? forms::vbUnchecked : forms::vbChecked);
+    mRutaImagenes = vb::Trim(CfgDatos("RutaImagenes"));
+    ChkBaseMaestra.SetValue(vb::Trim(CfgDatos("WSArticulos")).empty() ? forms::vbUnchecked : forms::vbChecked);
     ChkLimpiar.SetValue(LeeMantenerValores() ? forms::vbChecked : forms::vbUnchecked);
     mDigitosCodigo = 0;
-    for (char c : vb::Trim(Dato("TIPOEAN"))) {
+    for (char c : vb::Trim(CfgDatos("TIPOEAN"))) {
         if (c == 'C' || c == 'c') ++mDigitosCodigo;
     }
     if (mDigitosCodigo == 0) mDigitosCodigo = 5;
@@ -299,7 +294,7 @@ void FrmArtAlta::Inicializa() {
         lblPreciosIva.SetVisible(true);
     });
     Paso([&] {
-        if (mTasaIva == vb::Currency()) mTasaIva = suite::gUtil().ConvierteAMoneda(vb::Variant(Dato("PIVA")));
+        if (mTasaIva == vb::Currency()) mTasaIva = suite::gUtil().ConvierteAMoneda(vb::Variant(CfgDatos("PIVA")));
     });
     Paso([&] {
         if (EsProgramaDeCompras()) {
@@ -307,7 +302,7 @@ void FrmArtAlta::Inicializa() {
             pIdLista.clear();
             return;
         }
-        pIdLista = Dato("Velk_ListaPR");
+        pIdLista = CfgDatos("Velk_ListaPR");
         const vb::Variant nombre =
             gDB().DatosTablaParam("V_MA_PRECIOSCAB", vb::Variant(suite::gUtil().FormatoCodigo(std::string_view(pIdLista), 4)),
                                   "Nombre", "IdLista");

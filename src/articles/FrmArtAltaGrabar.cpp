@@ -29,11 +29,6 @@ struct Sentencia {
     ValoresSQL valores;
 };
 
-std::string Dato(const std::string& clave) {
-    std::string aux;
-    return Cfg(clave, aux, "DATOS");
-}
-
 std::string A(const std::string& texto, long ancho) {
     return suite::gUtil().FormatoCodigo(std::string_view(vb::Trim(texto)), ancho);
 }
@@ -45,7 +40,7 @@ vb::Variant Texto(const std::string& texto) { return vb::Variant(texto); }
 // operator) when it is not one of the classes 1 to 8, so no column name is
 // ever made of another text.
 std::string ClasePrecio(const char* clave) {
-    std::string clase = vb::Trim(Dato(clave));
+    std::string clase = vb::Trim(CfgDatos(clave));
     if (clase.empty()) return "1";
     if (clase.size() == 1 && clase[0] >= '1' && clase[0] <= '8') return clase;
     char texto[160];
@@ -305,7 +300,7 @@ void FrmArtAlta::AltaArticulos() {
         return;
     }
     pasos.run([&] {
-        pIdLista = Dato("Velk_ListaPR");
+        pIdLista = CfgDatos("Velk_ListaPR");
         if (pIdLista.empty()) return;
         const std::string lista = A(pIdLista, 4);
         const std::string nombre = vb::TextOf(util.ValorCampo(
@@ -472,7 +467,7 @@ void FrmArtAlta::ActualizarDatos() {
             if (EsProgramaDeCompras()) {
                 pIdLista.clear();
             } else {
-                pIdLista = Dato("Velk_ListaPR");
+                pIdLista = CfgDatos("Velk_ListaPR");
             }
             mListaPrecios = pIdLista;
             if (vb::Trim(mListaPrecios).empty()) return;
@@ -534,7 +529,7 @@ void FrmArtAlta::ActualizarDatos() {
 
     // The automatic barcode, for an article that has none.
     pasos.run([&] {
-        if (!vb::EqualsNoCase(vb::Trim(Dato("CodigoBarraAutomatico")), "SI")) return;
+        if (!vb::EqualsNoCase(vb::Trim(CfgDatos("CodigoBarraAutomatico")), "SI")) return;
         EjecutaSuelta({"UPDATE V_MA_ARTICULOS SET codigobarra = ? WHERE IdArticulo = ? AND "
                        "(codigobarra IS NULL OR LTRIM(RTRIM(codigobarra)) = '')",
                        {Texto(A(id, 25)), Texto(A(id, 25))}});

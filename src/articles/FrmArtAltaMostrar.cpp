@@ -20,11 +20,6 @@ void Sigue(F&& f) {
     }
 }
 
-std::string Dato(const std::string& clave) {
-    std::string aux;
-    return Cfg(clave, aux, "DATOS");
-}
-
 }  // namespace
 
 // Fills the window from the article row in mRsArticulo. Every step passes
@@ -33,7 +28,7 @@ void FrmArtAlta::AsignarDatos() {
     suite::ClsUtilidades& util = suite::gUtil();
     ado::Recordset& fila = *mRsArticulo;
     Sigue([&] {
-        mClaseVenta = Dato("ClasePrecioVenta");
+        mClaseVenta = CfgDatos("ClasePrecioVenta");
         if (vb::Trim(mClaseVenta).empty()) mClaseVenta = "1";
     });
     mExiste = true;
@@ -50,7 +45,7 @@ void FrmArtAlta::AsignarDatos() {
         LblProceso.Refresh();
     });
     Sigue([&] { CodArtNuevo = Campo("IdArticulo").Text(); });
-    Sigue([&] { pIdLista = Dato("Velk_ListaPR"); });
+    Sigue([&] { pIdLista = CfgDatos("Velk_ListaPR"); });
     Sigue([&] {
         const std::string columna = "Precio" + vb::Trim(mClaseVenta);
         if (!vb::Trim(pIdLista).empty()) {
@@ -75,7 +70,7 @@ void FrmArtAlta::AsignarDatos() {
     });
     Sigue([&] {
         const vb::Currency deLaFila = util.ConvierteAMoneda(vb::Variant(Campo("TasaIVA").Text()));
-        mTasaIva = deLaFila == vb::Currency() ? util.ConvierteAMoneda(vb::Variant(Dato("PIVA"))) : deLaFila;
+        mTasaIva = deLaFila == vb::Currency() ? util.ConvierteAMoneda(vb::Variant(CfgDatos("PIVA"))) : deLaFila;
         Campo("TasaIVA").SetText(vb::TextOf(vb::Variant(mTasaIva)));
     });
     Sigue([&] { mPrecioVenta = vb::Variant(Campo("Precio").Text()).toCurrency(); });

@@ -17,12 +17,7 @@
 
 namespace {
 
-std::string Ajuste(const char* clave) {
-    std::string aux;
-    return Cfg(clave, aux, "DATOS");
-}
-
-bool Bandera(const char* clave) { return vb::EqualsNoCase(vb::Trim(Ajuste(clave)), "SI"); }
+bool Bandera(const char* clave) { return vb::EqualsNoCase(vb::Trim(CfgDatos(clave)), "SI"); }
 
 }  // namespace
 
@@ -83,7 +78,7 @@ void frm_v_Vastrelo::Form_Load() {
     });
     pasos.run([&] {
         txtRedDecimal.SetText(gCantidadDecimales);
-        txtLimiteRedondeo.SetText(Ajuste("RedondeoDecimalesArticulos"));
+        txtLimiteRedondeo.SetText(CfgDatos("RedondeoDecimalesArticulos"));
     });
     pasos.run([&] { CargaListasVenta(); });
 }
@@ -132,7 +127,7 @@ void frm_v_Vastrelo::CargaNombresClases() {
     // Each statement on its own: one failing setting leaves the others.
     for (int i = 1; i <= 8; ++i) {
         try {
-            std::string nombre = vb::Trim(Ajuste(("NOM_PCLASE" + std::to_string(i)).c_str()));
+            std::string nombre = vb::Trim(CfgDatos(("NOM_PCLASE" + std::to_string(i)).c_str()));
             NombreClase(i) = nombre.empty() ? vastrelo::NombreClasePorDefecto(i) : nombre;
         } catch (const vb::RuntimeError&) {
         }

@@ -27,11 +27,6 @@
 
 namespace {
 
-std::string Ajuste(const char* clave) {
-    std::string aux;
-    return Cfg(clave, aux, "DATOS");
-}
-
 bool EsSi(const std::string& valor) { return vb::EqualsNoCase(vb::Trim(valor), "SI"); }
 
 std::string TextoNumero(double v) { return vb::DoubleText(v, vb::Locale::current()); }
@@ -131,12 +126,12 @@ void frm_v_Vastrelo::ProcesoPrincipal() {
 }
 
 bool frm_v_Vastrelo::PreparaCorrida(Corrida& c) {
-    mClasePrecioVenta = vb::Trim(Ajuste("ClasePrecioVenta"));
-    mClasePrecioListaProv = vb::Trim(Ajuste("ClasePrecioListaProv"));
-    mRetail = EsSi(Ajuste("RETAIL"));
-    c.preciosPorBorrador = EsSi(Ajuste("PreciosArticulosPorBorrador"));
-    c.maestroConIva = EsSi(Ajuste("MaestroArticuloConIva"));
-    c.clase2ConIva = EsSi(Ajuste("Clase2ConIva"));
+    mClasePrecioVenta = vb::Trim(CfgDatos("ClasePrecioVenta"));
+    mClasePrecioListaProv = vb::Trim(CfgDatos("ClasePrecioListaProv"));
+    mRetail = EsSi(CfgDatos("RETAIL"));
+    c.preciosPorBorrador = EsSi(CfgDatos("PreciosArticulosPorBorrador"));
+    c.maestroConIva = EsSi(CfgDatos("MaestroArticuloConIva"));
+    c.clase2ConIva = EsSi(CfgDatos("Clase2ConIva"));
     c.modo = ModoElegido();
 
     if (c.modo == Modo::Politica) {

@@ -11,11 +11,6 @@
 
 namespace {
 
-std::string Dato(const std::string& clave) {
-    std::string aux;
-    return Cfg(clave, aux, "DATOS");
-}
-
 }  // namespace
 
 void DatosEmpresaUnidadNegocio(const std::string& UnidadNegocio, std::string& RazonSocial, std::string& Cuit,
@@ -30,10 +25,10 @@ void DatosEmpresaUnidadNegocio(const std::string& UnidadNegocio, std::string& Ra
             Cuit = vb::TextOf(util.ValorCampo(rs("Cuit")));
             if (!Cuit.empty()) {
                 const std::string u = vb::Trim(UnidadNegocio);
-                InicioActividades = vb::Trim(Dato("INICIO_ACTIVIDADES_UN_" + u));
-                IngresosBrutos = vb::Trim(Dato("INGRESOS_BRUTOS_UN_" + u));
-                CondicionIva = vb::Trim(Dato("CONDICIONIVA_UN_" + u));
-                Domicilio = vb::Trim(Dato("DOMICILIO_UN_" + u));
+                InicioActividades = vb::Trim(CfgDatos("INICIO_ACTIVIDADES_UN_" + u));
+                IngresosBrutos = vb::Trim(CfgDatos("INGRESOS_BRUTOS_UN_" + u));
+                CondicionIva = vb::Trim(CfgDatos("CONDICIONIVA_UN_" + u));
+                Domicilio = vb::Trim(CfgDatos("DOMICILIO_UN_" + u));
             } else {
                 RazonSocial.clear();
                 InicioActividades.clear();
@@ -44,13 +39,13 @@ void DatosEmpresaUnidadNegocio(const std::string& UnidadNegocio, std::string& Ra
             PuntoVenta = vb::Trim(vb::TextOf(util.ValorCampo(rs("PDV"))));
         }
     }
-    if (RazonSocial.empty()) RazonSocial = Dato("NOMBRE");
-    if (Cuit.empty()) Cuit = Dato("cuit");
-    if (CondicionIva.empty()) CondicionIva = Dato("CONDIVAEMPRESA");
-    if (InicioActividades.empty()) InicioActividades = vb::Trim(Dato("INICIOACTIVIDADES"));
-    if (IngresosBrutos.empty()) IngresosBrutos = vb::Trim(Dato("NROINGRESOSBRUTOS"));
+    if (RazonSocial.empty()) RazonSocial = CfgDatos("NOMBRE");
+    if (Cuit.empty()) Cuit = CfgDatos("cuit");
+    if (CondicionIva.empty()) CondicionIva = CfgDatos("CONDIVAEMPRESA");
+    if (InicioActividades.empty()) InicioActividades = vb::Trim(CfgDatos("INICIOACTIVIDADES"));
+    if (IngresosBrutos.empty()) IngresosBrutos = vb::Trim(CfgDatos("NROINGRESOSBRUTOS"));
     if (Domicilio.empty()) {
-        Domicilio = Dato("CALLE") + " " + Dato("NUMERO") + "  " + Dato("PISO") + " " + Dato("Departamento");
+        Domicilio = CfgDatos("CALLE") + " " + CfgDatos("NUMERO") + "  " + CfgDatos("PISO") + " " + CfgDatos("Departamento");
     }
     gCondicionIvaUnidad = CondicionIva;
     gCondIvaEmpresa = vb::Variant(CondicionIva).toInteger();

@@ -25,18 +25,13 @@ constexpr int32_t kFondoAlternativo = 15072511;    // RGB(255, 252, 229)
 constexpr int32_t kCian = 16776960;                // RGB(0, 255, 255)
 constexpr const char* kUnidadPorDefecto = "   1";
 
-std::string Dato(const std::string& clave) {
-    std::string aux;
-    return Cfg(clave, aux, "DATOS");
-}
-
 bool EsSi(const std::string& valor) { return vb::EqualsNoCase(valor, "SI"); }
 
 // Set and not "NO": a missing key (one blank) gives False. The setting is
 // read once for each test, as the load always did.
 bool ActivoNoNo(const std::string& clave) {
-    if (vb::Trim(Dato(clave)).empty()) return false;
-    return !vb::EqualsNoCase(Dato(clave), "NO");
+    if (vb::Trim(CfgDatos(clave)).empty()) return false;
+    return !vb::EqualsNoCase(CfgDatos(clave), "NO");
 }
 
 int16_t NumeroCorto(const std::string& texto) { return vb::Variant(vb::Val(texto)).toInteger(); }
@@ -82,7 +77,7 @@ void ReparaColores() {
 }
 
 void CondicionIva(vb::ErrorSteps& pasos) {
-    pasos.run([&] { gCondIvaEmpresa = NumeroCorto(Dato("CONDIVAEMPRESA")); });
+    pasos.run([&] { gCondIvaEmpresa = NumeroCorto(CfgDatos("CONDIVAEMPRESA")); });
     std::string razon, cuit, inicio, brutos, condicion, puntoVenta, domicilio;
     pasos.run([&] {
         DatosEmpresaUnidadNegocio(gUnidadNegocio, razon, cuit, inicio, brutos, condicion, puntoVenta, domicilio);
@@ -121,66 +116,66 @@ void CargaConfiguracion(const std::string& Carpeta) {
     paso(SemillaAleatoria);
     gTablaConfiguracion = "ta_configuracion";
 
-    paso([] { gMostrarStockEnConsultas = EsSi(Dato("MostrarStockenConsultas")); });
-    paso([] { gTituloClientes = vb::Trim(Dato("TituloClientes")); });
-    paso([] { gTituloProveedores = vb::Trim(Dato("TituloProveedores")); });
+    paso([] { gMostrarStockEnConsultas = EsSi(CfgDatos("MostrarStockenConsultas")); });
+    paso([] { gTituloClientes = vb::Trim(CfgDatos("TituloClientes")); });
+    paso([] { gTituloProveedores = vb::Trim(CfgDatos("TituloProveedores")); });
     paso([&] { gRutaTareas = Carpeta + "TVDOCTareas.tlv"; });
-    paso([] { gExigeClaveConsultaLikeArticulos = EsSi(Dato("EXIGECLAVECONSULTALIKEARTICULOS")); });
-    paso([] { gUsaConsultaLike = EsSi(Dato("UsaConsultaLike")); });
-    paso([] { gCantidadDecimales = Dato("CantidadDecimales"); });
-    paso([] { gConfidencialidad = EsSi(Dato("SS_CONFIDENCIALIDAD")); });
+    paso([] { gExigeClaveConsultaLikeArticulos = EsSi(CfgDatos("EXIGECLAVECONSULTALIKEARTICULOS")); });
+    paso([] { gUsaConsultaLike = EsSi(CfgDatos("UsaConsultaLike")); });
+    paso([] { gCantidadDecimales = CfgDatos("CantidadDecimales"); });
+    paso([] { gConfidencialidad = EsSi(CfgDatos("SS_CONFIDENCIALIDAD")); });
 
     paso([] {
-        if (EsProgramaDeVentas(suite::App::EXEName()) && vb::Val(Dato("CantidadDecimalesVentas")) > 0) {
-            gCantidadDecimales = Dato("CantidadDecimalesVentas");
+        if (EsProgramaDeVentas(suite::App::EXEName()) && vb::Val(CfgDatos("CantidadDecimalesVentas")) > 0) {
+            gCantidadDecimales = CfgDatos("CantidadDecimalesVentas");
         }
     });
 
-    paso([] { gUsaMultiplesMonedas = EsSi(Dato("UsaMultilesMonedas")); });
-    paso([] { gUsaFacturaProforma = EsSi(Dato("UsaFacturaProforma")); });
-    paso([] { gUsaCCosto = EsSi(Dato("USACCOSTO")); });
-    paso([] { gUsaStockUdKg = EsSi(Dato("USA_STK_STOCK_UDKG")); });
+    paso([] { gUsaMultiplesMonedas = EsSi(CfgDatos("UsaMultilesMonedas")); });
+    paso([] { gUsaFacturaProforma = EsSi(CfgDatos("UsaFacturaProforma")); });
+    paso([] { gUsaCCosto = EsSi(CfgDatos("USACCOSTO")); });
+    paso([] { gUsaStockUdKg = EsSi(CfgDatos("USA_STK_STOCK_UDKG")); });
 
     LeeUsuario(pasos);
     if (gUnidadNegocio.empty()) gUnidadNegocio = kUnidadPorDefecto;
 
-    paso([] { gUnidadM3 = vb::Trim(Dato("UNIDADDEMEDIDA_M3")); });
-    paso([] { gUnidadBL = vb::Trim(Dato("UNIDADDEMEDIDA_BL")); });
-    paso([] { gUnidadKG = vb::Trim(Dato("UNIDADDEMEDIDA_KG")); });
-    paso([] { gPeriodo = NumeroCorto(Dato("PERIODO")); });
-    paso([] { gRazonSocialPorUnidad = EsSi(vb::Trim(Dato("RazonSocialPorUneg"))); });
-    paso([] { gValidaCodigoBarra = EsSi(vb::Trim(Dato("VALIDACODIGOBARRA"))); });
-    paso([] { gColorFondo = Color(Dato("CFondo")); });
-    paso([] { gColorLetra = Color(Dato("CLetra")); });
+    paso([] { gUnidadM3 = vb::Trim(CfgDatos("UNIDADDEMEDIDA_M3")); });
+    paso([] { gUnidadBL = vb::Trim(CfgDatos("UNIDADDEMEDIDA_BL")); });
+    paso([] { gUnidadKG = vb::Trim(CfgDatos("UNIDADDEMEDIDA_KG")); });
+    paso([] { gPeriodo = NumeroCorto(CfgDatos("PERIODO")); });
+    paso([] { gRazonSocialPorUnidad = EsSi(vb::Trim(CfgDatos("RazonSocialPorUneg"))); });
+    paso([] { gValidaCodigoBarra = EsSi(vb::Trim(CfgDatos("VALIDACODIGOBARRA"))); });
+    paso([] { gColorFondo = Color(CfgDatos("CFondo")); });
+    paso([] { gColorLetra = Color(CfgDatos("CLetra")); });
     paso(ReparaColores);
 
-    paso([] { gModuloOrdenDeTrabajo = !vb::EqualsNoCase(vb::Trim(Dato("ModuloOrdenDeTrabajo")), "NO"); });
+    paso([] { gModuloOrdenDeTrabajo = !vb::EqualsNoCase(vb::Trim(CfgDatos("ModuloOrdenDeTrabajo")), "NO"); });
     paso([] { gVentasModificaCPrecio = ActivoNoNo("V_ModificaCPrecio"); });
     paso([] { gComprasModificaCPrecio = ActivoNoNo("C_ModificaCPrecio"); });
     paso([] { gMaderera = ActivoNoNo("MADERERA"); });
-    paso([] { gMadTiras = vb::Trim(Dato("MAD_TIRAS")); });
-    paso([] { gMadP2 = vb::Trim(Dato("MAD_P2")); });
-    paso([] { gMadML = vb::Trim(Dato("MAD_ML")); });
-    paso([] { gMadM2 = vb::Trim(Dato("MAD_M2")); });
-    paso([] { gMadHojas = vb::Trim(Dato("MAD_HOJAS")); });
-    paso([] { gMadMLP2 = vb::Trim(Dato("MAD_ML_P2")); });
-    paso([] { gMadM2P2 = vb::Trim(Dato("MAD_M2_P2")); });
-    paso([] { gMadMLM2 = vb::Trim(Dato("MAD_ML_M2")); });
-    paso([] { gCuentaCtroDist = vb::Trim(Dato("CuentaCtroDist")); });
-    paso([&] { gMaxDto = util.ConvierteAMoneda(vb::Variant(vb::Trim(Dato("MaxDto")))); });
-    paso([&] { gMaxDtoProforma = util.ConvierteAMoneda(vb::Variant(vb::Trim(Dato("MaxDtoProforma")))); });
+    paso([] { gMadTiras = vb::Trim(CfgDatos("MAD_TIRAS")); });
+    paso([] { gMadP2 = vb::Trim(CfgDatos("MAD_P2")); });
+    paso([] { gMadML = vb::Trim(CfgDatos("MAD_ML")); });
+    paso([] { gMadM2 = vb::Trim(CfgDatos("MAD_M2")); });
+    paso([] { gMadHojas = vb::Trim(CfgDatos("MAD_HOJAS")); });
+    paso([] { gMadMLP2 = vb::Trim(CfgDatos("MAD_ML_P2")); });
+    paso([] { gMadM2P2 = vb::Trim(CfgDatos("MAD_M2_P2")); });
+    paso([] { gMadMLM2 = vb::Trim(CfgDatos("MAD_ML_M2")); });
+    paso([] { gCuentaCtroDist = vb::Trim(CfgDatos("CuentaCtroDist")); });
+    paso([&] { gMaxDto = util.ConvierteAMoneda(vb::Variant(vb::Trim(CfgDatos("MaxDto")))); });
+    paso([&] { gMaxDtoProforma = util.ConvierteAMoneda(vb::Variant(vb::Trim(CfgDatos("MaxDtoProforma")))); });
     paso([] { gPideClaveStockNeg = ActivoNoNo("PideClave_StockNeg"); });
     paso([] { gPideClaveMarkUpBase = ActivoNoNo("PideClave_MarkUpBase"); });
     paso([] { gPideClaveLimiteCredito = ActivoNoNo("PideClave_LimiteCredito"); });
-    paso([] { gBloqueoActivo = EsSi(Dato("SS_BloqueoActivo")); });
-    paso([] { gUtilizarFechaDia = EsSi(Dato("UTILIZARFECHADIA")); });
-    paso([] { gAsignacionAutomaticaDeLoteING = EsSi(Dato("AsignacionAutomaticaDeLoteING")); });
-    paso([] { gAsignacionAutomaticaDeLoteINGOP = EsSi(Dato("AsignacionAutomaticaDeLoteINGOP")); });
+    paso([] { gBloqueoActivo = EsSi(CfgDatos("SS_BloqueoActivo")); });
+    paso([] { gUtilizarFechaDia = EsSi(CfgDatos("UTILIZARFECHADIA")); });
+    paso([] { gAsignacionAutomaticaDeLoteING = EsSi(CfgDatos("AsignacionAutomaticaDeLoteING")); });
+    paso([] { gAsignacionAutomaticaDeLoteINGOP = EsSi(CfgDatos("AsignacionAutomaticaDeLoteINGOP")); });
 
     CondicionIva(pasos);
 
     paso([] {
-        gTopDefault = Dato("Top_Default");
+        gTopDefault = CfgDatos("Top_Default");
         if (vb::Trim(gTopDefault).empty()) gTopDefault = "1000";
     });
 }
@@ -189,15 +184,15 @@ bool EsAlicuotaIvaValida(float Alicuota) {
     const auto& util = suite::gUtil();
     const vb::Currency buscada = vb::Currency::fromDouble(static_cast<double>(Alicuota));
     for (const char* clave : {"PIVA", "PIVAREC", "PIVADIF", "PIVADIF1", "PIVADIF2"}) {
-        if (util.ConvierteAMoneda(vb::Variant(Dato(clave))) == buscada) return true;
+        if (util.ConvierteAMoneda(vb::Variant(CfgDatos(clave))) == buscada) return true;
     }
     return false;
 }
 
-bool EsAgenteRetencion() { return AgentePorUnidad(EsSi(Dato("AGENTEDERETENCION")), false, "AGENTE_RETPERC_UN_"); }
+bool EsAgenteRetencion() { return AgentePorUnidad(EsSi(CfgDatos("AGENTEDERETENCION")), false, "AGENTE_RETPERC_UN_"); }
 
 bool EsAgenteRetencionGanancias() {
-    return AgentePorUnidad(EsSi(Dato("AGENTEDERETENCIONGAN")), true, "AGENTE_RETGAN_UN_");
+    return AgentePorUnidad(EsSi(CfgDatos("AGENTEDERETENCIONGAN")), true, "AGENTE_RETGAN_UN_");
 }
 
 void ResetConfiguracion() {

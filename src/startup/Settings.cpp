@@ -118,6 +118,11 @@ std::string Cfg(const std::string& Clave, std::string& ValorAux, const std::stri
     return LeeConfiguracion(db, steps, gTablaConfiguracion, Clave, ValorAux, &Grupo);
 }
 
+std::string CfgDatos(const std::string& Clave) {
+    std::string aux;
+    return Cfg(Clave, aux, "DATOS");
+}
+
 std::string CfgTV(const std::string& Clave, std::string& ValorAux) {
     vb::ErrorSteps steps("CfgTV", ManejoErroresAsk());
     return LeeConfiguracion(gDBEstadisticas(), steps, kTablaEstadisticas, Clave, ValorAux, nullptr);

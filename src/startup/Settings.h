@@ -25,6 +25,8 @@ inline std::string gTablaConfiguracion;
 //   gDB() not connected  -> "", ValorAux unchanged
 //   an error the operator does not pass over in the error dialog -> ""
 std::string Cfg(const std::string& Clave, std::string& ValorAux, const std::string& Grupo);
+// Cfg of group "DATOS" for callers that do not read ValorAux.
+std::string CfgDatos(const std::string& Clave);
 // The same on the statistics database, by key alone (no connection test).
 std::string CfgTV(const std::string& Clave, std::string& ValorAux);
 

@@ -17,11 +17,6 @@ bool EsTipo(const std::string& tc, std::initializer_list<const char*> tipos) {
     return false;
 }
 
-std::string Dato(const char* clave) {
-    std::string aux;
-    return Cfg(clave, aux, "DATOS");
-}
-
 // The conditions of one statement, joined with AND in the order added, and
 // the values of their placeholders in the same order.
 class Condiciones {
@@ -235,11 +230,11 @@ Sentencia General(Armado& a) {
 
 AjustesBusqueda LeeAjustesBusqueda() {
     AjustesBusqueda a;
-    a.UsaRemitoContado = vb::EqualsNoCase(Dato("UsaRemitoContado"), "SI");
-    a.EntregaParcialRemito = vb::EqualsNoCase(Dato("EntregaParcialRemito"), "SI");
-    a.FacturaNPPreparadas = vb::EqualsNoCase(vb::Trim(Dato("FacturaNPPreparadas")), "SI");
-    a.VigenciaPresupuestos = suite::gUtil().ConvierteAEntero(vb::Variant(vb::Val(Dato("VigenciaPresupuestos"))));
-    a.NPSinAprobarNo = vb::EqualsNoCase(Dato("NPSinAprobar"), "NO");
+    a.UsaRemitoContado = vb::EqualsNoCase(CfgDatos("UsaRemitoContado"), "SI");
+    a.EntregaParcialRemito = vb::EqualsNoCase(CfgDatos("EntregaParcialRemito"), "SI");
+    a.FacturaNPPreparadas = vb::EqualsNoCase(vb::Trim(CfgDatos("FacturaNPPreparadas")), "SI");
+    a.VigenciaPresupuestos = suite::gUtil().ConvierteAEntero(vb::Variant(vb::Val(CfgDatos("VigenciaPresupuestos"))));
+    a.NPSinAprobarNo = vb::EqualsNoCase(CfgDatos("NPSinAprobar"), "NO");
     return a;
 }
 
