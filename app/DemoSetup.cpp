@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "database/Session.h"
-#include "testing/DemoData.h"
+#include "demo/DemoData.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +28,7 @@ void EscribeInstalacion(const fs::path& carpeta) {
     std::error_code ec;
     if (fs::exists(archivo, ec)) return;
     std::ofstream salida(archivo, std::ios::binary);
-    salida << "[Estadisticas]\r\nBase=" << testing_support::kDemoStatisticsDatabase << "\r\n";
+    salida << "[Estadisticas]\r\nBase=" << demo_data::kDemoStatisticsDatabase << "\r\n";
     if (!salida) throw std::runtime_error("no se puede escribir " + archivo.string());
 }
 
@@ -48,10 +48,10 @@ fs::path CarpetaDatosUsuario() {
 
 fs::path PreparaDemo(const fs::path& ejecutable) {
     const fs::path carpeta = CarpetaDatosUsuario() / "demo";
-    const fs::path mapa = carpeta / testing_support::kDataSourceMapName;
+    const fs::path mapa = carpeta / demo_data::kDataSourceMapName;
     std::error_code ec;
-    if (!fs::exists(mapa, ec) || !fs::exists(testing_support::DatabaseFile(carpeta, testing_support::kDemoMainDatabase), ec))
-        testing_support::BuildDemoDataFolder(carpeta, CarpetaEsquema(ejecutable));
+    if (!fs::exists(mapa, ec) || !fs::exists(demo_data::DatabaseFile(carpeta, demo_data::kDemoMainDatabase), ec))
+        demo_data::BuildDemoDataFolder(carpeta, CarpetaEsquema(ejecutable));
     EscribeInstalacion(carpeta);
     ::setenv("VAR_DATA_DIR", carpeta.c_str(), 1);
     ::setenv("VAR_DATASOURCES", mapa.c_str(), 1);

@@ -1,34 +1,14 @@
 #pragma once
-// Fresh SQLite databases built from the schema folder's SQL files.
-//
-// Layout of the schema folder: <schema>/<folder>/*.sql holds the tables of one
-// part of a database, <schema>/demo/<folder>/*.sql its demo rows; files run in
-// name order. A database is built from a list of such folders:
-//   main suite database: "pos" then "main" (it holds every replicated table)
-//   point-of-sale database: "pos"
-//   statistics database: "stats"
-// Every text column collates with CI_AS, the database layer's comparison
-// (ado/Collation.h), which the loader registers before it runs the files.
+// The fixtures build their databases with the demo library's schema loader.
 
-#include <filesystem>
-#include <string>
-#include <vector>
+#include "demo/SchemaLoader.h"
 
 namespace testing_support {
 
-enum class DatabaseKind { Main, PointOfSale, Statistics };
-
-std::vector<std::string> SchemaFolders(DatabaseKind kind);
-
-// Creates file afresh (an existing file is replaced) from the folders' schema
-// files and, with withDemo, then from their demo files (a folder without demo
-// rows is skipped). Throws std::runtime_error naming the SQL file and line
-// that failed; no partial database is left behind.
-void BuildDatabase(const std::filesystem::path& file, const std::filesystem::path& schemaDir,
-                   const std::vector<std::string>& folders, bool withDemo);
-void BuildDatabase(const std::filesystem::path& file, const std::filesystem::path& schemaDir,
-                   DatabaseKind kind, bool withDemo);
-
+using demo_data::ApplySqlFile;
+using demo_data::BuildDatabase;
+using demo_data::DatabaseKind;
+using demo_data::SchemaFolders;
 #ifdef VAR_SCHEMA_DIR
 // Test targets know the source tree's schema folder.
 inline std::filesystem::path TestSchemaDir() { return VAR_SCHEMA_DIR; }

@@ -1,4 +1,4 @@
-#include "testing/SchemaLoader.h"
+#include "demo/SchemaLoader.h"
 
 #include "ado/Collation.h"
 
@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace testing_support {
+namespace demo_data {
 
 namespace fs = std::filesystem;
 
@@ -93,6 +93,27 @@ void RemoveDatabaseFiles(const fs::path& file) {
     fs::remove(fs::path(file.string() + "-shm"), ec);
 }
 
+// Opens (or creates) the database with CI_AS registered and runs the files in
+// one transaction.
+void RunFiles(const fs::path& file, const std::vector<fs::path>& files, bool create) {
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    try {
+        if (sqlite3_open_v2(file.string().c_str(), &db, flags, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot open " + file.string() + ": " +
+                                     (db ? sqlite3_errmsg(db) : "out of memory"));
+        if (const int rc = ado::RegisterCiAs(db); rc != SQLITE_OK)
+            throw std::runtime_error(std::string("cannot register collation CI_AS: ") + sqlite3_errstr(rc));
+        Exec(db, "BEGIN");
+        for (const auto& sql : files) RunFile(db, sql);
+        Exec(db, "COMMIT");
+        if (sqlite3_close(db) != SQLITE_OK) throw std::runtime_error("cannot close " + file.string());
+    } catch (...) {
+        sqlite3_close_v2(db);  // an open transaction is rolled back
+        throw;
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> SchemaFolders(DatabaseKind kind) {
@@ -123,27 +144,21 @@ void BuildDatabase(const fs::path& file, const fs::path& schemaDir, const std::v
     }
 
     RemoveDatabaseFiles(file);
-    sqlite3* db = nullptr;
     try {
-        if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK)
-            throw std::runtime_error("cannot create " + file.string() + ": " +
-                                     (db ? sqlite3_errmsg(db) : "out of memory"));
-        if (const int rc = ado::RegisterCiAs(db); rc != SQLITE_OK)
-            throw std::runtime_error(std::string("cannot register collation CI_AS: ") + sqlite3_errstr(rc));
-        Exec(db, "BEGIN");
-        for (const auto& sql : files) RunFile(db, sql);
-        Exec(db, "COMMIT");
-        if (sqlite3_close(db) != SQLITE_OK) throw std::runtime_error("cannot close " + file.string());
+        RunFiles(file, files, true);
     } catch (...) {
-        sqlite3_close_v2(db);
         RemoveDatabaseFiles(file);
         throw;
     }
+}
+
+void ApplySqlFile(const fs::path& database, const fs::path& sqlFile) {
+    if (!fs::is_regular_file(database)) throw std::runtime_error("no database " + database.string());
+    RunFiles(database, {sqlFile}, false);
 }
 
 void BuildDatabase(const fs::path& file, const fs::path& schemaDir, DatabaseKind kind, bool withDemo) {
     BuildDatabase(file, schemaDir, SchemaFolders(kind), withDemo);
 }
 
-}  // namespace testing_support
+}  // namespace demo_data

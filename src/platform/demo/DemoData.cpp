@@ -1,14 +1,12 @@
-#include "testing/DemoData.h"
+#include "demo/DemoData.h"
 
-#include "testing/SchemaLoader.h"
-#include "testing/SqliteFile.h"
+#include "demo/SchemaLoader.h"
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
-namespace testing_support {
+namespace demo_data {
 
 namespace fs = std::filesystem;
 
@@ -31,9 +29,7 @@ DemoDataSet BuildDemoDataFolder(const fs::path& folder, const fs::path& schemaDi
     {
         const fs::path file = DatabaseFile(folder, kDemoRetailDatabase);
         fs::copy_file(DatabaseFile(folder, kDemoMainDatabase), file, fs::copy_options::overwrite_existing);
-        std::ifstream in(schemaDir / "demo" / "retail" / "10_configuracion.sql", std::ios::binary);
-        if (!in) throw std::runtime_error("cannot read the retail demo settings");
-        SqliteFile(file).Execute(std::string(std::istreambuf_iterator<char>(in), {}));
+        ApplySqlFile(file, schemaDir / "demo" / "retail" / "10_configuracion.sql");
         set.sources.push_back({kDemoServer, kDemoRetailDatabase, file});
     }
     build(kDemoStatisticsDatabase, DatabaseKind::Statistics);
@@ -69,4 +65,4 @@ void WriteDataSourceMap(const fs::path& mapFile, const std::vector<DataSource>& 
     if (!out) throw std::runtime_error("cannot write " + mapFile.string());
 }
 
-}  // namespace testing_support
+}  // namespace demo_data

@@ -1,7 +1,7 @@
 // var_make_demo FOLDER [--schema DIR]
 // Builds the demo databases and their data-source map in FOLDER.
 
-#include "testing/DemoData.h"
+#include "demo/DemoData.h"
 
 #include <exception>
 #include <iostream>
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const auto set = testing_support::BuildDemoDataFolder(folder, schema);
+        const auto set = demo_data::BuildDemoDataFolder(folder, schema);
         for (const auto& source : set.sources)
             std::cout << source.server << '|' << source.database << " -> " << source.file.string() << '\n';
         std::cout << "map: " << set.dataSourceMap.string() << '\n';
