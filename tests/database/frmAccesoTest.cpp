@@ -428,7 +428,7 @@ TEST_F(EjecutarCmdRegDBTest, TheWaitLetsTheMessageLoopRun) {
 }
 
 TEST_F(EjecutarCmdRegDBTest, ACommandThatCannotStartReturnsFalseWithTheMessage) {
-    for (const std::string linea : {std::string("/no/existe/programa --x"), std::string(""),
+    for (const std::string& linea : {std::string("/no/existe/programa --x"), std::string(""),
                                     (dir / "no-ejecutable").string()}) {
         SCOPED_TRACE(linea);
         std::ofstream(dir / "no-ejecutable") << "texto\n";

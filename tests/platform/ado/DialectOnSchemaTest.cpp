@@ -183,7 +183,9 @@ TEST_F(DialectOnSchemaTest, StatementsGiveWhatTheServerGives) {
             ADD_FAILURE() << e.Number() << " " << e.Description();
             continue;
         }
-        if (c.affected >= 0) EXPECT_EQ(affected, c.affected);
+        if (c.affected >= 0) {
+            EXPECT_EQ(affected, c.affected);
+        }
         if (!c.check.empty()) {
             ado::RecordsetPtr rs = cn->Execute(c.check);
             EXPECT_EQ(Rows(*rs), c.checked);
