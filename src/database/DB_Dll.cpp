@@ -4,9 +4,9 @@
 #include "database/DB_Dll.h"
 
 #include <array>
-#include <cstdio>
 #include <memory>
 
+#include "ado/Connection.h"
 #include "ado/ConnectionString.h"
 #include "ado/DataSources.h"
 #include "database/DB_DllInternal.h"
@@ -84,21 +84,11 @@ std::string DB_Dll::Dialecto() const {
 }
 
 std::string DB_Dll::LiteralFecha(const vb::DateTime& fecha) const {
-    char texto[32];
     const std::string dialecto = Dialecto();
-    if (dialecto == "sqlserver") {
-        std::snprintf(texto, sizeof texto, "%04d%02d%02d %02d:%02d:%02d", fecha.year(), fecha.month(), fecha.day(),
-                      fecha.hour(), fecha.minute(), fecha.second());
-        return "'" + std::string(texto) + "'";
-    }
-    if (dialecto == "oracle") {
-        // Digits only, so that the quoted-date step of the Oracle translation
-        // does not take the text for a date and wrap it once more.
-        std::snprintf(texto, sizeof texto, "%04d%02d%02d%02d%02d%02d", fecha.year(), fecha.month(), fecha.day(),
-                      fecha.hour(), fecha.minute(), fecha.second());
-        return "TO_DATE('" + std::string(texto) + "','YYYYMMDDHH24MISS')";
-    }
-    return "'" + fecha.toIso() + "'";
+    const ado::SqlDialect dialect = dialecto == "sqlserver" ? ado::SqlDialect::SqlServer
+                                    : dialecto == "oracle"  ? ado::SqlDialect::Oracle
+                                                            : ado::SqlDialect::Sqlite;
+    return ado::DateLiteral(dialect, fecha);
 }
 
 namespace dbdll {

@@ -1,12 +1,12 @@
 #include "lookup/FrmFiltrosCarga.h"
 
 #include <cctype>
-#include <functional>
 #include <vector>
 
 #include "database/DB_Dll.h"
 #include "forms/Host.h"
 #include "lookup/Lib_ClsCons3.h"
+#include "runtime/ErrorSteps.h"
 #include "runtime/Errors.h"
 #include "runtime/Strings.h"
 #include "startup/Styling.h"
@@ -25,14 +25,6 @@ constexpr DefinicionCampo kCampos[] = {
     {"Familias", "FAMILIAS"}, {"Marcas", "MARCAS"}, {"Proveedores", "PROVEEDORES"},
     {"Rubros", "RUBROS"},     {"Especial", ""},     {"Articulos", "ARTICULOS"},
 };
-
-// Loading passes over every failing statement.
-void SinErrores(const std::function<void()>& paso) {
-    try {
-        paso();
-    } catch (const vb::RuntimeError&) {
-    }
-}
 
 std::vector<std::string> Separa(const std::string& texto) {
     std::vector<std::string> partes;
@@ -121,22 +113,22 @@ forms::TextBox& FrmFiltrosCarga::Campo(const std::string& dataField) {
 
 void FrmFiltrosCarga::Form_Load() {
     // 1. The suite's icon and style.
-    SinErrores([&] { AsignaIconoFormulario(*this); });
+    vb::PassOver([&] { AsignaIconoFormulario(*this); });
     // 2. The family proposal button.
-    SinErrores([&] {
+    vb::PassOver([&] {
         if (!FiltrosFamilias) return;
         cmdFiltrosFlias.SetVisible(true);
         SetHeight(3615);
     });
     // 3. The special list.
-    SinErrores([&] {
+    vb::PassOver([&] {
         if (!FiltroEspecial) return;
         FrmEspecial.SetVisible(true);
         FrmEspecial.SetHeight(1635);
         Campo("Especial").SetTabIndex(0);
     });
     // 4. The articles field.
-    SinErrores([&] {
+    vb::PassOver([&] {
         lblArt.SetVisible(FiltroArticulos);
         Campo("Articulos").SetVisible(FiltroArticulos);
     });
