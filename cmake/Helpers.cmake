@@ -9,8 +9,8 @@
 #     SOURCES f.cpp ...    more sources (from elsewhere, e.g. a program's file)
 #     EXCLUDE x.cpp ...    files of the folder left out (e.g. a test that needs
 #                          a library absent from this build)
-#     QT                   the tests use Qt (widgets, QtTest): they share the
-#                          precompiled Qt headers and get AUTOMOC
+#     QT                   the tests use Qt (widgets, QtTest): they get AUTOMOC
+#                          (and the precompiled Qt headers with VAR_PCH)
 # Its cases are registered with CTest one by one (Suite.Case), run with the
 # offscreen Qt platform, know VAR_SCHEMA_DIR and VAR_TEST_DATA_DIR, and find
 # the shared test support (tests/support: "support/ProcessState.h", the one
@@ -20,8 +20,10 @@
 # var_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2) is the same with an
 # explicit list of sources.
 
-# The precompiled header every test shares: GoogleTest, gmock, the standard
-# library and the run-time value headers. Built once per build tree.
+# With VAR_PCH, the precompiled header every test shares: GoogleTest, gmock,
+# the standard library and the run-time value headers. Built once per tree.
+# With VAR_UNITY_TESTS (the default) a folder's sources compile in batches of
+# six: names a test file keeps to itself stay distinct within its folder.
 set(VAR_TEST_PCH_HEADERS
   <gtest/gtest.h>
   <gmock/gmock.h>
@@ -37,6 +39,11 @@ set(VAR_TEST_PCH_HEADERS
   "${PROJECT_SOURCE_DIR}/src/platform/runtime/Variant.h"
   "${PROJECT_SOURCE_DIR}/src/platform/runtime/Errors.h")
 
+# Test sources are compiled unoptimised with line tables in every
+# configuration: most of a test file's compile time goes to generating its
+# cases' code, while the code under test keeps its libraries' optimisation.
+set(VAR_TEST_COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-O0>" "$<$<NOT:$<CONFIG:Debug>>:-g1>")
+
 function(_var_test_pch_target out qt)
   if(qt)
     if(NOT TARGET var_test_pch_qt)
@@ -49,6 +56,7 @@ function(_var_test_pch_target out qt)
       target_compile_definitions(var_test_pch_qt PRIVATE
         VAR_SCHEMA_DIR="${PROJECT_SOURCE_DIR}/schema"
         VAR_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+      target_compile_options(var_test_pch_qt PRIVATE ${VAR_TEST_COMPILE_OPTIONS})
       target_precompile_headers(var_test_pch_qt PRIVATE ${VAR_TEST_PCH_HEADERS} <QtWidgets>)
     endif()
     set(${out} var_test_pch_qt PARENT_SCOPE)
@@ -61,6 +69,7 @@ function(_var_test_pch_target out qt)
     target_compile_definitions(var_test_pch PRIVATE
       VAR_SCHEMA_DIR="${PROJECT_SOURCE_DIR}/schema"
       VAR_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+    target_compile_options(var_test_pch PRIVATE ${VAR_TEST_COMPILE_OPTIONS})
     target_precompile_headers(var_test_pch PRIVATE ${VAR_TEST_PCH_HEADERS})
   endif()
   set(${out} var_test_pch PARENT_SCOPE)
@@ -78,11 +87,21 @@ function(var_add_test name)
   target_compile_definitions(${name} PRIVATE
     VAR_SCHEMA_DIR="${PROJECT_SOURCE_DIR}/schema"
     VAR_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  target_compile_options(${name} PRIVATE ${VAR_TEST_COMPILE_OPTIONS})
   # Shared test support: "support/ProcessState.h" (one reset of process state).
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   if(VAR_PCH)
     _var_test_pch_target(pch "${T_QT}")
     target_precompile_headers(${name} REUSE_FROM ${pch})
+  endif()
+  if(VAR_UNITY_TESTS)
+    # The headers a folder's tests share are read once per batch.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+    # A test class derived from a fixture in an anonymous namespace is fine in
+    # its own file; GCC warns once the file is included in a batch.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   if(T_QT)
     find_package(Qt6 REQUIRED COMPONENTS Widgets Test)

@@ -85,7 +85,7 @@ std::string PictureBytes(int w, int h, const char* format) {
 }
 
 // Offers around "today", 10 March 2025.
-const char* kProduct = R"({"data": {"description": "Leche Entera", "imageLinkToDownload": "x",
+const char* kProductWithOffers = R"({"data": {"description": "Leche Entera", "imageLinkToDownload": "x",
   "imageName": "photo.big.png", "descriptionBrand": "La Vaca", "descriptionUnitOfMeasurement": "Litro",
   "prices": [
     {"commerce": "Ayer", "priceDate": "2025-03-09", "isAvailable": true, "availableQuantity": 5, "currentPrice": 1, "url": "https://a.example/"},
@@ -126,7 +126,7 @@ protected:
         Setting("WSArticulos", server.BaseUrl() + "/maestra/");
         Setting("WS_PRODUCTINFO_URL", server.BaseUrl());
         Setting("WS_PRODUCTINFO_API_KEY", "k");
-        answers["/ProductInfo/779001?ApiKey=k"] = {200, "application/json", kProduct};
+        answers["/ProductInfo/779001?ApiKey=k"] = {200, "application/json", kProductWithOffers};
         answers["/ProductImage/779001?ApiKey=k&format=JPG"] = {200, "image/png", PictureBytes(300, 100, "PNG")};
         for (const char* shop : {"Ayer", "Gratis", "Caro", "Viejo", "Cuatro"})
             answers[std::string("/CommerceFavIcon/") + shop + "?ApiKey=k&format=ICO"] = {200, "image/x-icon",
@@ -316,7 +316,7 @@ TEST_F(ArticleServices, MasterBaseNotAskedWhenOffUnsetOrBlank) {
 
 TEST_F(ArticleServices, RequestTimeOutComesFromSettings) {
     Setting("WS_PRODUCTINFO_TIMEOUT", "0.3");
-    answers["/ProductInfo/8?ApiKey=k"] = {200, "application/json", kProduct, 5000};
+    answers["/ProductInfo/8?ApiKey=k"] = {200, "application/json", kProductWithOffers, 5000};
     bool e = false;
     std::string m;
     w->ObtenerDescMaestra2025("8", e, m, true);

@@ -8,7 +8,7 @@
 
 namespace {
 
-using settings_test::Fixture;
+using SettingsFixture = settings_test::Fixture;
 
 class AccountsTest : public ::testing::Test {
 protected:
@@ -17,7 +17,7 @@ protected:
                           "('P001', 'OPC1', 'PR'), ('C002', 'P001X', 'CL'), ('O''K', NULL, 'PR'), ('M100', 'M200', 'PR'),"
                           "('M200', NULL, 'PR')");
     }
-    Fixture fx;
+    SettingsFixture fx;
 };
 
 TEST_F(AccountsTest, LooksUpByCodeThenByOptionalCode) {
@@ -53,7 +53,7 @@ TEST_F(AccountsTest, LooksUpByCodeThenByOptionalCode) {
 }
 
 TEST_F(AccountsTest, AFailedLookupAsksTheErrorDialogUnderTheRoutinesName) {
-    auto faults = ado::FaultInjector::Arm(Fixture::kServidor);
+    auto faults = ado::FaultInjector::Arm(SettingsFixture::kServidor);
     fx.Conecta(gDB(), "OSTRANA");
     const struct {
         int respuesta;
@@ -94,7 +94,7 @@ protected:
     }
     vb::Currency Tasa(std::string moneda, std::string fecha) { return ObtieneCotizacion(moneda, fecha); }
     static vb::Currency C(const char* texto) { return vb::Currency::fromText(texto); }
-    Fixture fx;
+    SettingsFixture fx;
 };
 
 TEST_F(ExchangeRatesTest, ExactAndEarlierQuotations) {
@@ -148,7 +148,7 @@ TEST_F(ExchangeRatesTest, UnknownCurrencyOrDateIsReportedAndNeverGivesZero) {
 }
 
 TEST(ExchangeRatesLocaleTest, DatesInTheWorkstationFormat) {
-    Fixture fx(vb::Locale::esAR());
+    SettingsFixture fx(vb::Locale::esAR());
     fx.Main().Execute("INSERT INTO TA_COTIZACION (Fecha_Hora, Moneda2) VALUES ('2025-12-01 00:00:00', 950)");
     std::string moneda = "2";
     std::string fecha = "05/12/2025";

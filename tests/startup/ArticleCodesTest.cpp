@@ -9,7 +9,7 @@
 
 namespace {
 
-using settings_test::Fixture;
+using SettingsFixture = settings_test::Fixture;
 
 std::string A25(const std::string& codigo) { return std::string(25 - codigo.size(), ' ') + codigo; }
 std::string Sql(const std::string& texto) {
@@ -64,7 +64,7 @@ protected:
                           "('   5', 'C', '" + A25("999") + "', '" + A25("GHOST.1") + "', 'KG'),"
                           "('   5', 'V', '" + A25("401") + "', '" + A25("VTA") + "', 'KG')");
     }
-    Fixture fx;
+    SettingsFixture fx;
 };
 
 TEST_F(ArticleCodesTest, ResolvesIdentifiersAndEveryKindOfBarcode) {
@@ -254,7 +254,7 @@ TEST_F(ArticleCodesTest, BusinessUnitCheckOfTheSalesPrograms) {
 }
 
 TEST_F(ArticleCodesTest, AFailedLookupAsksTheErrorDialogUnderTheRoutinesName) {
-    auto faults = ado::FaultInjector::Arm(Fixture::kServidor);
+    auto faults = ado::FaultInjector::Arm(SettingsFixture::kServidor);
     fx.Conecta(gDB(), "OSTRANA");
     const std::string titulo = " - ExisteArticulo Aviso al operador!!! - 2 ";
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-using settings_test::Fixture;
+using SettingsFixture = settings_test::Fixture;
 
 struct Datos {
     std::string razon, cuit, inicio, brutos, condicion, puntoVenta = "previo", domicilio;
@@ -40,7 +40,7 @@ protected:
                                   d.domicilio);
         return d;
     }
-    Fixture fx;
+    SettingsFixture fx;
 };
 
 TEST_F(CompanyDataTest, UnitWithTaxNumberUsesItsRowAndItsSettings) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-using settings_test::Fixture;
+using SettingsFixture = settings_test::Fixture;
 
 constexpr int32_t kRgb230_243_255 = 16774118;
 constexpr int32_t kRgb255_252_229 = 15072511;
@@ -20,7 +20,7 @@ protected:
         return fx.Main().Scalar("SELECT Valor FROM TA_CONFIGURACION WHERE Clave = '" + clave + "'");
     }
 
-    Fixture fx;
+    SettingsFixture fx;
     std::string carpeta = fx.dir.Path().string() + "/";
 };
 
@@ -183,7 +183,7 @@ TEST_F(ConfigurationTest, ValidVatRates) {
 }
 
 TEST(ConfigurationLocaleTest, VatRatesAreReadInTheWorkstationFormat) {
-    Fixture fx(vb::Locale::esAR());
+    SettingsFixture fx(vb::Locale::esAR());
     fx.Setting("PIVAREC", "10,5");
     EXPECT_TRUE(EsAlicuotaIvaValida(10.5f));
     EXPECT_FALSE(EsAlicuotaIvaValida(105.0f));

@@ -6,7 +6,7 @@
 
 namespace {
 
-using settings_test::Fixture;
+using SettingsFixture = settings_test::Fixture;
 using testing_support::Row;
 
 class frmPrueba : public forms::Form {
@@ -96,7 +96,7 @@ protected:
     std::string Cuenta(const std::string& condicion) {
         return fx.Main().Scalar("SELECT COUNT(*) FROM TA_CONFIG_FORM WHERE " + condicion);
     }
-    Fixture fx;
+    SettingsFixture fx;
 };
 
 Row R(const char* formulario, const char* usuario, const char* tipo, const char* nombre, const char* propiedad,

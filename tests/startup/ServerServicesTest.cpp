@@ -11,14 +11,14 @@
 
 namespace {
 
-using services_test::Fixture;
+using ServicesFixture = services_test::Fixture;
 
 double Segundos(const vb::DateTime& t) { return t.serial() * 86400.0; }
 
 class FechaServidorTest : public ::testing::Test {
 protected:
     void TearDown() override { gUtilizarFechaDia = false; }
-    Fixture f{vb::Locale::esAR()};
+    ServicesFixture f{vb::Locale::esAR()};
 };
 
 TEST_F(FechaServidorTest, ServerClockInWholeSeconds) {

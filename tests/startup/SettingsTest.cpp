@@ -5,7 +5,7 @@
 
 namespace {
 
-using settings_test::Fixture;
+using SettingsFixture = settings_test::Fixture;
 
 class SettingsTableTest : public ::testing::Test {
 protected:
@@ -19,7 +19,7 @@ protected:
             "('DATOS', 'O''BRIEN', 'comilla', NULL),"
             "('DATOS', '[FECHA DESDE]', '01/12/2025', NULL)");
     }
-    Fixture fx;
+    SettingsFixture fx;
 };
 
 TEST_F(SettingsTableTest, CfgReturnsValueAndAuxiliaryValueOrOneBlank) {

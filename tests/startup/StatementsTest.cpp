@@ -6,13 +6,13 @@
 
 namespace {
 
-using services_test::Fixture;
+using ServicesFixture = services_test::Fixture;
 
 class StatementsTest : public ::testing::Test {
 protected:
     void SetUp() override { gCampos.clear(); }
     void TearDown() override { gCampos.clear(); }
-    Fixture f;
+    ServicesFixture f;
 };
 
 TEST_F(StatementsTest, ValuesBecomeLiteralsKeepingApostrophes) {

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using services_test::Fixture;
+using ServicesFixture = services_test::Fixture;
 
 class Ventana : public forms::Form {
 public:
@@ -216,7 +216,7 @@ TEST_F(StylingTest, WindowWithoutSkinControlStillGetsFonts) {
 class StatusBarTest : public ::testing::Test {
 protected:
     void SetUp() override { suite::App::SetVersion({1, 0, 133}); }
-    Fixture f;
+    ServicesFixture f;
     Ventana v;
     forms::Panel& Panel(const char* clave) { return v.sbStatusBar.Panels().Item(clave); }
 };
