@@ -6,6 +6,7 @@
 #include "database/DB_Dll.h"
 #include "forms/Host.h"
 #include "pricing/ProgramasSuite.h"
+#include "runtime/ErrorSteps.h"
 #include "runtime/Strings.h"
 #include "startup/FormValues.h"
 #include "startup/Globals.h"
@@ -25,16 +26,6 @@ std::unique_ptr<FrmArtAlta>& InstanciaPrograma() {
 }
 
 bool EsSi(const std::string& clave) { return vb::EqualsNoCase(vb::Trim(CfgDatos(clave)), "SI"); }
-
-// Runs a step and passes over its failure: reset, activation, focus and key
-// handlers go on with the next step.
-template <class F>
-void Paso(F&& f) {
-    try {
-        f();
-    } catch (const vb::RuntimeError&) {
-    }
-}
 
 }  // namespace
 
@@ -236,6 +227,16 @@ forms::TextBox& FrmArtAlta::DescripcionDe(const std::string& columna) {
     return TxtDesc(suite::gControles().IndiceCampo(columna, TxtDesc));
 }
 
+void FrmArtAlta::MuestraExistente() {
+    AsignarDatos();
+    VerRelacion();
+    DescripcionDe("IdRubro").SetText(lblDesc(0).Caption());
+    DescripcionDe("idTipo").SetText(lblDesc(1).Caption());
+    DescripcionDe("IdUnidad").SetText(lblDesc(2).Caption());
+    mNuevo = vb::Variant(false);
+    mExiste = true;
+}
+
 forms::Label& FrmArtAlta::EtiquetaDe(const std::string& columna) {
     return lblDesc(suite::gControles().IndiceCampo(columna, lblDesc));
 }
@@ -261,31 +262,31 @@ void FrmArtAlta::Form_Load() {
 
 void FrmArtAlta::Form_Activate() {
     for (const char* nombre : {"ChkBuscarImagen", "ChkBaseMaestra", "ChkOrdenDP", "ChkControlPrecios"}) {
-        Paso([&] { LeeConfigFormulario(*this, "", nombre); });
+        vb::PassOver([&] { LeeConfigFormulario(*this, "", nombre); });
     }
 }
 
 void FrmArtAlta::Inicializa() {
-    Paso([&] { mRetail = EsSi("RETAIL"); });
-    Paso([&] {
+    vb::PassOver([&] { mRetail = EsSi("RETAIL"); });
+    vb::PassOver([&] {
         if (ChkLimpiar.Value() != forms::vbChecked) {
             suite::gControles().LimpiaFormulario(*this);
         } else {
             Campo("IdArticulo").SetText("");
         }
     });
-    Paso([&] {
+    vb::PassOver([&] {
         forms::TextBox& barra = Campo("Codigo");
         suite::gControles().SeleccionaTexto(barra);
         barra.SetFocus();
     });
-    Paso([&] { PicLogo.Cls(); PicLogo.SetPicture({}); });
-    Paso([&] {
+    vb::PassOver([&] { PicLogo.Cls(); PicLogo.SetPicture({}); });
+    vb::PassOver([&] {
         pIdLista.clear();
         mMaestroConIva = EsSi("MaestroArticuloConIva");
     });
-    Paso([&] { lblPreciosIva.SetVisible(mMaestroConIva); });
-    Paso([&] {
+    vb::PassOver([&] { lblPreciosIva.SetVisible(mMaestroConIva); });
+    vb::PassOver([&] {
         if (!mRetail) return;
         Campo("Precio").SetEnabled(true);
         Campo("Precio").SetVisible(true);
@@ -293,10 +294,10 @@ void FrmArtAlta::Inicializa() {
         lblUtilidad.SetVisible(true);
         lblPreciosIva.SetVisible(true);
     });
-    Paso([&] {
+    vb::PassOver([&] {
         if (mTasaIva == vb::Currency()) mTasaIva = suite::gUtil().ConvierteAMoneda(vb::Variant(CfgDatos("PIVA")));
     });
-    Paso([&] {
+    vb::PassOver([&] {
         if (EsProgramaDeCompras()) {
             LblLista.SetCaption("Lista: COMPRA");
             pIdLista.clear();
@@ -308,12 +309,12 @@ void FrmArtAlta::Inicializa() {
                                   "Nombre", "IdLista");
         LblLista.SetCaption("Lista: " + pIdLista + " " + vb::TextOf(nombre));
     });
-    Paso([&] { Campo("TasaIva").SetText(vb::TextOf(vb::Variant(mTasaIva))); });
-    Paso([&] {
+    vb::PassOver([&] { Campo("TasaIva").SetText(vb::TextOf(vb::Variant(mTasaIva))); });
+    vb::PassOver([&] {
         for (const char* c : {"IdRubro", "idTipo", "IdUnidad"}) DescripcionDe(c).SetText("");
         for (forms::CheckBox& caja : ChkFields) caja.SetValue(forms::vbUnchecked);
     });
-    Paso([&] {
+    vb::PassOver([&] {
         LblProceso.SetBackColor(forms::vbWhite);
         LblProceso.SetCaption("");
         mGrabando = false;
@@ -327,7 +328,7 @@ void FrmArtAlta::PonerCodigo() {
 }
 
 void FrmArtAlta::EnfocaProveedor() {
-    Paso([&] { Campo("cuentaproveedor").SetFocus(); });
+    vb::PassOver([&] { Campo("cuentaproveedor").SetFocus(); });
 }
 
 // ---- Keys and focus cycle -------------------------------------------------------
@@ -343,7 +344,7 @@ void FrmArtAlta::Form_KeyDown(int& keyCode, int /*shift*/) {
 }
 
 void FrmArtAlta::TxtFields_GotFocus(int Index) {
-    Paso([&] {
+    vb::PassOver([&] {
         mIndiceCampo = static_cast<int16_t>(Index);
         forms::TextBox& campo = TxtFields(Index);
         campo.SetBackColor(static_cast<forms::Color>(gColorFondo));
@@ -355,14 +356,14 @@ void FrmArtAlta::TxtFields_GotFocus(int Index) {
 }
 
 void FrmArtAlta::TxtFields_LostFocus(int Index) {
-    Paso([&] {
+    vb::PassOver([&] {
         TxtFields(Index).SetBackColor(forms::vbWhite);
         TxtFields(Index).SetForeColor(forms::vbBlack);
     });
 }
 
 void FrmArtAlta::TxtFields_KeyPress(int Index, int& KeyAscii) {
-    Paso([&] { suite::gControles().FiltraTecla(TxtFields(Index), KeyAscii); });
+    vb::PassOver([&] { suite::gControles().FiltraTecla(TxtFields(Index), KeyAscii); });
 }
 
 void FrmArtAlta::TxtFields_KeyDown(int Index, int& KeyCode, int /*Shift*/) {
@@ -373,7 +374,7 @@ void FrmArtAlta::TxtFields_KeyDown(int Index, int& KeyCode, int /*Shift*/) {
     CampoValida(TxtFields(Index));
     if (mError) return;
     if (Index == 1 && ChkOrdenDP.Value() == forms::vbChecked) {
-        Paso([&] { TxtFields(2).SetFocus(); });
+        vb::PassOver([&] { TxtFields(2).SetFocus(); });
         KeyCode = 0;
         return;
     }
@@ -411,10 +412,10 @@ void FrmArtAlta::cmdCancelar_Click() {
 
 void FrmArtAlta::CmdMaestro_Click() {
     std::string barra;
-    Paso([&] { barra = Campo("Codigo").Text(); });
-    Paso([&] { Inicializa(); });
-    Paso([&] { Campo("Codigo").SetText(barra); });
-    Paso([&] { CampoValida(Campo("Codigo")); });
+    vb::PassOver([&] { barra = Campo("Codigo").Text(); });
+    vb::PassOver([&] { Inicializa(); });
+    vb::PassOver([&] { Campo("Codigo").SetText(barra); });
+    vb::PassOver([&] { CampoValida(Campo("Codigo")); });
 }
 
 void FrmArtAlta::CmdConsultar_Click() { Consultar(); }

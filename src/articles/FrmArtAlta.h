@@ -150,6 +150,9 @@ private:
     void AvisaErrorBase();
     void MuestraMensajeValidacion();
     void GrabaLimpiar();
+    // Shows the article row in mRsArticulo as an existing article: its data,
+    // its relations and their descriptions.
+    void MuestraExistente();
     // Rubro, brand and unit codes from their descriptions (ElCodigo), for
     // each whose code is blank and whose description is not.
     bool ResuelveCodigos(std::string (&codigos)[3], std::string (&descripciones)[3], int pasadas);

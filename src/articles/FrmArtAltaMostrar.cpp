@@ -3,6 +3,7 @@
 #include "articles/FrmArtAlta.h"
 #include "product_info/Rt_ImgThumbs.h"
 #include "database/DB_Dll.h"
+#include "runtime/ErrorSteps.h"
 #include "runtime/Strings.h"
 #include "startup/Formatting.h"
 #include "startup/Settings.h"
@@ -10,43 +11,31 @@
 #include "suite/ClsUtilidades.h"
 #include "suite/Suite.h"
 
-namespace {
-
-template <class F>
-void Sigue(F&& f) {
-    try {
-        f();
-    } catch (const vb::RuntimeError&) {
-    }
-}
-
-}  // namespace
-
 // Fills the window from the article row in mRsArticulo. Every step passes
 // over its failure; the routine never fails its caller.
 void FrmArtAlta::AsignarDatos() {
     suite::ClsUtilidades& util = suite::gUtil();
     ado::Recordset& fila = *mRsArticulo;
-    Sigue([&] {
+    vb::PassOver([&] {
         mClaseVenta = CfgDatos("ClasePrecioVenta");
         if (vb::Trim(mClaseVenta).empty()) mClaseVenta = "1";
     });
     mExiste = true;
-    Sigue([&] { suite::gControles().CargaControles(TxtFields, fila); });
-    Sigue([&] { TxtFields(1).SetText(vb::TextOf(fila("Descripcion").Value())); });
-    Sigue([&] {
+    vb::PassOver([&] { suite::gControles().CargaControles(TxtFields, fila); });
+    vb::PassOver([&] { TxtFields(1).SetText(vb::TextOf(fila("Descripcion").Value())); });
+    vb::PassOver([&] {
         for (forms::CheckBox& caja : ChkFields) {
             vb::Variant valor = fila(caja.DataField()).Value();
             caja.SetValue(!valor.isNull() && !valor.isEmpty() && valor.toBool() ? forms::vbChecked : forms::vbUnchecked);
         }
     });
-    Sigue([&] {
+    vb::PassOver([&] {
         LblProceso.SetCaption("EL PRODUCTO YA EXISTE EN LA BASE DE DATOS");
         LblProceso.Refresh();
     });
-    Sigue([&] { CodArtNuevo = Campo("IdArticulo").Text(); });
-    Sigue([&] { pIdLista = CfgDatos("Velk_ListaPR"); });
-    Sigue([&] {
+    vb::PassOver([&] { CodArtNuevo = Campo("IdArticulo").Text(); });
+    vb::PassOver([&] { pIdLista = CfgDatos("Velk_ListaPR"); });
+    vb::PassOver([&] {
         const std::string columna = "Precio" + vb::Trim(mClaseVenta);
         if (!vb::Trim(pIdLista).empty()) {
             std::string sql = "SELECT " + columna +
@@ -68,21 +57,21 @@ void FrmArtAlta::AsignarDatos() {
             if (!valor.isNull()) Campo("Precio").SetText(vb::TextOf(valor));
         }
     });
-    Sigue([&] {
+    vb::PassOver([&] {
         const vb::Currency deLaFila = util.ConvierteAMoneda(vb::Variant(Campo("TasaIVA").Text()));
         mTasaIva = deLaFila == vb::Currency() ? util.ConvierteAMoneda(vb::Variant(CfgDatos("PIVA"))) : deLaFila;
         Campo("TasaIVA").SetText(vb::TextOf(vb::Variant(mTasaIva)));
     });
-    Sigue([&] { mPrecioVenta = vb::Variant(Campo("Precio").Text()).toCurrency(); });
-    Sigue([&] { mCosto = vb::Variant(Campo("Costo").Text()).toCurrency(); });
-    Sigue([&] { RecalcularPrecios("Precio", vb::TextOf(vb::Variant(mPrecioVenta)), false); });
+    vb::PassOver([&] { mPrecioVenta = vb::Variant(Campo("Precio").Text()).toCurrency(); });
+    vb::PassOver([&] { mCosto = vb::Variant(Campo("Costo").Text()).toCurrency(); });
+    vb::PassOver([&] { RecalcularPrecios("Precio", vb::TextOf(vb::Variant(mPrecioVenta)), false); });
 
     std::string id, ruta, barra;
-    Sigue([&] { id = vb::Trim(vb::TextOf(util.ValorCampo(fila("IdArticulo")))); });
-    Sigue([&] { ruta = vb::Trim(vb::TextOf(util.ValorCampo(fila("RutaImagen")))); });
-    Sigue([&] { barra = vb::Trim(vb::TextOf(util.ValorCampo(fila("codigobarra")))); });
-    Sigue([&] { MuestraFotoGuardada(id, !ruta.empty()); });
-    Sigue([&] {
+    vb::PassOver([&] { id = vb::Trim(vb::TextOf(util.ValorCampo(fila("IdArticulo")))); });
+    vb::PassOver([&] { ruta = vb::Trim(vb::TextOf(util.ValorCampo(fila("RutaImagen")))); });
+    vb::PassOver([&] { barra = vb::Trim(vb::TextOf(util.ValorCampo(fila("codigobarra")))); });
+    vb::PassOver([&] { MuestraFotoGuardada(id, !ruta.empty()); });
+    vb::PassOver([&] {
         bool error = false;
         std::string mensaje;
         ObtenerDescMaestra2025(barra, error, mensaje, true);

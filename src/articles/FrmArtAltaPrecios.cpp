@@ -1,5 +1,6 @@
 #include "articles/FrmArtAlta.h"
 
+#include "runtime/ErrorSteps.h"
 #include "runtime/Strings.h"
 #include "startup/Formatting.h"
 #include "startup/Settings.h"
@@ -7,16 +8,6 @@
 #include "suite/Suite.h"
 
 namespace {
-
-// Each statement of the arithmetic passes over its failure and the routine
-// goes on with the values it has.
-template <class F>
-void Sigue(F&& f) {
-    try {
-        f();
-    } catch (const vb::RuntimeError&) {
-    }
-}
 
 vb::Currency Moneda(const std::string& texto) { return suite::gUtil().ConvierteAMoneda(vb::Variant(texto)); }
 
@@ -28,37 +19,37 @@ void FrmArtAlta::RecalcularPrecios(const std::string& DataField, const std::stri
     const std::string campo = vb::EqualsNoCase(DataField, "UTL_P1") ? std::string("Precio") : DataField;
     vb::Currency costo, precio, tasa, utilidad;
     bool exento = false;
-    Sigue([&] { costo = Moneda(Campo("Costo").Text()); });
-    Sigue([&] { precio = Moneda(Campo("Precio").Text()); });
-    Sigue([&] { tasa = Moneda(Campo("TasaIva").Text()); });
-    Sigue([&] {
+    vb::PassOver([&] { costo = Moneda(Campo("Costo").Text()); });
+    vb::PassOver([&] { precio = Moneda(Campo("Precio").Text()); });
+    vb::PassOver([&] { tasa = Moneda(Campo("TasaIva").Text()); });
+    vb::PassOver([&] {
         if (tasa == vb::Currency()) {
             std::string aux;
             tasa = Moneda(Cfg("PIVA", aux, "DATOS"));
         }
     });
-    Sigue([&] { exento = CasillaDe("Exento").Value() == forms::vbChecked; });
+    vb::PassOver([&] { exento = CasillaDe("Exento").Value() == forms::vbChecked; });
     const bool conIva = !exento && mMaestroConIva;
     const double factorIva = tasa.toDouble() / 100 + 1;
 
     if (EsUtilidad || vb::EqualsNoCase(campo, "Costo")) {
-        Sigue([&] { utilidad = Moneda(Campo("Utl_P1").Text()); });
+        vb::PassOver([&] { utilidad = Moneda(Campo("Utl_P1").Text()); });
         if (utilidad <= vb::Currency()) return;
-        Sigue([&] { precio = costo + DeDoble((utilidad * costo).toDouble() / 100); });
-        if (conIva) Sigue([&] { precio = DeDoble(factorIva * precio.toDouble()); });
-        Sigue([&] { Campo("Precio").SetText(FmtMoneda(vb::TextOf(vb::Variant(precio)), -1, 0, 0)); });
+        vb::PassOver([&] { precio = costo + DeDoble((utilidad * costo).toDouble() / 100); });
+        if (conIva) vb::PassOver([&] { precio = DeDoble(factorIva * precio.toDouble()); });
+        vb::PassOver([&] { Campo("Precio").SetText(FmtMoneda(vb::TextOf(vb::Variant(precio)), -1, 0, 0)); });
         mPrecioVenta = precio;
         return;
     }
     if (!vb::EqualsNoCase(campo, "Precio")) return;
 
-    if (conIva) Sigue([&] { precio = DeDoble(precio.toDouble() / factorIva); });
-    Sigue([&] {
+    if (conIva) vb::PassOver([&] { precio = DeDoble(precio.toDouble() / factorIva); });
+    vb::PassOver([&] {
         if (costo == vb::Currency()) throw vb::RuntimeError(11, "Division by zero");
         utilidad = DeDoble((vb::Currency::fromLong(100) * precio).toDouble() / costo.toDouble()) -
                    vb::Currency::fromLong(100);
     });
-    Sigue([&] { utilidad = Moneda(FmtMoneda(vb::TextOf(vb::Variant(utilidad)), -1, 0, 0)); });
+    vb::PassOver([&] { utilidad = Moneda(FmtMoneda(vb::TextOf(vb::Variant(utilidad)), -1, 0, 0)); });
     mUtilidad = utilidad;
-    Sigue([&] { Campo("Utl_P1").SetText(costo < precio ? vb::TextOf(vb::Variant(utilidad)) : std::string("0")); });
+    vb::PassOver([&] { Campo("Utl_P1").SetText(costo < precio ? vb::TextOf(vb::Variant(utilidad)) : std::string("0")); });
 }

@@ -34,13 +34,7 @@ void FrmArtAlta::Consultar() {
                 return;
             const std::string barra = vb::TextOf(util.ValorCampo((*mRsArticulo)("codigobarra")));
             Campo("Codigo").SetText(barra);
-            AsignarDatos();
-            VerRelacion();
-            DescripcionDe("IdRubro").SetText(lblDesc(0).Caption());
-            DescripcionDe("idTipo").SetText(lblDesc(1).Caption());
-            DescripcionDe("IdUnidad").SetText(lblDesc(2).Caption());
-            mNuevo = vb::Variant(false);
-            mExiste = true;
+            MuestraExistente();
             TxtFields(indice).SetText(vb::Trim(barra));
             mostrado = true;
         });

@@ -69,13 +69,7 @@ void FrmArtAlta::CampoValida(forms::TextBox& Texto) {
             if (!mRsArticulo) mRsArticulo = std::make_shared<ado::Recordset>();
             if (gDB().ExisteEnTablaParam("V_MA_ARTICULOS", vb::Variant(A(valor, 25)), "codigobarra",
                                          mRsArticulo.get())) {
-                AsignarDatos();
-                VerRelacion();
-                DescripcionDe("IdRubro").SetText(lblDesc(0).Caption());
-                DescripcionDe("idTipo").SetText(lblDesc(1).Caption());
-                DescripcionDe("IdUnidad").SetText(lblDesc(2).Caption());
-                mNuevo = vb::Variant(false);
-                mExiste = true;
+                MuestraExistente();
                 return;
             }
             bool error = false;

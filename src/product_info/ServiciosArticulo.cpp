@@ -329,6 +329,14 @@ std::string ServiciosArticulo::ObtenerDescMaestra2025(const std::string& Codigo,
 std::string ServiciosArticulo::ObtenerDescMaestra(const std::string& Codigo, bool& pError, std::string& Mensaje) {
     std::string result;
     vb::ErrorSteps steps("ObtenerDescMaestra", ManejoErroresAsk());
+    // The code is not in the master base: the message, in the process label.
+    auto noExiste = [&] {
+        pError = true;
+        Mensaje = kNoExiste;
+        c_.LblProceso->SetCaption(Mensaje);
+        c_.LblProceso->Refresh();
+        c_.LblProceso->SetBackColor(kBlanco);
+    };
     std::string valor;
     steps.run([&] { valor = std::to_string(c_.ChkBaseMaestra->Value()); });
     if (!ValorLogico(valor, vb::Variant(true))) {
@@ -392,11 +400,7 @@ std::string ServiciosArticulo::ObtenerDescMaestra(const std::string& Codigo, boo
     }
     if (vacio) {
         c_.LblProceso->SetCaption("NO HAY INFO");
-        pError = true;
-        Mensaje = kNoExiste;
-        c_.LblProceso->SetCaption(Mensaje);
-        c_.LblProceso->Refresh();
-        c_.LblProceso->SetBackColor(kBlanco);
+        noExiste();
         return {};
     }
     auto texto_de = [&](const char* miembro) {
@@ -438,11 +442,7 @@ std::string ServiciosArticulo::ObtenerDescMaestra(const std::string& Codigo, boo
     bool e2 = false;
     std::string m2;
     ObtenerDescMaestra2025(Codigo, e2, m2, false);
-    pError = true;
-    Mensaje = kNoExiste;
-    c_.LblProceso->SetCaption(Mensaje);
-    c_.LblProceso->Refresh();
-    c_.LblProceso->SetBackColor(kBlanco);
+    noExiste();
     return {};
 }
 

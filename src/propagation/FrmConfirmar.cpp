@@ -18,16 +18,6 @@ namespace {
 
 std::unique_ptr<FrmConfirmar> gInstancia;
 
-// Runs a step and passes over its failure: the window's activation goes on
-// with its next step whatever happens.
-template <class F>
-void PasaPorAlto(F&& paso) {
-    try {
-        paso();
-    } catch (const vb::RuntimeError&) {
-    }
-}
-
 }  // namespace
 
 FrmConfirmar& FrmConfirmar::Instancia() {
@@ -76,8 +66,8 @@ void FrmConfirmar::Form_Activate() {
     // handler runs this routine once more before this call goes on.
     if (!IsLoaded()) Load();
     DB_Dll& db = gDB();
-    PasaPorAlto([&] { articuloFormateado_ = suite::gUtil().FormatoCodigo(std::string_view(ArticuloPrincipal), 25); });
-    PasaPorAlto([&] {
+    vb::PassOver([&] { articuloFormateado_ = suite::gUtil().FormatoCodigo(std::string_view(ArticuloPrincipal), 25); });
+    vb::PassOver([&] {
         const std::string codigo = db.SQLValue(vb::Variant(articuloFormateado_), "'");
         std::string sql;
         if (Insumos) {
@@ -95,15 +85,15 @@ void FrmConfirmar::Form_Activate() {
         }
     });
     bool vacio = true;
-    PasaPorAlto([&] { vacio = rsActualizar_.State() != ado::adStateOpen || rsActualizar_.Bof(); });
+    vb::PassOver([&] { vacio = rsActualizar_.State() != ado::adStateOpen || rsActualizar_.Bof(); });
     if (vacio) {
         Hide();
         HayDatos = false;
         return;
     }
     HayDatos = true;
-    PasaPorAlto([&] { EncabezadosLista(); });
-    PasaPorAlto([&] { LlenaListaActualizar(); });
+    vb::PassOver([&] { EncabezadosLista(); });
+    vb::PassOver([&] { LlenaListaActualizar(); });
 }
 
 void FrmConfirmar::EncabezadosLista() {

@@ -6,6 +6,7 @@
 #include "ado/Recordset.h"
 #include "database/DB_Dll.h"
 #include "forms/Host.h"
+#include "runtime/ErrorSteps.h"
 #include "runtime/Strings.h"
 #include "startup/Clock.h"
 #include "startup/Globals.h"
@@ -38,14 +39,6 @@ constexpr std::string_view kSinTarea[] = {"PELUMAR",         "ODBC",           "
 // The backup program is not logged.
 constexpr std::string_view kSinLog = "BACKUP";
 
-// Runs one step of the entry, passing over any error.
-void Paso(const std::function<void()>& paso) {
-    try {
-        paso();
-    } catch (const vb::RuntimeError&) {
-    }
-}
-
 std::string Normaliza(const std::string& texto) { return vb::UCase(vb::Trim(texto)); }
 
 // The workstation's present time to the minute, as the log keeps it.
@@ -72,7 +65,7 @@ void RegistraAccesoFormulario(const std::string& Formulario) {
     std::string programa = Formulario.empty() ? exe : Formulario;
     std::string tarea;
 
-    Paso([&] {
+    vb::PassOver([&] {
         if (gUsuarioLogeado.empty()) gUsuarioLogeado = db.gUsuario;
     });
 
@@ -83,7 +76,7 @@ void RegistraAccesoFormulario(const std::string& Formulario) {
 
     if (entrada != EntradaPrograma::SinTarea) {
         ado::Recordset rs;
-        Paso([&] {
+        vb::PassOver([&] {
             std::string sql =
                 "SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave, TA_MENU.Nombre "
                 "FROM TA_TAREAS with(nolock) INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave "
@@ -92,14 +85,14 @@ void RegistraAccesoFormulario(const std::string& Formulario) {
                 db.SQLValue("%" + programa + "%", "'");
             db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true);
         });
-        Paso([&] {
+        vb::PassOver([&] {
             if (rs.State() != 0 && !rs.Eof()) {
                 tarea = vb::TextOf(rs("Nombre").Value());
             } else if (vb::EqualsNoCase(db.gUsuario, db.gDBName) || vb::EqualsNoCase(db.gUsuario, kLoginSupervisor)) {
                 tarea = exe;
             }
         });
-        Paso([&] { db.CierraRecordset(rs); });
+        vb::PassOver([&] { db.CierraRecordset(rs); });
     }
 
     if (vb::EqualsNoCase(exe, kProgramaMenu)) return;
@@ -108,7 +101,7 @@ void RegistraAccesoFormulario(const std::string& Formulario) {
     vb::DateTime ingreso;
     const std::string maquina = Normaliza(suite::gEquipo().NombreEquipo());
     const std::string usuario = Normaliza(gUsuarioLogeado);
-    Paso([&] {
+    vb::PassOver([&] {
         gSentencias.clear();
         ingreso = HoraAcceso();
         AgregaCampoValor("Maquina", maquina, "'", true);
@@ -125,7 +118,7 @@ void RegistraAccesoFormulario(const std::string& Formulario) {
     if (fallo) return;
 
     // The newest open row of this workstation and user is the one just written.
-    Paso([&] {
+    vb::PassOver([&] {
         std::string sql =
             "SELECT MAX(Id) AS Id FROM Control_Acceso WHERE Maquina = ? AND Usuario = ? AND NombreUsuario = ? "
             "AND Egreso IS NULL";
