@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "articles/FrmArtAlta.h"
-#include "qt/QtHost.h"
+#include "support/QtScreenshots.h"
 #include "suite/App.h"
 #include "ArticlesFixture.h"
 
@@ -18,10 +18,7 @@ TEST(FrmArtAltaPantalla, DrawsUnderTheQtHost) {
     const fs::path png = fs::current_path() / "FrmArtAlta.png";
     fs::remove(png);
     bool escrita = false;
-    static char nombre[] = "frm_art_alta_screenshot";
-    static char* argv[] = {nombre, nullptr};
-    int argc = 1;
-    qthost::RunQtApplication(argc, argv, [&] {
+    test_support::RunInQtHost([&] {
         FrmArtAlta& v = FrmArtAlta::Instancia();
         v.Show();
         v.Campo("Codigo").SetText("7790001000017");

@@ -7,26 +7,13 @@
 #include <string>
 
 #include "database/frmAcceso.h"
-#include "qt/QtHost.h"
+#include "support/QtScreenshots.h"
 #include "suite/App.h"
 #include "testing/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Width and height from a PNG file's header; 0 x 0 when it is no PNG.
-std::pair<uint32_t, uint32_t> MedidaPng(const fs::path& archivo) {
-    std::ifstream in(archivo, std::ios::binary);
-    unsigned char cabecera[24] = {};
-    in.read(reinterpret_cast<char*>(cabecera), sizeof cabecera);
-    if (!in || cabecera[1] != 'P' || cabecera[2] != 'N' || cabecera[3] != 'G') return {0, 0};
-    auto numero = [&](int i) {
-        return uint32_t(cabecera[i]) << 24 | uint32_t(cabecera[i + 1]) << 16 | uint32_t(cabecera[i + 2]) << 8 |
-               uint32_t(cabecera[i + 3]);
-    };
-    return {numero(16), numero(20)};
-}
 
 // The dialog drawn by the Qt host with two registered connections; the
 // picture is left as frmAcceso.png in the test's working folder.
@@ -41,10 +28,7 @@ TEST(FrmAccesoPantalla, DrawsUnderTheQtHost) {
     fs::remove(png);
     bool escrita = false;
     std::unique_ptr<frmAcceso> dialogo;
-    static char nombre[] = "frm_acceso_screenshot_test";
-    static char* argv[] = {nombre, nullptr};
-    int argc = 1;
-    qthost::RunQtApplication(argc, argv, [&] {
+    test_support::RunInQtHost([&] {
         dialogo = std::make_unique<frmAcceso>();
         dialogo->Show();
         dialogo->TxtUserId.SetText("ADMIN");
@@ -57,7 +41,7 @@ TEST(FrmAccesoPantalla, DrawsUnderTheQtHost) {
     suite::App::Reset();
 
     ASSERT_TRUE(escrita);
-    auto [ancho, alto] = MedidaPng(png);
+    auto [ancho, alto] = test_support::ReadPngSize(png);
     EXPECT_EQ(ancho, 9000u / 15);
     EXPECT_EQ(alto, 5880u / 15);
 }

@@ -10,7 +10,7 @@
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/Lib_FrmCons3Tree.h"
 #include "lookup_fixture.h"
-#include "qt/QtHost.h"
+#include "support/QtScreenshots.h"
 
 namespace fs = std::filesystem;
 
@@ -18,31 +18,10 @@ namespace {
 
 using lookup_test::Fixture;
 
-// Width and height from a PNG file's header; 0 x 0 when it is no PNG.
-std::pair<uint32_t, uint32_t> MedidaPng(const fs::path& archivo) {
-    std::ifstream in(archivo, std::ios::binary);
-    unsigned char cabecera[24] = {};
-    in.read(reinterpret_cast<char*>(cabecera), sizeof cabecera);
-    if (!in || cabecera[1] != 'P' || cabecera[2] != 'N' || cabecera[3] != 'G') return {0, 0};
-    auto numero = [&](int i) {
-        return uint32_t(cabecera[i]) << 24 | uint32_t(cabecera[i + 1]) << 16 | uint32_t(cabecera[i + 2]) << 8 |
-               uint32_t(cabecera[i + 3]);
-    };
-    return {numero(16), numero(20)};
-}
-
 class PantallasTest : public Fixture {
 protected:
-    // Runs `dibuja` inside the Qt host; the pictures are left in the test's
-    // working folder.
-    void EnQt(const std::function<void()>& dibuja) {
-        static char nombre[] = "lookup_screenshot_test";
-        static char* argv[] = {nombre, nullptr};
-        int argc = 1;
-        qthost::RunQtApplication(argc, argv, dibuja);
-    }
     void EsperaPng(const fs::path& png, uint32_t anchoMinimo) {
-        auto [ancho, alto] = MedidaPng(png);
+        auto [ancho, alto] = test_support::ReadPngSize(png);
         EXPECT_GE(ancho, anchoMinimo) << png;
         EXPECT_GT(alto, 100u) << png;
     }
@@ -57,7 +36,7 @@ TEST_F(PantallasTest, ListTreeAndFilterWindowsDrawUnderTheQtHost) {
     std::unique_ptr<Lib_FrmCons3> v;
     std::unique_ptr<Lib_FrmCons3Tree> t;
     std::unique_ptr<FrmFiltrosCarga> f;
-    EnQt([&] {
+    test_support::RunInQtHost([&] {
         v = std::make_unique<Lib_FrmCons3>();
         v->Sql = "SELECT IdRubro, Descripcion FROM V_TA_RUBROS ORDER BY Descripcion";
         v->CheckBoxes = true;

@@ -4,23 +4,10 @@
 
 #include "vastrelo_fixture.h"
 
-#include "qt/QtHost.h"
+#include "support/QtScreenshots.h"
 
 namespace vastrelo_test {
 namespace {
-
-// Width and height from a PNG file's header; 0 x 0 when it is no PNG.
-std::pair<uint32_t, uint32_t> MedidaPng(const fs::path& archivo) {
-    std::ifstream in(archivo, std::ios::binary);
-    unsigned char cabecera[24] = {};
-    in.read(reinterpret_cast<char*>(cabecera), sizeof cabecera);
-    if (!in || cabecera[1] != 'P' || cabecera[2] != 'N' || cabecera[3] != 'G') return {0, 0};
-    auto numero = [&](int i) {
-        return uint32_t(cabecera[i]) << 24 | uint32_t(cabecera[i + 1]) << 16 | uint32_t(cabecera[i + 2]) << 8 |
-               uint32_t(cabecera[i + 3]);
-    };
-    return {numero(16), numero(20)};
-}
 
 std::string Contenido(const fs::path& archivo) {
     std::ifstream in(archivo, std::ios::binary);
@@ -38,10 +25,7 @@ TEST_F(PantallaTest, BothTabsDrawUnderTheQtHost) {
     bool escritas = false;
     std::string titulo;
     std::unique_ptr<frm_v_Vastrelo> v;
-    static char nombre[] = "price_variation_tests";
-    static char* argv[] = {nombre, nullptr};
-    int argc = 1;
-    qthost::RunQtApplication(argc, argv, [&] {
+    test_support::RunInQtHost([&] {
         v = std::make_unique<frm_v_Vastrelo>();
         v->Show();
         titulo = v->LblTitulo.Caption();
@@ -57,7 +41,7 @@ TEST_F(PantallaTest, BothTabsDrawUnderTheQtHost) {
     ASSERT_TRUE(escritas);
     EXPECT_EQ(titulo, "Variaciones sobre la lista     2 LISTA MAYORISTA");
     for (const fs::path& png : {tab0, tab1}) {
-        auto [ancho, alto] = MedidaPng(png);
+        auto [ancho, alto] = test_support::ReadPngSize(png);
         EXPECT_GE(ancho, 7440u / 15 - 20) << png;
         EXPECT_GE(alto, 7000u / 15) << png;
     }

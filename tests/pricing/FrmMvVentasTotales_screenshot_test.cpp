@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "pricing/FrmMvVentasTotales.h"
-#include "qt/QtHost.h"
+#include "support/QtScreenshots.h"
 
 namespace {
 
@@ -18,10 +18,7 @@ TEST(FrmMvVentasTotalesPantalla, DrawsUnderTheQtHost) {
     bool escrita = false;
     bool oculto = true;
     std::unique_ptr<FrmMvVentasTotales> ventana;
-    static char nombre[] = "pricing_tests";
-    static char* argv[] = {nombre, nullptr};
-    int argc = 1;
-    qthost::RunQtApplication(argc, argv, [&] {
+    test_support::RunInQtHost([&] {
         ventana = std::make_unique<FrmMvVentasTotales>();
         ventana->Show();
         ventana->TxtTot_Debitos.SetText("466.80");

@@ -23,6 +23,7 @@
 #include "testing/SchemaLoader.h"
 #include "testing/SqliteFile.h"
 #include "testing/TempDir.h"
+#include "support/MainDatabase.h"
 
 namespace pricing_test {
 
@@ -33,18 +34,10 @@ protected:
         ResetConfiguracion();
         ResetGlobals();
         testing_support::BuildDatabase(dir / "OSTRANA.db", testing_support::DatabaseKind::Main, false);
-        std::ofstream(dir / "datasources.ini") << "[LOCAL]\nfolder=" << dir.Path().string() << "\n";
-        ado::DataSources::SetPath((dir / "datasources.ini").string());
-        suite::App::SetPath(dir.Path().string());
+        test_support::MapeaServidorLocal(dir);
         host.FailOnUnexpectedMessage(true);
         host.SetNow(vb::DateTime::fromParts(2025, 12, 15, 10, 30, 0));
-        DB_Dll& db = gDB();
-        db.gServidor = "LOCAL";
-        db.gDBName = "OSTRANA";
-        db.gUsuario = "sa";
-        db.OpenServerADODB(false, 3, "", false, true);
-        EXPECT_TRUE(db.gOpenFlag);
-        db.gEsAdmin = true;
+        EXPECT_TRUE(test_support::ConectaAdministrador());
         gCantidadDecimales = "2";
     }
     ~PricingFixture() override {

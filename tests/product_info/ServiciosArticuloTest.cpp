@@ -16,6 +16,7 @@
 #include "testing/SchemaLoader.h"
 #include "testing/ScopedEnv.h"
 #include "testing/SqliteFile.h"
+#include "support/MainDatabase.h"
 
 namespace fs = std::filesystem;
 using product_info::ServiciosArticulo;
@@ -114,14 +115,8 @@ protected:
     void SetUp() override {
         ResetDatabaseInstances();
         testing_support::BuildDatabase(dir / "OSTRANA.db", testing_support::DatabaseKind::Main, false);
-        std::ofstream(dir / "datasources.ini") << "[LOCAL]\nfolder=" << dir.Path().string() << "\n";
-        ado::DataSources::SetPath((dir / "datasources.ini").string());
-        suite::App::SetPath(dir.Path().string());
-        gDB().gServidor = "LOCAL";
-        gDB().gDBName = "OSTRANA";
-        gDB().gUsuario = "sa";
-        gDB().OpenServerADODB(false, 3, "", false, true);
-        ASSERT_TRUE(gDB().gOpenFlag);
+        test_support::MapeaServidorLocal(dir);
+        ASSERT_TRUE(test_support::ConectaAdministrador());
         host.SetNow(vb::DateTime::fromParts(2025, 3, 10, 9, 0, 0));
         Setting("WSArticulos", server.BaseUrl() + "/maestra/");
         Setting("WS_PRODUCTINFO_URL", server.BaseUrl());

@@ -9,6 +9,7 @@
 
 #include "forms/Form.h"
 #include "qt/QtHost.h"
+#include "support/QtScreenshots.h"
 #include "startup/ProgressSign.h"
 #include "startup/TimedMessageBox.h"
 #include "testing/TempDir.h"
@@ -17,27 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct PngSize {
-    uint32_t width = 0, height = 0;
-};
-
-PngSize ReadPngSize(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char head[24] = {};
-    in.read(reinterpret_cast<char*>(head), sizeof head);
-    auto be = [&](int at) {
-        return (uint32_t{head[at]} << 24) | (uint32_t{head[at + 1]} << 16) | (uint32_t{head[at + 2]} << 8) |
-               uint32_t{head[at + 3]};
-    };
-    return {be(16), be(20)};
-}
-
-// Runs `body` inside the Qt application with the Qt host installed.
-void WithQtHost(const std::function<void()>& body) {
-    static char name[] = "startup_services_qt_test";
-    char* argv[] = {name, nullptr};
-    qthost::RunQtApplication(1, argv, body, "VARIACIONES");
-}
+using test_support::PngSize;
+using test_support::ReadPngSize;
 
 class ScreenshotTest : public ::testing::Test {
 protected:
@@ -47,7 +29,7 @@ protected:
 TEST_F(ScreenshotTest, ProgressSign) {
     const fs::path png = dir / "Lbf_CtrlDisplay.png";
     bool saved = false;
-    WithQtHost([&] {
+    test_support::RunInQtHost([&] {
         Dll_Display cartel;
         cartel.CartelInicio("Conectando Base de Datos", true);
         bool cancelado = false;
@@ -55,7 +37,7 @@ TEST_F(ScreenshotTest, ProgressSign) {
                              vb::Variant("Espere por favor"));
         saved = qthost::SaveFormScreenshot(*cartel.Ventana(), png.string());
         cartel.CartelCerrar();
-    });
+    }, "VARIACIONES");
     ASSERT_TRUE(saved);
     const PngSize size = ReadPngSize(png);
     EXPECT_EQ(size.width, 7845u / 15);
@@ -67,7 +49,7 @@ TEST_F(ScreenshotTest, ProgressSign) {
 TEST_F(ScreenshotTest, TimedMessageBox) {
     const fs::path png = dir / "FrmMsgBox.png";
     bool saved = false;
-    WithQtHost([&] {
+    test_support::RunInQtHost([&] {
         FrmMsgBox caja;
         caja.Titulo = "ATENCION";
         caja.Mensaje = "Pulse grabar para aplicar los cambios";
@@ -75,7 +57,7 @@ TEST_F(ScreenshotTest, TimedMessageBox) {
         caja.Image1(ImagenDeEstilo(48)).SetVisible(true);
         saved = qthost::SaveFormScreenshot(caja, png.string());
         caja.Unload();
-    });
+    }, "VARIACIONES");
     ASSERT_TRUE(saved);
     const PngSize size = ReadPngSize(png);
     EXPECT_EQ(size.width, 6720u / 15);
@@ -85,10 +67,10 @@ TEST_F(ScreenshotTest, TimedMessageBox) {
 
 TEST_F(ScreenshotTest, TimedBoxClosesByItselfUnderTheQtHost) {
     bool returned = false;
-    WithQtHost([&] {
+    test_support::RunInQtHost([&] {
         MsgBoxTemporal("FINALIZADO", 0, "ATENCION", 1);
         returned = true;
-    });
+    }, "VARIACIONES");
     EXPECT_TRUE(returned);
 }
 
