@@ -2,6 +2,7 @@
 // (ActualizarDatos).
 #include <cmath>
 
+#include "ado/Connection.h"
 #include "ado/Transaction.h"
 #include "articles/ElCodigo.h"
 #include "articles/FrmArtAlta.h"
@@ -127,7 +128,7 @@ std::string BarraPesable(const std::string& id, int digitos) {
 }
 
 void Replica(const std::string& id) {
-    std::string clave = "'" + vb::Replace(A(id, 25), "'", "''") + "'";
+    std::string clave = ado::TextLiteral(A(id, 25));
     ActualizaGEmpresas(kTablaArticulos, kReplicaActualizar, clave, "", "", "", "", "", "", "", 0);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "ado/Connection.h"
 #include "database/DB_Dll.h"
 #include "runtime/Errors.h"
 #include "runtime/Strings.h"
@@ -31,7 +32,7 @@ inline std::string QuitaPrefijoAdmin(std::string_view text) {
 
 // 'value' with every quote doubled.
 inline std::string LiteralTexto(std::string_view value) {
-    return "'" + vb::Replace(value, "'", "''") + "'";
+    return ado::TextLiteral(value);
 }
 
 // A type code given as any value, compared as a number; -1 for text that

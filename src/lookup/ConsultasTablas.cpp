@@ -3,9 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#include "ado/Connection.h"
+#include "forms/Host.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/MascarasConsulta.h"
-#include "forms/Host.h"
 #include "runtime/ErrorSteps.h"
 #include "runtime/Strings.h"
 #include "startup/Configuration.h"
@@ -26,7 +27,7 @@ bool Contiene(const std::string& texto, const std::string& buscado) {
     return vb::FindNoCase(texto, buscado) != std::string::npos;
 }
 
-std::string Literal(const std::string& texto) { return "'" + vb::Replace(texto, "'", "''") + "'"; }
+std::string Literal(const std::string& texto) { return ado::TextLiteral(texto); }
 
 std::string SinDelante(const std::string& texto, size_t n) { return texto.size() > n ? texto.substr(n) : ""; }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "ado/Connection.h"
 #include "database/DB_Dll.h"
 #include "database/Session.h"
 #include "forms/Host.h"
@@ -621,7 +622,7 @@ void Lib_FrmCons3::BusquedaServidor(int index) {
         if (texto != combo.Text()) combo.SetText(texto);
         patron = texto + "%";
     }
-    Sql = mSqlBase + union_ + prefijo + combo.DataField() + " LIKE '" + vb::Replace(patron, "'", "''") + "'" +
+    Sql = mSqlBase + union_ + prefijo + combo.DataField() + " LIKE " + ado::TextLiteral(patron) +
           (mSqlCola.empty() ? "" : " " + mSqlCola);
     // 7.
     combo.SetText("");

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "database/DB_Dll.h"
 #include "forms/Host.h"
@@ -195,8 +196,8 @@ void Lib_FrmCons3Tree::Busqueda() {
         mSqlOrden.clear();
         mSqlBase = Sql;
     }
-    Sql = mSqlBase + (Contiene(Sql, "where") ? " and " : " where ") + "Descripcion like '%" +
-          vb::Replace(CmbSearch(0).Text(), "'", "''") + "%' " + mSqlOrden;
+    Sql = mSqlBase + (Contiene(Sql, "where") ? " and " : " where ") + "Descripcion like " +
+          ado::TextLiteral("%" + CmbSearch(0).Text() + "%") + " " + mSqlOrden;
     CmbSearch(0).SetText("");
     mSqlBase = Sql;
     Form_Load();

@@ -96,6 +96,8 @@ std::string DateLiteral(const Connection& connection, const vb::DateTime& date) 
     return DateLiteral(connection.Dialect(), date);
 }
 
+std::string TextLiteral(std::string_view value) { return detail::QuoteString(value); }
+
 long Connection::ConnectionTimeout() const { return session_->connectionTimeout; }
 
 void Connection::SetConnectionTimeout(long seconds) {

@@ -113,5 +113,7 @@ bool IsOracle(const Connection& connection);
 // 'YYYYMMDDHH24MISS') (Oracle), '2024-03-16 10:30:00' (Sqlite).
 std::string DateLiteral(SqlDialect dialect, const vb::DateTime& date);
 std::string DateLiteral(const Connection& connection, const vb::DateTime& date);
+// A text as a literal every dialect reads: 'value' with every quote doubled.
+std::string TextLiteral(std::string_view value);
 
 }  // namespace ado

@@ -287,6 +287,12 @@ TEST(DateLiteralTest, EachDialectGetsALiteralItReadsWhateverTheLanguage) {
     EXPECT_EQ(ado::DateLiteral(ado::SqlDialect::Sqlite, d), "'2024-03-06 09:05:07'");
 }
 
+TEST_F(ConnectionTest, ATextLiteralReadsBackAsTheTextItHolds) {
+    for (const char* text : {"", "O'Brien", "''", "a'; DROP TABLE MA_ARTICULOS; --", "ñandú"}) {
+        EXPECT_EQ(vb::TextOf(cn.Execute("SELECT " + ado::TextLiteral(text))->Fields(0L).Value()), text);
+    }
+}
+
 TEST_F(ConnectionTest, TheSqliteDateLiteralComparesWithDateColumns) {
     const auto d = vb::DateTime::fromParts(2024, 3, 1, 10, 30, 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM MA_ARTICULOS WHERE FhUltimoCosto = " + ado::DateLiteral(cn, d)), 1);
