@@ -16,6 +16,7 @@
 #include "database/frmAcceso.h"
 #include "forms/ScriptedHost.h"
 #include "suite/App.h"
+#include "testing/Files.h"
 #include "testing/DemoData.h"
 #include "testing/SchemaLoader.h"
 #include "testing/TempDir.h"
@@ -24,13 +25,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lee(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The program folder and the demo server LOCAL (also reachable as
 // LOCAL:1500) with its main database OSTRANA, as SQLite files.
@@ -103,7 +97,7 @@ TEST_F(FrmAccesoTest, ConnectWithoutListFileRegistersTheTypedConnectionFirst) {
     EXPECT_FALSE(d.Visible());
     EXPECT_EQ(gUsuarioLogeado, "ADMIN");
     EXPECT_EQ(gClaveUsuario, "admin");
-    EXPECT_EQ(Lee(Bases()), "OSTRANA / LOCAL,ostrana,,,local\r\n");
+    EXPECT_EQ(testing_support::ReadFile(Bases()), "OSTRANA / LOCAL,ostrana,,,local\r\n");
     ASSERT_EQ(d.lstBases.ListCount(), 1);
     EXPECT_EQ(d.lstBases.List(0), "OSTRANA / LOCAL");
     EXPECT_EQ(d.TxtServidor.Text(), "local");
@@ -130,7 +124,7 @@ TEST_F(FrmAccesoTest, PortIsCutFromTheNameAndShownWhenChosen) {
     EXPECT_EQ(d.TxtPuerto.Text(), "");
 
     Registra(d, "ostrana", "local:1500");
-    EXPECT_EQ(Lee(Bases()), "OTRA / SRV2,otra,,,srv2\r\nOSTRANA / LOCAL,ostrana,,,local:1500\r\n");
+    EXPECT_EQ(testing_support::ReadFile(Bases()), "OTRA / SRV2,otra,,,srv2\r\nOSTRANA / LOCAL,ostrana,,,local:1500\r\n");
     ASSERT_EQ(d.lstBases.ListCount(), 2);
     EXPECT_EQ(d.lstBases.ListIndex(), 0);  // the list was filled again
     EXPECT_EQ(d.TxtPuerto.Text(), "1433");  // an empty port box counts as 1433
@@ -154,7 +148,7 @@ TEST_F(FrmAccesoTest, RegisteringAnExistingNameWritesNothing) {
     ASSERT_EQ(host.Messages().size(), 1u);
     EXPECT_EQ(host.Messages()[0].prompt, "La conexion que intenta registrar ya existe ");
     EXPECT_EQ(host.Messages()[0].title, "Atencion");
-    EXPECT_EQ(Lee(Bases()), antes);
+    EXPECT_EQ(testing_support::ReadFile(Bases()), antes);
 }
 
 TEST_F(FrmAccesoTest, UnreachableServerIsReportedAndNotRegistered) {
@@ -190,7 +184,7 @@ TEST_F(FrmAccesoTest, RegistrarNeverTouchesTheMainConnection) {
     EXPECT_EQ(db.gDBName, "OSTRANA");
     EXPECT_EQ(db.gUsuario, "sa");
     EXPECT_EQ(db.gUserPassWord, "clave");
-    EXPECT_EQ(Lee(Bases()), "OSTRANA / LOCAL,ostrana,,,local:1500\r\n");
+    EXPECT_EQ(testing_support::ReadFile(Bases()), "OSTRANA / LOCAL,ostrana,,,local:1500\r\n");
 }
 
 TEST_F(FrmAccesoTest, BoxShowingItsCueReadsBackEmpty) {
@@ -261,7 +255,7 @@ TEST_F(FrmAccesoTest, CompanionProgramGetsTheConnectionAsOneArgument) {
     Registra(d, "ostrana", "local");
     const fs::path salida = programa / "argumentos.txt";
     for (int i = 0; i < 100 && !fs::exists(salida); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(Lee(salida), "Server=local;DB=ostrana;|");
+    EXPECT_EQ(testing_support::ReadFile(salida), "Server=local;DB=ostrana;|");
 
     // A companion that cannot start is reported; the list is filled again all the same.
     fs::permissions(companero, fs::perms::owner_read | fs::perms::owner_write);
@@ -284,7 +278,7 @@ TEST_F(FrmAccesoTest, DesktopShortcutCarriesTheConnectionButNoPassword) {
     d.CmdLineaComando.Click();
 
     const fs::path acceso = escritorio / "Variaciones de Precios.desktop";
-    const std::string texto = Lee(acceso);
+    const std::string texto = testing_support::ReadFile(acceso);
     EXPECT_NE(texto.find("Name=Variaciones de Precios\n"), std::string::npos);
     EXPECT_NE(texto.find("\" \" ; @server=local; @dbname=ostrana; @usuario=ADMIN; @Password=; "
                          "@ParametroAdicional=; ostr@ ; @UsuarioLogeado = ; @Caja=;\"\n"),
@@ -302,7 +296,7 @@ TEST_F(FrmAccesoTest, DesktopShortcutCarriesTheConnectionButNoPassword) {
     std::ofstream(acceso, std::ios::app) << "# propio\n";
     d.CmdLineaComando.Click();
     EXPECT_EQ(host.Messages().back().prompt, "El acceso directo ya existe.");
-    EXPECT_EQ(Lee(acceso), texto + "# propio\n");
+    EXPECT_EQ(testing_support::ReadFile(acceso), texto + "# propio\n");
 }
 
 TEST_F(FrmAccesoTest, FailedShortcutIsNotReportedAsCreated) {
@@ -361,7 +355,7 @@ TEST_F(FrmAccesoTest, RetriedRegistrationAsksAgainInTheProgramsOwnDialog) {
     DB_Dll& db = gDB();
     db.OpenServerADODB(true, 3, "", false, true);
     EXPECT_EQ(vistas, 2);
-    EXPECT_EQ(Lee(Bases()), "OSTRANA / LOCAL,OSTRANA,,,LOCAL\r\n");
+    EXPECT_EQ(testing_support::ReadFile(Bases()), "OSTRANA / LOCAL,OSTRANA,,,LOCAL\r\n");
     EXPECT_TRUE(db.gOpenFlag);
     EXPECT_EQ(db.gServidor, "LOCAL");
     EXPECT_EQ(db.gDBName, "OSTRANA");

@@ -15,18 +15,12 @@
 #include "lookup/AnchosConsulta.h"
 #include "runtime/Errors.h"
 #include "suite/App.h"
+#include "testing/Files.h"
 #include "testing/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string LeeBytes(const fs::path& archivo) {
-    std::ifstream in(archivo, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class AnchosTest : public ::testing::Test {
 protected:
@@ -38,10 +32,10 @@ protected:
 
 TEST_F(AnchosTest, WritesAndReadsBackOneLinePerTable) {
     EXPECT_TRUE(GrabaAnchosConsulta("V_MV_TROPA", "1529.188|1575.081|"));
-    EXPECT_EQ(LeeBytes(archivo), "\"V_MV_TROPA\",\"1529.188|1575.081|\"\r\n");
+    EXPECT_EQ(testing_support::ReadFile(archivo), "\"V_MV_TROPA\",\"1529.188|1575.081|\"\r\n");
     EXPECT_TRUE(GrabaAnchosConsulta("VT_CLIENTES", "10|20|"));
     EXPECT_TRUE(GrabaAnchosConsulta("v_mv_tropa", "5|"));
-    EXPECT_EQ(LeeBytes(archivo), "\"VT_CLIENTES\",\"10|20|\"\r\n\"v_mv_tropa\",\"5|\"\r\n");
+    EXPECT_EQ(testing_support::ReadFile(archivo), "\"VT_CLIENTES\",\"10|20|\"\r\n\"v_mv_tropa\",\"5|\"\r\n");
     EXPECT_FALSE(fs::exists(dir / kArchivoAnchosAux));
 
     std::vector<std::string> lineas;
@@ -76,12 +70,12 @@ TEST_F(AnchosTest, AFullDiskKeepsTheOriginalFile) {
     ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
     ASSERT_TRUE(WIFEXITED(estado));
     EXPECT_EQ(WEXITSTATUS(estado), 0) << "the cut-off write was reported as done";
-    EXPECT_EQ(LeeBytes(archivo), original);
+    EXPECT_EQ(testing_support::ReadFile(archivo), original);
     EXPECT_FALSE(fs::exists(dir / kArchivoAnchosAux));
 
     // With room again the same write goes through.
     EXPECT_TRUE(GrabaAnchosConsulta("NUEVA", "1|2|3|"));
-    EXPECT_EQ(LeeBytes(archivo), original + "\"NUEVA\",\"1|2|3|\"\r\n");
+    EXPECT_EQ(testing_support::ReadFile(archivo), original + "\"NUEVA\",\"1|2|3|\"\r\n");
 }
 
 // A read-only widths file in a folder the user may write: replacing it
@@ -103,7 +97,7 @@ TEST_F(AnchosTest, AFileTheUserMayNotWriteIsNotReplaced) {
     ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
     ASSERT_TRUE(WIFEXITED(estado));
     EXPECT_EQ(WEXITSTATUS(estado), 0);
-    EXPECT_EQ(LeeBytes(archivo), "\"A\",\"1|\"\r\n");
+    EXPECT_EQ(testing_support::ReadFile(archivo), "\"A\",\"1|\"\r\n");
     fs::permissions(archivo, fs::perms::owner_read | fs::perms::owner_write);
 }
 
@@ -128,7 +122,7 @@ TEST_F(AnchosTest, AFileThatCannotBeReadIsNotReplaced) {
     ASSERT_TRUE(WIFEXITED(estado));
     EXPECT_EQ(WEXITSTATUS(estado), 0);
     fs::permissions(archivo, fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(LeeBytes(archivo), "\"A\",\"1|\"\r\n");
+    EXPECT_EQ(testing_support::ReadFile(archivo), "\"A\",\"1|\"\r\n");
 }
 
 }  // namespace

@@ -10,18 +10,12 @@
 #include "runtime/Errors.h"
 #include "startup/Configuration.h"
 #include "suite/App.h"
+#include "testing/Files.h"
 #include "testing/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string LeeBytes(const fs::path& archivo) {
-    std::ifstream in(archivo, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void EscribeBytes(const fs::path& archivo, const std::string& bytes) {
     std::ofstream(archivo, std::ios::binary | std::ios::trunc) << bytes;
@@ -57,7 +51,7 @@ protected:
 
 TEST_F(MascarasTest, DefaultMasksMakeElevenFixedRecordsEachEndingInCrLf) {
     CreaMascarasDefault();
-    const std::string bytes = LeeBytes(ruta);
+    const std::string bytes = testing_support::ReadFile(ruta);
     ASSERT_EQ(bytes.size(), 13222u);
     for (size_t n = 0; n < 11; ++n) {
         SCOPED_TRACE(n);
@@ -112,10 +106,10 @@ TEST_F(MascarasTest, FindingARecordIgnoresCasePaddingAndLaterDuplicates) {
 
 TEST_F(MascarasTest, AnAppendOverwritesAPartialTailRecord) {
     AgregaMascara(ruta.string(), Registro("UNO", "T1", "|A|"));
-    std::string bytes = LeeBytes(ruta) + "basura sin terminar";
+    std::string bytes = testing_support::ReadFile(ruta) + "basura sin terminar";
     EscribeBytes(ruta, bytes);
     AgregaMascara(ruta.string(), Registro("DOS", "T2", "|B|"));
-    EXPECT_EQ(LeeBytes(ruta).size(), 2u * 1202u);
+    EXPECT_EQ(testing_support::ReadFile(ruta).size(), 2u * 1202u);
     const auto registros = LeeMascaras(ruta.string());
     ASSERT_EQ(registros.size(), 2u);
     EXPECT_TRUE(registros[1].PerteneceA("T2"));
@@ -198,7 +192,7 @@ TEST_F(MascarasTest, CattleMasksAppendTheirRecordAndWidths) {
     EXPECT_EQ(RegistroMascaraConsulta::Limpia(registros[12].Campos),
               "|idTropa|categoria|secuencia|lado|kg|comprador|fecha|idPlanilla|id|");
 
-    EXPECT_EQ(LeeBytes(dir / "CONSULTASLEN.TLV"),
+    EXPECT_EQ(testing_support::ReadFile(dir / "CONSULTASLEN.TLV"),
               "\"V_MV_TROPA\",\"1529.188|1575.081|1139.384|1304.258|3058.377|2908.234|1933.724|\"\r\n"
               "\"V_MV_TROPA_STOCK\",\"1354.115|1079.327|1004.539|659.4944|1603.976|1575.081|1679.898|"
               "419.8328|419.8328|\"\r\n");
@@ -214,7 +208,7 @@ TEST_F(MascarasTest, WidthsReplaceTheTablesLineAndKeepTheOthers) {
     EscribeBytes(dir / "CONSULTASLEN.TLV",
                  "\"V_MV_TROPA\",\"1|2|\"\r\n\"VT_CLIENTES\",\"10|20|30|\"\r\n");
     GrabaAnchosConsulta("v_mv_tropa", "5|6|7|");
-    EXPECT_EQ(LeeBytes(dir / "CONSULTASLEN.TLV"), "\"VT_CLIENTES\",\"10|20|30|\"\r\n\"v_mv_tropa\",\"5|6|7|\"\r\n");
+    EXPECT_EQ(testing_support::ReadFile(dir / "CONSULTASLEN.TLV"), "\"VT_CLIENTES\",\"10|20|30|\"\r\n\"v_mv_tropa\",\"5|6|7|\"\r\n");
     EXPECT_FALSE(fs::exists(dir / "CONSULTASLEN.AUX"));
 }
 

@@ -5,14 +5,10 @@
 #include "vastrelo_fixture.h"
 
 #include "support/QtScreenshots.h"
+#include "testing/Files.h"
 
 namespace vastrelo_test {
 namespace {
-
-std::string Contenido(const fs::path& archivo) {
-    std::ifstream in(archivo, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class PantallaTest : public Fixture {};
 
@@ -45,7 +41,7 @@ TEST_F(PantallaTest, BothTabsDrawUnderTheQtHost) {
         EXPECT_GE(ancho, 7440u / 15 - 20) << png;
         EXPECT_GE(alto, 7000u / 15) << png;
     }
-    EXPECT_NE(Contenido(tab0), Contenido(tab1));
+    EXPECT_NE(testing_support::ReadFile(tab0), testing_support::ReadFile(tab1));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(Images, HugeOrBrokenPicturesAreRefused) {
 TEST(Images, DrawsIntoABoxOfItsOwnSize) {
     testing_support::TempDir dir{"prodinfo-img"};
     picture_test::WritePicture(dir / "a.png", 40, 20);
-    const std::string bytes = picture_test::Bytes(dir / "a.png");
+    const std::string bytes = testing_support::ReadFile(dir / "a.png");
     const auto drawn =
         images::DrawInBox(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), 185, 169, 10.5, 20, 40, 20);
     ASSERT_FALSE(drawn.empty());

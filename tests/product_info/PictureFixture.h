@@ -11,6 +11,7 @@
 #include <string>
 
 #include "suite/App.h"
+#include "testing/Files.h"
 #include "testing/TempDir.h"
 
 namespace picture_test {
@@ -31,11 +32,6 @@ inline std::string FormatOf(const std::filesystem::path& path) {
     QImageReader r(QString::fromStdString(path.string()));
     r.setDecideFormatFromContent(true);
     return r.format().toStdString();
-}
-
-inline std::string Bytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The program folder pinned to a fresh temporary folder.

@@ -8,6 +8,7 @@
 #include "TestHttpServer.h"
 #include "runtime/Errors.h"
 #include "runtime/Locale.h"
+#include "testing/Files.h"
 #include "testing/TempDir.h"
 
 using product_info::ProductInfoClient;
@@ -21,11 +22,6 @@ const char* kProduct = R"({"data": {"description": "Leche Entera [1 L]", "imageL
      "availableQuantity": 2.5, "currentPrice": 157.30005, "url": "https://uno.example/leche"},
     {"commerce": "Dos", "priceDate": "2025-03-08", "availableQuantity": 3.5, "currentPrice": 157.30015}
   ]}})";
-
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class ClientTest : public ::testing::Test {
 protected:
@@ -146,11 +142,11 @@ TEST_F(ClientTest, DownloadsWriteTheBodyOrLeaveTheFile) {
     std::string err = "old";
     ASSERT_TRUE(client.DownloadProductImage("779", target.string(), err, std::string("x")));
     EXPECT_EQ(err, "");
-    EXPECT_EQ(ReadFile(target), bytes);
+    EXPECT_EQ(testing_support::ReadFile(target), bytes);
 
     EXPECT_FALSE(client.DownloadProductImage("000", target.string(), err, std::string("x")));
     EXPECT_EQ(err, "HTTP Status: 404");
-    EXPECT_EQ(ReadFile(target), bytes);  // untouched
+    EXPECT_EQ(testing_support::ReadFile(target), bytes);  // untouched
 
     EXPECT_FALSE(client.DownloadProductImage("779", (dir / "no" / "such" / "x.jpg").string(), err, std::string("x")));
     EXPECT_EQ(err, "Path/File access error");

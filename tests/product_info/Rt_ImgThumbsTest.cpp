@@ -25,7 +25,7 @@ TEST_F(PictureStore, StoresCopyAndFiveThumbnails) {
     ASSERT_TRUE(GenerarMiniaturas(carpeta, (src / "a.png").string(), " 123 ", 0, guardada, true));
     EXPECT_EQ(carpeta, "Imagenes/");
     EXPECT_EQ(guardada, "Imagenes/123.jpg");
-    EXPECT_EQ(picture_test::Bytes(Prog("Imagenes/123.jpg")), picture_test::Bytes(src / "a.png"));  // not re-encoded
+    EXPECT_EQ(testing_support::ReadFile(Prog("Imagenes/123.jpg")), testing_support::ReadFile(src / "a.png"));  // not re-encoded
     const QSize expected[5] = {{20, 15}, {60, 45}, {100, 75}, {200, 150}, {300, 225}};
     for (int k = 0; k < 5; ++k) {
         const fs::path t = Prog("Imagenes/thumbs" + std::to_string(k) + "/123.bmp");

@@ -7,6 +7,7 @@
 
 #include "runtime/ErrorSteps.h"
 #include "startup/CommandLine.h"
+#include "testing/Files.h"
 
 namespace core_test {
 namespace {
@@ -110,7 +111,7 @@ protected:
     std::string Salida() {
         for (int i = 0; i < 500 && !fs::exists(fx.dir / "salida.txt"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return LeeArchivo(fx.dir / "salida.txt");
+        return testing_support::ReadFile(fx.dir / "salida.txt");
     }
 };
 

@@ -9,6 +9,7 @@
 #include "runtime/Codepage.h"
 #include "startup/ErrorDialog.h"
 #include "suite/App.h"
+#include "testing/Files.h"
 #include "testing/TempDir.h"
 
 #include "startup_fixture.h"
@@ -19,12 +20,7 @@ namespace {
 
 using startup_test::ScopedEnv;
 
-std::string ReadLog(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return vb::Cp1252ToUtf8(s.str());
-}
+std::string ReadLog(const fs::path& file) { return vb::Cp1252ToUtf8(testing_support::ReadFile(file)); }
 
 class ManejoErroresTest : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include "runtime/Locale.h"
 #include "startup/Configuration.h"
 #include "startup/Formatting.h"
+#include "testing/Files.h"
 #include "testing/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -231,13 +232,6 @@ TEST(PicturesTest, DateAndTimePictures) {
     EXPECT_EQ(FormatoHora(), "hh:mm");
 }
 
-std::string Contenido(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void Escribe(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary);
     out << bytes;
@@ -266,7 +260,7 @@ TEST(ArchivosTest, CopyIsByteForByte) {
     Escribe(dir / "destino.bin", std::string(70000, 'z'));  // longer: must end up exactly the source
 
     EXPECT_TRUE(CopiaArchivo((dir / "origen.bin").string(), (dir / "destino.bin").string()));
-    EXPECT_EQ(Contenido(dir / "destino.bin"), datos);
+    EXPECT_EQ(testing_support::ReadFile(dir / "destino.bin"), datos);
     EXPECT_TRUE(CopiaArchivo((dir / "vacio.bin").string(), (dir / "nuevo.bin").string()));
     ASSERT_TRUE(fs::exists(dir / "nuevo.bin"));
     EXPECT_EQ(fs::file_size(dir / "nuevo.bin"), 0u);
@@ -280,7 +274,7 @@ TEST(ArchivosTest, MissingSourceLeavesTheTargetUntouched) {
     testing_support::TempDir dir;
     Escribe(dir / "destino.txt", "previo");
     EXPECT_FALSE(CopiaArchivo((dir / "falta.txt").string(), (dir / "destino.txt").string()));
-    EXPECT_EQ(Contenido(dir / "destino.txt"), "previo");
+    EXPECT_EQ(testing_support::ReadFile(dir / "destino.txt"), "previo");
 }
 
 TEST(ArchivosTest, CopyOntoItselfIsRefusedAndKeepsTheFile) {
@@ -288,7 +282,7 @@ TEST(ArchivosTest, CopyOntoItselfIsRefusedAndKeepsTheFile) {
     Escribe(dir / "a.txt", "contenido");
     EXPECT_FALSE(CopiaArchivo((dir / "a.txt").string(), (dir / "a.txt").string()));
     EXPECT_FALSE(CopiaArchivo((dir / "a.txt").string(), (dir / "." / "a.txt").string()));
-    EXPECT_EQ(Contenido(dir / "a.txt"), "contenido");
+    EXPECT_EQ(testing_support::ReadFile(dir / "a.txt"), "contenido");
 }
 
 TEST(ArchivosTest, FailedCopyLeavesTheTargetAsItWas) {
@@ -300,7 +294,7 @@ TEST(ArchivosTest, FailedCopyLeavesTheTargetAsItWas) {
     const bool writable = std::ofstream(dir / "sub" / "probe").is_open();  // root ignores permissions
     if (!writable) {
         EXPECT_FALSE(CopiaArchivo((dir / "a.txt").string(), (dir / "sub" / "b.txt").string()));
-        EXPECT_EQ(Contenido(dir / "sub" / "b.txt"), "previo");
+        EXPECT_EQ(testing_support::ReadFile(dir / "sub" / "b.txt"), "previo");
     }
     fs::permissions(dir / "sub", fs::perms::owner_all);
 }

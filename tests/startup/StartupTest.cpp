@@ -4,6 +4,7 @@
 #include "lookup/MascarasConsulta.h"
 #include "runtime/Strings.h"
 #include "startup/ProgressSign.h"
+#include "testing/Files.h"
 
 namespace core_test {
 namespace {
@@ -100,7 +101,7 @@ TEST_F(StartupTest, CommandLineLoginBringsUpTheWholeProgram) {
 TEST_F(StartupTest, AnExistingMaskFileIsLeftAsItIs) {
     std::ofstream(fx.dir / "consultas.tlv", std::ios::binary) << "propio";
     Inicia(kLineaAdmin);
-    EXPECT_EQ(LeeArchivo(fx.dir / "consultas.tlv"), "propio");
+    EXPECT_EQ(testing_support::ReadFile(fx.dir / "consultas.tlv"), "propio");
 }
 
 TEST_F(StartupTest, NoServerAsksForTheConnectionFirstAndCancelEndsWithNothingWritten) {

@@ -27,6 +27,7 @@
 #include "startup/Startup.h"
 #include "suite/App.h"
 #include "suite/Suite.h"
+#include "testing/Files.h"
 #include "testing/SchemaLoader.h"
 #include "testing/SqliteFile.h"
 #include "testing/ScopedEnv.h"
@@ -49,13 +50,6 @@ inline const fs::path& Plantilla() {
     }();
     (void)construida;
     return carpeta.Path();
-}
-
-inline std::string LeeArchivo(const fs::path& archivo) {
-    std::ifstream in(archivo, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 inline void ReiniciaPrograma() { test_support::ResetProcessState(); }
