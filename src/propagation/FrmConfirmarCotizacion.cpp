@@ -26,9 +26,8 @@ double NumeroAjuste(const char* clave) {
     return vb::Val(vb::Trim(Cfg(clave, aux, "DATOS")));
 }
 
-Currency Redondea(Currency importe) {
-    return suite::gUtil().ConvierteAMoneda(vb::Variant(FmtMoneda(importe.toText(), vb::Variant(int16_t{-1}))));
-}
+// Rounded to the configured decimals.
+Currency Redondea(Currency importe) { return RedondeaImporte(importe, vb::Variant(int16_t{-1})); }
 
 // p percent of an amount, worked in floating point.
 Currency Porcentaje(Currency importe, double p) { return Currency::fromDouble(importe.toDouble() * p / 100); }
@@ -98,7 +97,7 @@ void FrmConfirmar::Totaliza_Cotizar() {
         const Currency p2 = Currency::fromDouble(NumeroAjuste("cotizarporcentajeimpresion"));
         F2 = IMP + Currency::fromDouble((IMP * p2).toDouble() / 100);
     }
-    rs("cot_costoimpresion").SetValue(vb::Variant(FmtMoneda((IMP + F2 + O3 + O4).toText(), vb::Variant(int16_t{-1}))));
+    rs("cot_costoimpresion").SetValue(vb::Variant(FmtMoneda(IMP + F2 + O3 + O4, vb::Variant(int16_t{-1}))));
 
     const Currency O5 = P[5] * Q5, O6 = P[6] * Q6, O7 = P[7] * Q7;
     rs("cot_CostoOtros5").SetValue(vb::Variant(P[5]));

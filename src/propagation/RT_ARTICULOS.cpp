@@ -57,9 +57,8 @@ Ajustes LeeAjustes() {
 std::string A25(const std::string& id) { return suite::gUtil().FormatoCodigo(std::string_view(vb::Trim(id)), 25); }
 std::string A4(const std::string& id) { return suite::gUtil().FormatoCodigo(std::string_view(vb::Trim(id)), 4); }
 
-vb::Currency Redondea(vb::Currency importe) {
-    return suite::gUtil().ConvierteAMoneda(vb::Variant(FmtMoneda(importe.toText(), vb::Variant(int16_t{-1}))));
-}
+// Rounded to the configured decimals.
+vb::Currency Redondea(vb::Currency importe) { return RedondeaImporte(importe, vb::Variant(int16_t{-1})); }
 
 // Today's date as the workstation writes it.
 std::string FormatoFechaActual() { return vb::DateText(forms::Host().Now().datePart(), vb::Locale::current()); }

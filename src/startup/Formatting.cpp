@@ -34,27 +34,52 @@ double MinutesOfText(const std::string& text) {
 
 }  // namespace
 
-std::string FmtMoneda(std::string Importe, const vb::Variant& Decimales, int16_t Miles, int16_t Ancho) {
-    if (!Decimales.isEmpty() && Decimales.isNumeric() && Decimales.toDouble() == -3) return Importe;
+namespace {
 
-    const vb::Locale& locale = vb::Locale::current();
+bool SinCambio(const vb::Variant& Decimales) {
+    return !Decimales.isEmpty() && Decimales.isNumeric() && Decimales.toDouble() == -3;
+}
+
+// The count of decimals FmtMoneda writes for `Decimales` (not -3).
+int CuentaDecimales(const vb::Variant& Decimales) {
     int n = Decimales.toInteger();
     if (n == -1) n = vb::Variant(vb::Val(gCantidadDecimales)).toInteger();  // as an Integer assignment
-    if (n == 0) n = locale.currencyDigits;
+    if (n == 0) n = vb::Locale::current().currencyDigits;
     if (n == -2) n = 0;
     if (n < 0) vb::Raise(vb::err::InvalidProcedureCall);
+    return n;
+}
+
+}  // namespace
+
+std::string FmtMoneda(vb::Currency Importe, const vb::Variant& Decimales, int16_t Miles, int16_t Ancho) {
+    const vb::Locale& locale = vb::Locale::current();
+    if (SinCambio(Decimales)) return vb::Variant(Importe).toString();
+    const int n = CuentaDecimales(Decimales);
 
     std::string picture = Miles != 0 ? "###,###,###,###0." : "############0.";
     picture.append(static_cast<size_t>(n), '0');
 
     // The picture rounds half to even on the exact currency value, never on a
     // double (and without leaving the currency's range at its ends).
-    const vb::Currency importe = suite::gUtil().ConvierteAMoneda(vb::Variant(Importe));
-    std::string texto = vb::Format(vb::Variant(importe), picture, locale);
+    std::string texto = vb::Format(vb::Variant(Importe), picture, locale);
 
     if (n == 0 && !texto.empty() && (texto.back() == '.' || texto.back() == ',')) texto.pop_back();
     if (Ancho > 0) texto = suite::gUtil().AlineaDerecha(texto, std::min<int>(Ancho, 25));
     return texto;
+}
+
+std::string FmtMoneda(std::string Importe, const vb::Variant& Decimales, int16_t Miles, int16_t Ancho) {
+    if (SinCambio(Decimales)) return Importe;
+    // Decimals are checked before the amount is read, as the picture is built first.
+    CuentaDecimales(Decimales);
+    return FmtMoneda(suite::gUtil().ConvierteAMoneda(vb::Variant(Importe)), Decimales, Miles, Ancho);
+}
+
+vb::Currency RedondeaImporte(vb::Currency Importe, const vb::Variant& Decimales) {
+    if (SinCambio(Decimales)) return Importe;
+    const int n = CuentaDecimales(Decimales);
+    return n >= 4 ? Importe : Importe.rounded(n);
 }
 
 bool ValorLogico(std::string& Texto, const vb::Variant& Defecto) {

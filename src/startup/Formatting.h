@@ -20,8 +20,14 @@
 // suite's ConvierteAMoneda (text that is no number counts as 0; an amount
 // beyond the currency range raises 6); any other negative count of decimals
 // raises 5.
-// Rounding idiom: FmtMoneda(text, n, 0, 0) read back as Currency.
 std::string FmtMoneda(std::string Importe, const vb::Variant& Decimales, int16_t Miles = 0, int16_t Ancho = 0);
+// The same for an amount (-3 gives the amount as the workstation writes it).
+std::string FmtMoneda(vb::Currency Importe, const vb::Variant& Decimales, int16_t Miles = 0, int16_t Ancho = 0);
+
+// The amount rounded as FmtMoneda rounds it (the same counts of decimals,
+// half to even; -3 leaves it unchanged), without a text on the way, so the
+// workstation's number format cannot change it.
+vb::Currency RedondeaImporte(vb::Currency Importe, const vb::Variant& Decimales);
 
 // A yes/no word. With `Defecto` true, everything but "FALSE", "FALSO", "0",
 // "NO" and "N" is true; with it false, only "TRUE", "VERDADERO", "-1", "1",

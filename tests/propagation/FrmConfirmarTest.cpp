@@ -97,5 +97,36 @@ TEST_F(QuotationTest, EachQuotationIsRecostedStoredAndItsArticlePriced) {
     EXPECT_EQ(f.pMonedaOriginal, "1");
 }
 
+// The cost and price are rounded as amounts, whatever the workstation's
+// number format; the printing-cost column holds the text the operator reads,
+// written in that format (both conventions pinned in turn).
+TEST_F(QuotationTest, AmountsDoNotDependOnTheWorkstationsNumberFormat) {
+    // Printing at 0.25 a metre over 50 metres: 12.5; T = 10 + 12.5, cost
+    // 24.75 with the 10% surcharge, price 29.70 with 20% profit.
+    fx.Main().Execute("UPDATE V_MA_ARTICULOS SET Costo = 0.25 WHERE IdArticulo = '" + Id("1003") + "'");
+    fx.Main().Execute("UPDATE v_mv_cotizar SET Cot_CodImpresion = '" + Id("1003") + "' WHERE IdCotizacion = 1");
+    fx.Main().Execute("DELETE FROM v_mv_cotizar WHERE IdCotizacion IN (2, 3)");
+    const struct {
+        vb::Locale locale;
+        const char* impresion;
+    } casos[] = {{vb::Locale::enUS(), "12.50"}, {vb::Locale::esAR(), "12,50"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.locale.name);
+        vb::ScopedLocale pin(c.locale);
+        fx.Main().Execute("UPDATE V_MA_ARTICULOS SET Costo = 1, Precio1 = 1 WHERE IdArticulo = '" + Id("9002") + "'");
+        FrmConfirmar& f = FrmConfirmar::Instancia();
+        f.ArticuloPrincipal = "1001";
+        f.Insumos = false;
+        f.Form_Activate();
+        ASSERT_EQ(f.LvwActualizar.ListItems().Count(), 1);
+        f.EnSilencio = true;
+        f.cmdAutorizar_Click();
+        EXPECT_EQ(CostoPrecio("9002"), "24.7500/29.7000");
+        EXPECT_EQ(fx.Main().Scalar("SELECT cot_costoimpresion FROM v_mv_cotizar WHERE IdCotizacion = 1"),
+                  c.impresion);
+        EXPECT_TRUE(host.Messages().empty());
+    }
+}
+
 }  // namespace
 }  // namespace propagation_test

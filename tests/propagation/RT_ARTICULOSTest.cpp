@@ -74,6 +74,22 @@ TEST_F(RollUpTest, AChangedIngredientRecostsTwoLevelsOfComposedArticles) {
     EXPECT_TRUE(host.Messages().empty());
 }
 
+// Each component is rounded as an amount: the same costs on a workstation
+// that writes "," for decimals and "." between thousands (both conventions
+// pinned in turn).
+TEST_F(RollUpTest, ComponentCostsDoNotDependOnTheWorkstationsNumberFormat) {
+    for (const vb::Locale& locale : {vb::Locale::enUS(), vb::Locale::esAR()}) {
+        SCOPED_TRACE(locale.name);
+        vb::ScopedLocale pin(locale);
+        fx.Main().Execute("UPDATE V_MA_ARTICULOS SET Costo = 1 WHERE IdArticulo IN ('" + Id("9001") + "', '" +
+                          Id("9003") + "')");
+        Entrega("1004");
+        EXPECT_EQ(Costo("9001"), "435.3330");
+        EXPECT_EQ(Costo("9003"), "495.3300");
+        EXPECT_EQ(Costo("9004"), costo9004_);
+    }
+}
+
 TEST_F(RollUpTest, ARetailClassGetsTheCostTooAndTheNotesNameTheChangedArticle) {
     Ajuste("RETAIL", "SI");
     Entrega("1004");

@@ -181,6 +181,10 @@ TEST_F(FmtMonedaTest, EveryDecimalsArgumentRoundsHalfToEvenAndReadsBackExactly) 
                 // The rounding idiom: the text read back is the rounded amount, exactly.
                 EXPECT_EQ(vb::Currency::fromLocaleText(texto, locale), vb::Currency::fromText(esperado));
                 EXPECT_EQ(vb::Variant(texto).toCurrency(), vb::Currency::fromText(esperado));
+                // The same rounding of the amount itself, and its formatting.
+                const vb::Currency importeExacto = vb::Currency::fromText(importe);
+                EXPECT_EQ(RedondeaImporte(importeExacto, m.decimales), vb::Currency::fromText(esperado));
+                EXPECT_EQ(FmtMoneda(importeExacto, m.decimales, 1, 0), EnLocale(esperado, locale, true));
             }
         }
     }
@@ -197,6 +201,8 @@ TEST_F(FmtMonedaTest, FailuresReachTheCaller) {
     EXPECT_THROW(FmtMoneda("1E+30", 2), vb::RuntimeError);
     // Text that is no number counts as 0, as the suite's conversion reads it.
     EXPECT_EQ(FmtMoneda("abc", 2), "0.00");
+    EXPECT_THROW(RedondeaImporte(vb::Currency::fromLong(1), -4), vb::RuntimeError);
+    EXPECT_EQ(RedondeaImporte(vb::Currency::fromText("1.23456"), -3), vb::Currency::fromText("1.2346"));
 }
 
 TEST(ValorLogicoTest, WordListsByDefault) {
