@@ -11,8 +11,9 @@
 #                          a library absent from this build)
 #     QT                   the tests use Qt (widgets, QtTest): they get AUTOMOC
 #                          (and the precompiled Qt headers with VAR_PCH)
-# Its cases are registered with CTest one by one (Suite.Case), run with the
-# offscreen Qt platform, know VAR_SCHEMA_DIR and VAR_TEST_DATA_DIR, and find
+# Its cases are registered with CTest one by one (Suite.Case), start in the
+# number convention VAR_TEST_CONVENTION names (default or comma, see
+# tests/support/Convention.h), run with the offscreen Qt platform, know VAR_SCHEMA_DIR and VAR_TEST_DATA_DIR, and find
 # the shared test support (tests/support: "support/ProcessState.h", the one
 # reset of process state every fixture uses). The target takes further
 # target_* calls as any other.
@@ -82,8 +83,11 @@ function(var_add_test name)
     message(STATUS "${name}: no test sources yet")
     return()
   endif()
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Every test program starts in the run's number convention (VAR_TEST_CONVENTION).
+  set(_convention ${PROJECT_SOURCE_DIR}/tests/support/Convention.cpp)
+  set_source_files_properties(${_convention} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  add_executable(${name} ${T_SOURCES} ${_convention})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} vb_runtime GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     VAR_SCHEMA_DIR="${PROJECT_SOURCE_DIR}/schema"
     VAR_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")

@@ -46,7 +46,7 @@ protected:
     ScopedEnv password_{"VAR_PASSWORD", std::nullopt};
     ScopedEnv temp_{"temp", std::string("x")};
     ScopedEnv tmp_{"tmp", datos.Path().string()};
-    vb::ScopedLocale locale_{vb::Locale::enUS()};
+    vb::ScopedLocale locale_{test_support::TestConvention()};
 };
 
 // The demo as the program runs it: the command line names no user, so the

@@ -35,8 +35,10 @@ inline std::string Sql(const std::string& texto) {
 
 class Fixture {
 public:
-    explicit Fixture(vb::Locale locale = vb::Locale::enUS()) : locale_(std::move(locale)) {
+    // `locale` pins a number convention for the test; the run's own by default.
+    explicit Fixture(vb::Locale locale = test_support::TestConvention()) : locale_(locale) {
         test_support::ResetProcessState();
+        vb::Locale::setCurrent(locale);
         testing_support::BuildDatabase(dir / "OSTRANA.db", testing_support::DatabaseKind::Main, false);
         test_support::MapeaServidorLocal(dir);
         host.FailOnUnexpectedMessage(true);

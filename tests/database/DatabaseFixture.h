@@ -20,6 +20,7 @@
 #include "runtime/Locale.h"
 #include "testing/SqliteFile.h"
 #include "testing/TempDir.h"
+#include "support/Convention.h"
 
 enum class Proveedor { Sqlite, Odbc };
 
@@ -47,7 +48,7 @@ public:
     Proveedor proveedor;
 
 private:
-    vb::ScopedLocale locale_{vb::Locale::enUS()};
+    vb::ScopedLocale locale_{test_support::TestConvention()};
     std::unique_ptr<forms::HostScope> scope_;
     std::unique_ptr<testing_support::SqliteFile> archivo_;
 };

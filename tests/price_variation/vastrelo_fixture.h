@@ -35,6 +35,7 @@
 #include "testing/ScopedEnv.h"
 #include "testing/SqliteFile.h"
 #include "testing/TempDir.h"
+#include "support/Convention.h"
 
 namespace vastrelo_test {
 
@@ -201,7 +202,7 @@ protected:
     std::vector<std::string> avisos;  // timed notices
 
 private:
-    vb::ScopedLocale locale_{vb::Locale::enUS()};
+    vb::ScopedLocale locale_{test_support::TestConvention()};
     testing_support::ScopedEnv xdg_{"XDG_DATA_HOME", dir.Path().string()};
     testing_support::ScopedEnv password_{"VAR_PASSWORD", std::string(testing_support::kDemoAdminPassword)};
     testing_support::ScopedEnv temp_{"temp", std::string("x")};

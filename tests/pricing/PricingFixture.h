@@ -24,6 +24,7 @@
 #include "testing/SqliteFile.h"
 #include "testing/TempDir.h"
 #include "support/MainDatabase.h"
+#include "support/Convention.h"
 
 namespace pricing_test {
 
@@ -63,7 +64,7 @@ protected:
     forms::ScriptedHost host;
 
 private:
-    vb::ScopedLocale locale_{vb::Locale::enUS()};
+    vb::ScopedLocale locale_{test_support::TestConvention()};
     testing_support::ScopedEnv temp_{"temp", std::string("x")};
     testing_support::ScopedEnv tmp_{"tmp", dir.Path().string()};
     forms::HostScope scope_{host};

@@ -38,6 +38,7 @@
 #include "testing/SchemaLoader.h"
 #include "testing/SqliteFile.h"
 #include "testing/TempDir.h"
+#include "support/Convention.h"
 
 namespace propagation_test {
 
@@ -131,7 +132,7 @@ public:
     forms::ScriptedHost host;
 
 private:
-    vb::ScopedLocale locale_{vb::Locale::enUS()};
+    vb::ScopedLocale locale_{test_support::TestConvention()};
     testing_support::ScopedEnv temp_{"temp", std::string("x")};
     testing_support::ScopedEnv tmp_{"tmp", dir.Path().string()};
     forms::HostScope scope_{host};

@@ -102,7 +102,7 @@ public:
     forms::ScriptedHost host;
 
 private:
-    vb::ScopedLocale locale_{vb::Locale::enUS()};
+    vb::ScopedLocale locale_{test_support::TestConvention()};
     ScopedEnv temp_{"temp", std::string("x")};
     ScopedEnv tmp_{"tmp", dir.Path().string()};
     ScopedEnv password_{"VAR_PASSWORD", std::nullopt};

@@ -29,8 +29,10 @@ class Fixture {
 public:
     static constexpr const char* kServidor = "LOCAL";
 
-    explicit Fixture(vb::Locale locale = vb::Locale::enUS()) : locale_(std::move(locale)) {
+    // `locale` pins a number convention for the test; the run's own by default.
+    explicit Fixture(vb::Locale locale = test_support::TestConvention()) : locale_(locale) {
         test_support::ResetProcessState();
+        vb::Locale::setCurrent(locale);
         startup_test::BuildMainDatabase(dir, kServidor);
         host.SetNow(vb::DateTime::fromParts(2025, 12, 15, 10, 30, 45));
         // Armed before the connection opens, so a test can make the server

@@ -21,6 +21,7 @@
 #include "testing/SqliteFile.h"
 #include "testing/TempDir.h"
 #include "support/MainDatabase.h"
+#include "support/Convention.h"
 
 namespace vouchers_test {
 
@@ -59,7 +60,7 @@ protected:
     testing_support::TempDir dir{"var-vouchers"};
     forms::ScriptedHost host;
     forms::HostScope scope{host};
-    vb::ScopedLocale locale{vb::Locale::esAR()};
+    vb::ScopedLocale locale{test_support::TestConvention()};
 
 private:
     std::unique_ptr<testing_support::SqliteFile> main_;
