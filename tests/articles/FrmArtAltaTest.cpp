@@ -40,7 +40,9 @@ protected:
     void Escribe(FrmArtAlta& v, const char* campo, const std::string& texto) { v.Campo(campo).SetText(texto); }
     void Valida(FrmArtAlta& v, const char* campo) { v.CampoValida(v.Campo(campo)); }
 
-    Fixture fx;
+    // The window's entries, settings and messages here are written with the
+    // decimal point: these tests pin that convention.
+    Fixture fx{vb::Locale::enUS()};
 };
 
 TEST_F(FrmArtAltaTest, LoadReadsItsSettings) {

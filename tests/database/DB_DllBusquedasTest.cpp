@@ -110,6 +110,7 @@ TEST_P(Busquedas, DatosTablaReturnsTheColumnAsText) {
 }
 
 TEST_P(Busquedas, DatosTablaDateKeyInEitherLocale) {
+    vb::ScopedLocale en(vb::Locale::enUS());
     EXPECT_EQ(db.DatosTabla("MA_CUENTAS", " 2/1/2024 ", "Codigo", "FechaAlta", 7), vb::Variant("C1"));
     vb::ScopedLocale es(vb::Locale::esAR());
     EXPECT_EQ(db.DatosTabla("MA_CUENTAS", "01/02/2024", "Codigo", "FechaAlta", 7), vb::Variant("C1"));

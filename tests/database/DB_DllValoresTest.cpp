@@ -29,6 +29,8 @@ TEST(SQLValueTest, LiteralsOfTextNumbersAndNull) {
         {"", "'", "''"},
         {"abc", "@", "0"},
     };
+    // The number texts are written with the decimal point.
+    vb::ScopedLocale punto(vb::Locale::enUS());
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.tipo) + " " + vb::TextOf(c.valor));
         EXPECT_EQ(db.SQLValue(c.valor, c.tipo), c.literal);

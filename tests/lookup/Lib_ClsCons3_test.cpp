@@ -120,7 +120,7 @@ TEST_F(ConsultaTest, RowLimitComesFromTheSettingEachCall) {
     for (const Caso& c : {Caso{"250", "SELECT TOP 250 "}, Caso{"0", "SELECT TOP 1000 "}, Caso{"abc", "SELECT TOP 1000 "},
                           Caso{"  99.6 ", "SELECT TOP 100 "}}) {
         SCOPED_TRACE(c.valor);
-        Setting("TopConsArt", c.valor);
+        Setting("TopConsArt", test_support::Local(c.valor));
         EXPECT_EQ(gConsulta().ArmaSentencia("v_ta_unidad", "", "", "").Sql.rfind(c.top, 0), 0u);
     }
 }

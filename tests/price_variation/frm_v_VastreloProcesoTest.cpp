@@ -141,7 +141,7 @@ TEST_F(ProcesoTest, PolicyAsksWithItsCoefficientsAndWritesEveryClass) {
     Articulo(1001, "Costo = 100, Utilidad = 44, Usuario = 'OTRO'");
     const std::string pregunta =
         "Atención: se aplicará la Politica de precios    1 POLITICA ESTANDAR con los siguientes coeficientes: \r"
-        "35% (Lista)\r48.5% (Tarjeta)\r20% (Mayorista)\r28% (Contado)\r15% (Oferta)\r0% (Precio Nº 6)\r"
+        "35% (Lista)\r" + test_support::Local("48.5") + "% (Tarjeta)\r20% (Mayorista)\r28% (Contado)\r15% (Oferta)\r0% (Precio Nº 6)\r"
         "0% (Precio Nº 7)\r0% (Precio Nº 8)\rPulse Aceptar para comenzar";
     const std::string t1 = "Esta por aplicar una politica de precios a todos los articulos \r\n-Confirma ?";
     host.AnswerWhen(pregunta, forms::vbOK, "Aviso al operador");

@@ -62,7 +62,7 @@ TEST_F(RedondeoTest, RoundsTheMasterAndTheCheckedSaleListsOnly) {
                    Id(1001) + "', 7.10)");
     host.AnswerWhen(vastrelo::kProcesoFinalizado, forms::vbOK, "Aviso");
     Ventana& v = Abre();
-    v.txtLimiteRedondeo.SetText("0.5");
+    v.txtLimiteRedondeo.SetText(test_support::Local("0.5"));
     v.txtRedDecimal.SetText("2");
     v.chkPrecio(0).SetValue(forms::vbChecked);
     v.ListView1.ListItems().Item("@1").SetChecked(true);

@@ -64,7 +64,9 @@ protected:
     forms::ScriptedHost host;
 
 private:
-    vb::ScopedLocale locale_{test_support::TestConvention()};
+    // The settings, dates and grid texts of these tests are written with the
+    // decimal point and month/day/year: they pin that convention.
+    vb::ScopedLocale locale_{vb::Locale::enUS()};
     testing_support::ScopedEnv temp_{"temp", std::string("x")};
     testing_support::ScopedEnv tmp_{"tmp", dir.Path().string()};
     forms::HostScope scope_{host};

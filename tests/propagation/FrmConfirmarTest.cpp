@@ -90,7 +90,7 @@ TEST_F(QuotationTest, EachQuotationIsRecostedStoredAndItsArticlePriced) {
     EXPECT_EQ(CostoPrecio("9004"), antes9004);
     EXPECT_EQ(fx.Main().Scalar("SELECT printf('%.4f', cot_costootros1) || '|' || cot_costoimpresion FROM v_mv_cotizar "
                                "WHERE IdCotizacion = 2"),
-              "2.5000|0.00");
+              "2.5000|" + test_support::Local("0.00"));
     ASSERT_EQ(host.Messages().size(), 1u);
     EXPECT_NE(host.Messages()[0].prompt.find("3 (artículo 9004, Cot_Ancho)"), std::string::npos);
     EXPECT_EQ(f.PBActualizando.Value(), 100);

@@ -125,7 +125,7 @@ TEST_F(ExchangeRatesTest, CodeIsTrimmedAndABlankDateBecomesToday) {
     std::string fecha = "  ";
     EXPECT_EQ(ObtieneCotizacion(moneda, fecha), C("5.6"));  // today (2025-12-15) is after both
     EXPECT_EQ(moneda, "5");
-    EXPECT_EQ(fecha, "12/15/2025");
+    EXPECT_EQ(fecha, vb::DateText(vb::DateTime::fromParts(2025, 12, 15), vb::Locale::current()));
 
     // moneda4 of the latest quotation is Null: reported, and the neutral rate.
     fx.host.FailOnUnexpectedMessage(false);

@@ -60,7 +60,9 @@ TEST_F(ConfigurationTest, SettingsAreReadWithTheirRules) {
         {"MAD_TIRAS", " T "},              {"MaxDto", " 12.5 "},             {"PideClave_StockNeg", "SI"},
         {"UTILIZARFECHADIA", "SI"},        {"AsignacionAutomaticaDeLoteINGOP", "SI"}, {"Top_Default", " 50"},
     };
-    for (const auto& a : ajustes) fx.Setting(a.clave, a.valor);
+    // MaxDto is an amount, stored as the workstation writes it.
+    for (const auto& a : ajustes)
+        fx.Setting(a.clave, std::string(a.clave) == "MaxDto" ? test_support::Local(a.valor) : std::string(a.valor));
     Carga();
     EXPECT_TRUE(gMostrarStockEnConsultas);
     EXPECT_EQ(gTituloClientes, "Clientes");
@@ -176,9 +178,9 @@ TEST_F(ConfigurationTest, ValidVatRates) {
     EXPECT_TRUE(EsAlicuotaIvaValida(21.0f));
     EXPECT_FALSE(EsAlicuotaIvaValida(21.5f));
     EXPECT_TRUE(EsAlicuotaIvaValida(0.0f));  // the missing settings read as 0
-    fx.Setting("PIVADIF2", "21.5");
+    fx.Setting("PIVADIF2", test_support::Local("21.5"));
     EXPECT_TRUE(EsAlicuotaIvaValida(21.5f));
-    fx.Setting("PIVAREC", "10.7");
+    fx.Setting("PIVAREC", test_support::Local("10.7"));
     EXPECT_TRUE(EsAlicuotaIvaValida(10.7f));  // a single-precision rate matches its decimal setting
 }
 

@@ -18,7 +18,7 @@ protected:
 TEST_F(StatementsTest, ValuesBecomeLiteralsKeepingApostrophes) {
     AgregaCampoValor("Nombre", "O'Brien", "'", true);
     AgregaCampoValor("Grupo", "null", "'", false);
-    AgregaCampoValor("Administrador", "12.5", "@", false);
+    AgregaCampoValor("Administrador", test_support::Local("12.5"), "@", false);
     AgregaCampoValor("Clave", "NuLL", "@", false);
     ASSERT_EQ(gCampos.size(), 4u);
     EXPECT_EQ(gCampos[0].Campo, "Nombre");
@@ -92,11 +92,11 @@ TEST_F(StatementsTest, TypedValuesFollowTheColumnType) {
 
     sql = "SELECT * FROM TA_COTIZACION";
     gDB().AbrirRecordset(sql, rs);
-    AgregaCampoTipado(rs, "Moneda2", "12.34", true);
+    AgregaCampoTipado(rs, "Moneda2", test_support::Local("12.34"), true);
     EXPECT_EQ(gCampos[0].Valor, "12.34");
     AgregaCampoTipado(rs, "Fecha_Hora", "no es fecha", true);
     EXPECT_EQ(gCampos[0].Valor, "Null");
-    AgregaCampoTipado(rs, "Fecha_Hora", "3/4/2025", true);
+    AgregaCampoTipado(rs, "Fecha_Hora", vb::DateText(vb::DateTime::fromParts(2025, 3, 4), vb::Locale::current()), true);
     EXPECT_EQ(gCampos[0].Valor, gDB().SQLValue(vb::Variant(vb::DateTime::fromParts(2025, 3, 4)), "'"));
     EXPECT_THROW(AgregaCampoTipado(rs, "NoExiste", "1", true), vb::RuntimeError);
     gDB().CierraRecordset(rs);

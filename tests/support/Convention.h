@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "runtime/Locale.h"
@@ -22,6 +23,20 @@ inline vb::Locale TestConvention() {
     // A misspelt convention must not quietly run the default one.
     std::fprintf(stderr, "VAR_TEST_CONVENTION: unknown convention \"%s\" (default or comma)\n", valor);
     std::abort();
+}
+
+// A number an operator types, given with the decimal point and "," between
+// thousands ("0.5", "1,234.5"), as the current workstation writes it
+// ("0,5", "1.234,5" on a comma one).
+inline std::string Local(std::string_view punto) {
+    const vb::Locale& l = vb::Locale::current();
+    std::string texto;
+    for (char c : punto) {
+        if (c == '.') texto += l.decimalSeparator;
+        else if (c == ',') texto += l.groupSeparator;
+        else texto += c;
+    }
+    return texto;
 }
 
 // True when the run works in the comma convention.

@@ -14,6 +14,7 @@
 #include "ado/Recordset.h"
 #include "ado/Types.h"
 #include "runtime/Errors.h"
+#include "runtime/Locale.h"
 #include "testing/ErrorOf.h"
 #include "testing/SchemaLoader.h"
 #include "testing/SqliteFile.h"
@@ -67,8 +68,10 @@ protected:
         return cn;
     }
 
-    // Every row as "a|b", rows joined by ";"; NULL as "NULL".
+    // Every row as "a|b", rows joined by ";"; NULL as "NULL"; numbers with
+    // the decimal point, whatever the run's convention.
     static std::string Rows(ado::Recordset& rs) {
+        vb::ScopedLocale punto(vb::Locale::enUS());
         std::string out;
         if (rs.State() == ado::adStateClosed) return "<no rows>";
         while (!rs.Eof()) {

@@ -121,6 +121,7 @@ TEST(Variant, TextToNumberInTheLocale) {
 }
 
 TEST(Variant, WholeNumbersRoundHalfToEvenAndCheckTheRange) {
+    ScopedLocale punto(Locale::enUS());  // "1.5" is written with the decimal point
     EXPECT_EQ(Variant(2.5).toLong(), 2);
     EXPECT_EQ(Variant(3.5).toLong(), 4);
     EXPECT_EQ(Variant(-2.5).toLong(), -2);
