@@ -18,9 +18,10 @@ protected:
         int codigo = -1;
         std::string salida;
     };
-    Resultado Corre(const std::string& guion, const std::string& parametro) {
+    // `entorno` goes before the command (e.g. the workstation's language).
+    Resultado Corre(const std::string& guion, const std::string& parametro, const std::string& entorno = "") {
         std::ofstream(dir / "guion.txt") << guion;
-        const std::string orden = std::string(VASTRELO_SCRIPT_EXE) +
+        const std::string orden = entorno + " " + std::string(VASTRELO_SCRIPT_EXE) +
                                   " --command-line '@Server=LOCAL;@DbName=OSTRANA;@Usuario=ADMIN;@ParametroAdicional=" +
                                   parametro + ";' " + (dir / "guion.txt").string() + " 2>&1";
         Resultado r;
@@ -66,6 +67,54 @@ print LblTitulo
     EXPECT_EQ(Scalar("SELECT group_concat(printf('%.2f', Precio1), ',') FROM V_MA_PRECIOS WHERE IdLista = '   2' "
                      "AND trim(IdArticulo) IN ('1002', '1004', '1006', '1008') ORDER BY IdArticulo"),
               "110.00,110.00,110.00,100.00");
+}
+
+// The demo on a Spanish workstation (the program takes "," as the decimal
+// separator from LANG): a 10% run from cost to cost over the master, replicated
+// and handed to the composed-article costing, then a 12,5% run over a sale
+// list. The stored prices are those of the "." convention.
+TEST_F(GuionTest, TheDemoOnACommaDecimalWorkstation) {
+    const std::string espanol = "LC_ALL= LC_NUMERIC= LANG=es_AR.UTF-8";
+    auto costo = [&](const std::string& base, int articulo) {
+        return testing_support::SqliteFile(dir / (base + ".db"))
+            .Scalar("SELECT printf('%.2f', Costo) FROM V_MA_ARTICULOS WHERE IdArticulo = '" + Id(articulo) + "'");
+    };
+    const std::string antes1007 = costo("OSTRANA", 1007);
+    CierraMain();
+    const Resultado maestro = Corre(R"(set TxtFields 10
+click OptDestino(0)
+answer Yes Esta por aplicar una variacion del 10%
+toolbar GRABAR
+)",
+                                    "", espanol);
+    EXPECT_EQ(maestro.codigo, 0) << maestro.salida;
+    EXPECT_NE(maestro.salida.find("AVISO: FINALIZADO"), std::string::npos) << maestro.salida;
+    EXPECT_EQ(costo("OSTRANA", 9001), "7269.79");
+    EXPECT_EQ(costo("OSTRANA", 9003), "13254.50");
+    const double nuevo1007 = std::stod(antes1007) * 1.1;
+    EXPECT_NEAR(std::stod(costo("OSTRANA", 1007)), nuevo1007, 0.0051);
+    // Replicated to the points of sale.
+    EXPECT_EQ(costo("POS1", 1007), costo("OSTRANA", 1007));
+
+    Main().Execute("UPDATE V_MA_PRECIOS SET Precio1 = 100, ConIva = 0 WHERE IdLista = '   2'");
+    const std::string filas =
+        Scalar("SELECT count(*) FROM V_MA_PRECIOS p JOIN V_MA_ARTICULOS a ON a.IdArticulo = p.IdArticulo WHERE "
+               "p.IdLista = '   2' AND coalesce(a.Suspendido, 0) = 0");
+    CierraMain();
+    const Resultado lista = Corre(R"(set TxtFields 12,5
+click OptOrigen(1)
+answer Yes Esta por aplicar una variacion del 12,5%
+answer No Desea ver una consulta
+answer OK Se actualizaron correctamente
+toolbar GRABAR
+)",
+                                  "2|V", espanol);
+    EXPECT_EQ(lista.codigo, 0) << lista.salida;
+    EXPECT_NE(lista.salida.find("Se actualizaron correctamente " + filas + " registros."), std::string::npos)
+        << lista.salida;
+    EXPECT_EQ(Scalar("SELECT group_concat(DISTINCT printf('%.2f', p.Precio1)) FROM V_MA_PRECIOS p JOIN V_MA_ARTICULOS a "
+                     "ON a.IdArticulo = p.IdArticulo WHERE p.IdLista = '   2' AND coalesce(a.Suspendido, 0) = 0"),
+              "112.50");
 }
 
 TEST_F(GuionTest, AnUnansweredMessageStopsTheScript) {
