@@ -38,7 +38,11 @@ std::string TextoAyuda() {
            "  VAR_FONTS_DIR    carpeta de las fuentes Tahoma (por omisión /usr/share/wine/fonts)\n"
            "  XDG_DATA_HOME    base de la carpeta por usuario (~/.local/share)\n"
            "  tmp, temp, TMPDIR  carpeta temporal\n"
-           "  DISPLAY, WAYLAND_DISPLAY  la sesión de escritorio donde se muestran las ventanas\n";
+           "  DISPLAY, WAYLAND_DISPLAY  la sesión de escritorio donde se muestran las ventanas\n"
+           "  LC_ALL, LC_NUMERIC, LANG  el formato de números y fechas del puesto (la primera que esté\n"
+           "           definida): un idioma español (es_AR.UTF-8, es_ES ...) escribe \"1.234,5\" y día/mes/año;\n"
+           "           cualquier otro, o ninguna, \"1,234.5\" y mes/día/año. Los importes hacia la base\n"
+           "           de datos no dependen de él.\n";
 }
 
 std::string CierraUltimoParametro(const std::string& linea) {

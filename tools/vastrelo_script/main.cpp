@@ -30,7 +30,9 @@ int Uso(std::ostream& o, int codigo) {
          "  TEXT  the suite's parameter string, e.g. \"@Server=LOCAL;@DbName=OSTRANA;@Usuario=ADMIN;"
          "@ParametroAdicional=2|V;\"\n"
          "        (the password is read from $VAR_PASSWORD)\n"
-         "  SCRIPT  the script file, \"-\" for the standard input\n\n"
+         "  SCRIPT  the script file, \"-\" for the standard input\n"
+         "The workstation's number and date format comes from LC_ALL, LC_NUMERIC or LANG, the first\n"
+         "set: a Spanish one (es_AR.UTF-8) types and shows \"1.234,5\" and day/month/year.\n\n"
       << kAyudaGuion;
     return codigo;
 }
