@@ -18,6 +18,13 @@ using dbdll::Contiene;
 
 namespace {
 
+// The number an aggregate holds: a number as it is, a text by its leading
+// number (never through the workstation's format).
+double NumeroDe(const vb::Variant& v) {
+    if (!v.isText() && !v.isNull() && v.isNumeric()) return v.toDouble();
+    return vb::Val(vb::TextOf(v));
+}
+
 constexpr const char* kRutinaBusqueda = "Aviso al Operador";
 
 // How a key value enters a statement: as a literal written into the text,
@@ -286,7 +293,7 @@ vb::Variant DB_Dll::BuscaUltimoCodigo(const std::string& QueTabla, const std::st
     if (!vb::Trim(Condicion).empty()) sentencia += " WHERE " + Condicion;
     const vb::Variant mayor = LeeAgregado(sentencia, "MAYOR");
     if (mayor.isEmpty()) return mayor;
-    return vb::Variant(vb::Val(vb::TextOf(mayor)));
+    return vb::Variant(NumeroDe(mayor));
 }
 
 vb::Variant DB_Dll::BuscaMinimo(const std::string& QueTabla, const std::string& QueCampo, const vb::Variant&,
@@ -296,7 +303,7 @@ vb::Variant DB_Dll::BuscaMinimo(const std::string& QueTabla, const std::string& 
     if (Condicion && !vb::Trim(*Condicion).empty()) sentencia += " WHERE " + vb::Trim(*Condicion);
     const vb::Variant menor = LeeAgregado(sentencia, "MENOR");
     if (menor.isEmpty()) return menor;
-    return vb::Variant(vb::Val(vb::TextOf(menor)));
+    return vb::Variant(NumeroDe(menor));
 }
 
 vb::Variant DB_Dll::BuscaMaximo(const std::string& QueTabla, const std::string& QueCampo, const vb::Variant& Tipo) {
@@ -332,5 +339,5 @@ vb::Variant DB_Dll::BuscaMaximoCore(const std::string& QueTabla, const std::stri
         if (mayor.isEmpty()) return mayor;
     }
     if (CodigoTipo(Tipo) == 7) return mayor;
-    return vb::Variant(vb::Val(vb::TextOf(mayor)));
+    return vb::Variant(NumeroDe(mayor));
 }

@@ -295,8 +295,7 @@ void frm_v_Vastrelo::GrabaFila(Corrida& c, Fila& f) {
 void frm_v_Vastrelo::NotaInsumo(Corrida& c, Fila& f) {
     const vb::Currency costoDespues = suite::gUtil().ConvierteAMoneda(
         gDB().DatosTabla("V_MA_ARTICULOS", f.id, "COSTO", "IDARTICULO", 8, "", true, false));
-    if (FmtMoneda(vb::Variant(costoDespues).toString(), -1) == FmtMoneda(vb::Variant(f.costoAntes).toString(), -1))
-        return;
+    if (RedondeaImporte(costoDespues, -1) == RedondeaImporte(f.costoAntes, -1)) return;
     ado::Recordset insumo;
     if (!gDB().ExisteEnTabla("V_MA_INSUMOS", f.id, "IDARTICULOINSUMO", &insumo, 8, "IDARTICULOINSUMO = " + f.literal,
                              true))

@@ -366,8 +366,7 @@ void clsTotales::Documento::CalculaTotalYPercepciones() {
         }))
         return;
     pasos.run([&] {
-        PercepcionIB = suite::gUtil().ConvierteAMoneda(vb::Variant(FmtMoneda(vb::Variant(PercepcionIB).toString(), -1)));
-        PercepcionIVA =
-            suite::gUtil().ConvierteAMoneda(vb::Variant(FmtMoneda(vb::Variant(PercepcionIVA).toString(), -1)));
+        PercepcionIB = RedondeaImporte(PercepcionIB, -1);
+        PercepcionIVA = RedondeaImporte(PercepcionIVA, -1);
     });
 }

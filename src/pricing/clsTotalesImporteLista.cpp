@@ -275,7 +275,7 @@ void clsTotales::CalculoPrecio::NoEncontrado() {
     }
     gCartel().CartelCerrar();
     forms::MsgBox(kMsgListaBase, forms::vbQuestion | forms::vbOKOnly, kTituloAviso);
-    precio = util.ConvierteAMoneda(vb::Variant(FmtMoneda(vb::TextOf(Campo(columna)), -1)));
+    precio = RedondeaImporte(util.ConvierteAMoneda(Campo(columna)), -1);
     if (gUsaMultiplesMonedas && vb::Val(vb::TextOf(Campo("Moneda"))) > 1 && !(vb::Val(o.MonedaCpte) > 1)) {
         std::string moneda = vb::TextOf(Campo("Moneda"));
         const vb::Currency cotizacion = ObtieneCotizacion(moneda, o.FechaCPte);

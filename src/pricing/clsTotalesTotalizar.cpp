@@ -29,9 +29,7 @@ constexpr long kErrorOtraModal = 402;
 
 std::string Texto(const vb::Variant& v) { return v.toString(); }
 
-vb::Currency Redondea(vb::Currency c, int decimales) {
-    return suite::gUtil().ConvierteAMoneda(vb::Variant(FmtMoneda(Texto(c), decimales)));
-}
+vb::Currency Redondea(vb::Currency c, int decimales) { return RedondeaImporte(c, decimales); }
 vb::Currency RedondeaTexto(const std::string& texto, int decimales) {
     return suite::gUtil().ConvierteAMoneda(vb::Variant(FmtMoneda(texto, decimales)));
 }
@@ -139,7 +137,7 @@ void clsTotales::Totalizar(forms::FlexGrid* MSFlexGrid1, forms::FlexGrid* MSFlex
                 d.NetoGravado = cur("liva_impnetograv");
                 d.NetoNoGravado = cur("LIVA_ImpNetoNGrav");
                 mAlicIVA = txt("Liva_AlicIva");
-                d.Alicuota1 = static_cast<float>(vb::Val(mAlicIVA));
+                d.Alicuota1 = static_cast<float>(util.ConvierteADoble(util.ValorCampo(rs("Liva_AlicIva"))));
                 mAlicIVA2 = txt("Liva_AlicIva2");
                 mAlicIVA3 = txt("Liva_AlicIva3");
                 d.ImporteIVA1 = cur("Liva_ImpIva");

@@ -163,6 +163,13 @@ TEST_P(Busquedas, AggregateLookups) {
     EXPECT_EQ(db.BuscaMaximo("V_MA_ARTICULOS", "IdArticulo", {}, conOtra), vb::Variant(31.0));
     EXPECT_EQ(conOtra, "IdArticulo <> '                      250' and substring(ltrim(idarticulo),1,1)<>'0'");
     EXPECT_EQ(db.BuscaMaximo("TA_USUARIOS", "Nombre", 7), vb::Variant("PEPE"));
+    // A fractional number is read as a number on a comma workstation too (pinned).
+    {
+        vb::ScopedLocale coma(vb::Locale::esAR());
+        fx.Archivo().Execute("UPDATE V_MA_ARTICULOS SET Costo = 12.5 WHERE IdArticulo = '0999'");
+        EXPECT_EQ(db.BuscaUltimoCodigo("V_MA_ARTICULOS", "Costo"), vb::Variant(12.5));
+        EXPECT_EQ(db.BuscaMinimo("V_MA_ARTICULOS", "Costo", {}, std::string("Costo > 1")), vb::Variant(12.5));
+    }
 
     EXPECT_THROW(db.BuscaUltimoCodigo("NO_EXISTE", "X"), vb::RuntimeError);
 }
