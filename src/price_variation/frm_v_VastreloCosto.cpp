@@ -85,7 +85,7 @@ void frm_v_Vastrelo::CorrigeCosto(const std::string& idArt) {
     vb::Currency precio3 = ONulo(art, "PRECIO3");
     if (seguro != vb::Currency())
         precio3 = redondea(vb::DoubleText((c * seguro).toDouble() / 100, vb::Locale::current()));
-    const vb::Currency nuevo = redondea(vb::Variant(c + ONulo(art, "PRECIO2") + precio3).toString());
+    const vb::Currency nuevo = RedondeaImporte(c + ONulo(art, "PRECIO2") + precio3, decimales);
     const vb::Variant id = art.Fields("IdArticulo").Value();
     gDB().CierraRecordset(art);
 

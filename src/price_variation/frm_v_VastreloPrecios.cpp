@@ -34,8 +34,7 @@ vb::Currency frm_v_Vastrelo::RedondeoPrecio(vb::Currency p) const {
     const int16_t d = vb::Variant(TxtRedondeo.Text()).isNumeric()
                           ? vb::Variant(suite::gUtil().ConvierteADoble(TxtRedondeo.Text())).toInteger()
                           : int16_t(0);
-    const std::string texto = FmtMoneda(vb::Variant(p).toString(), vb::Variant(d == 0 ? int16_t(-2) : d), 0, 0);
-    return suite::gUtil().ConvierteAMoneda(texto);
+    return RedondeaImporte(p, vb::Variant(d == 0 ? int16_t(-2) : d));
 }
 
 bool frm_v_Vastrelo::EsClaseVenta(const std::string& columna) const {
