@@ -45,7 +45,7 @@ void FrmArtAlta::RecalcularPrecios(const std::string& DataField, const std::stri
 
     if (conIva) vb::PassOver([&] { precio = DeDoble(precio.toDouble() / factorIva); });
     vb::PassOver([&] {
-        if (costo == vb::Currency()) throw vb::RuntimeError(11, "Division by zero");
+        if (costo == vb::Currency()) throw vb::RuntimeError(vb::err::DivisionByZero);
         utilidad = DeDoble((vb::Currency::fromLong(100) * precio).toDouble() / costo.toDouble()) -
                    vb::Currency::fromLong(100);
     });

@@ -116,7 +116,9 @@ void frmAcceso::CmdLineaComando_Click() {
         forms::MsgBox("Se ha producido un error: " + e.Description(), forms::vbCritical, "Error");
         return;
     } catch (const fs::filesystem_error& e) {
-        forms::MsgBox("Se ha producido un error: " + std::string(e.what()), forms::vbCritical, "Error");
+        forms::MsgBox("Se ha producido un error: " + vb::DescriptionOf(vb::FileErrorNumber(e.code())) + " (" +
+                          e.path1().string() + ")",
+                      forms::vbCritical, "Error");
         return;
     }
     forms::MsgBox("Acceso directo creado correctamente en el escritorio.", forms::vbInformation, "Acceso Directo");

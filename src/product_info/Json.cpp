@@ -13,8 +13,6 @@ namespace {
 
 constexpr long kErrOutOfStack = 28;
 constexpr long kErrKeyExists = 457;
-constexpr const char* kDescKeyExists = "This key is already associated with an element of this collection";
-constexpr const char* kDescOutOfStack = "Out of stack space";
 
 // The module-wide error text of the last parse.
 std::string& ErrorText() {
@@ -129,7 +127,7 @@ private:
     // Guards the nesting of objects and arrays.
     struct Level {
         explicit Level(int& depth) : depth_(depth) {
-            if (depth_ >= kJsonMaxNesting) vb::Raise(kErrOutOfStack, kDescOutOfStack);
+            if (depth_ >= kJsonMaxNesting) vb::Raise(kErrOutOfStack);
             ++depth_;
         }
         ~Level() { --depth_; }
@@ -403,7 +401,7 @@ const JsonValue& JsonDictionary::Get(std::string_view name) const {
 }
 
 void JsonDictionary::Add(std::string name, JsonValue value) {
-    if (Exists(name)) vb::Raise(kErrKeyExists, kDescKeyExists);
+    if (Exists(name)) vb::Raise(kErrKeyExists);
     members_.emplace_back(std::move(name), std::move(value));
 }
 

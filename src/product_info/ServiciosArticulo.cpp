@@ -58,7 +58,7 @@ forms::Picture LoadPicture(const std::string& path) {
     std::vector<std::uint8_t> bytes = ReadBytes(path);
     std::string error;
     if (bytes.empty() || !images::PictureSize(bytes, &error)) {
-        vb::Raise(kInvalidPicture, error.empty() ? std::string("Invalid picture") : "Invalid picture: " + error);
+        vb::Raise(kInvalidPicture, error.empty() ? std::string() : vb::DescriptionOf(kInvalidPicture) + ": " + error);
     }
     forms::Picture p;
     p.Bytes = std::move(bytes);
@@ -492,7 +492,7 @@ void ServiciosArticulo::CmdPegar_Click() {
     std::string ruta;
     steps.run([&] {
         portapapeles = forms::Host().ClipboardPicture();
-        if (portapapeles.empty()) vb::Raise(kInvalidPicture, "Invalid picture");
+        if (portapapeles.empty()) vb::Raise(kInvalidPicture);
     });
     steps.run([&] { ruta = ArchivoTemporal(Rt_ImgThumbs::NombreImagenSeguro(vb::Trim((*c_.TxtFields)(0).Text()))); });
     steps.run([&] {
@@ -593,7 +593,7 @@ void ServiciosArticulo::Escalar_Imagen(const forms::Picture& Img1, forms::Pictur
     Destino.Cls();
     const std::vector<std::uint8_t> bytes = Img1.Bytes.empty() ? ReadBytes(Img1.Path) : Img1.Bytes;
     const auto size = images::PictureSize(bytes);
-    if (!size) vb::Raise(kInvalidPicture, "Invalid picture");
+    if (!size) vb::Raise(kInvalidPicture);
     const int tx = forms::Host().TwipsPerPixelX(), ty = forms::Host().TwipsPerPixelY();
     float w = static_cast<float>(size->width * tx), h = static_cast<float>(size->height * ty);
     float mw = static_cast<float>(Destino.Width()), mh = static_cast<float>(Destino.Height());

@@ -7,6 +7,7 @@
 
 #include "database/DB_Dll.h"
 #include "database/OracleTranslation.h"
+#include "runtime/Decimal.h"
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
 #include "runtime/Locale.h"
@@ -60,9 +61,11 @@ std::string FmtMoneda(vb::Currency Importe, const vb::Variant& Decimales, int16_
     std::string picture = Miles != 0 ? "###,###,###,###0." : "############0.";
     picture.append(static_cast<size_t>(n), '0');
 
-    // The picture rounds half to even on the exact currency value, never on a
-    // double (and without leaving the currency's range at its ends).
-    std::string texto = vb::Format(vb::Variant(Importe), picture, locale);
+    // Half to even on the exact currency value, never on a double (and without
+    // leaving the currency's range at its ends); the picture then has nothing
+    // left to round.
+    const vb::Decimal redondeado = vb::Decimal::fromScaled(Importe.raw(), 4).rounded(n, vb::Rounding::HalfEven);
+    std::string texto = vb::FormatDecimalText(redondeado.toText(), picture, locale);
 
     if (n == 0 && !texto.empty() && (texto.back() == '.' || texto.back() == ',')) texto.pop_back();
     if (Ancho > 0) texto = suite::gUtil().AlineaDerecha(texto, std::min<int>(Ancho, 25));

@@ -105,15 +105,15 @@ struct ErrorCase {
 // Documents the reader reads in part, with their exact error texts.
 TEST(JsonReader, ExactErrorTexts) {
     const ErrorCase cases[] = {
-        {"{'a':1,'a':2}", "This key is already associated with an element of this collection: a\r\n"},
+        {"{'a':1,'a':2}", "Esta clave ya está asociada a un elemento de esta colección: a\r\n"},
         {"{'a':1,}", "Missing '}': {'a':1,}\r\n"},
         {"{'a' 1}", "Invalid Key at position 6 : a\r\n"},
-        {"[1,]", "Type mismatch: ]\r\n"},
+        {"[1,]", "No coinciden los tipos: ]\r\n"},
         {"[12", "Missing ']': [12\r\n"},
         {"{'a':tru, 'b':2}", "Invalid Boolean at position 6 : tru, 'b':2}\r\n"},
         {"[nul]", "Invalid null value at position 2 : nul]\r\n"},
         {"{\"description\": \"a long text here\", \"x\": [1,", "Missing ']': text here\", \"x\": [1,\r\nMissing '}': text here\", \"x\": [1,\r\n"},
-        {"[1e40]", "Overflow: ]\r\n"},
+        {"[1e40]", "Desbordamiento: ]\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -169,7 +169,7 @@ TEST(JsonReader, DeepNestingIsAnErrorNotACrash) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const JsonValue v = ParseJson(deep);
     ASSERT_NE(v.collection(), nullptr);
-    EXPECT_NE(ObtenerErroresJson().find("Out of stack space"), std::string::npos);
+    EXPECT_NE(ObtenerErroresJson().find("Espacio de pila insuficiente"), std::string::npos);
 
     const std::string ok = std::string(product_info::kJsonMaxNesting, '[') +
                            std::string(product_info::kJsonMaxNesting, ']');
@@ -178,7 +178,7 @@ TEST(JsonReader, DeepNestingIsAnErrorNotACrash) {
     std::string objects;
     for (int i = 0; i < 5000; ++i) objects += "{'a':";
     ParseJson(objects + "1");
-    EXPECT_NE(ObtenerErroresJson().find("Out of stack space: a\r\n"), std::string::npos);
+    EXPECT_NE(ObtenerErroresJson().find("Espacio de pila insuficiente: a\r\n"), std::string::npos);
 }
 
 TEST(JsonReader, CleanParseClearsEarlierErrors) {

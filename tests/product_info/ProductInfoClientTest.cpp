@@ -86,13 +86,13 @@ TEST_F(ClientTest, FailuresAndTheirMessages) {
         {"html", 200, "<html><body>Service Unavailable</body></html>", ""},
         {"status", 500, kProduct, "HTTP Status = 500"},
         {"cut", 200, std::string(kProduct).substr(0, 300), "Error parsing JSON"},
-        {"nulldesc", 200, R"({"data": {"description": null, "prices": []}})", "Invalid use of Null"},
-        {"noprices", 200, R"({"data": {"description": "x"}})", "Object required"},
+        {"nulldesc", 200, R"({"data": {"description": null, "prices": []}})", "Uso no válido de Null"},
+        {"noprices", 200, R"({"data": {"description": "x"}})", "Se requiere un objeto"},
         {"nullurl", 200, R"({"data": {"description": "x", "prices": [{"priceDate": "2025-01-01", "url": null}]}})",
-         "Invalid use of Null"},
-        {"nodate", 200, R"({"data": {"description": "x", "prices": [{"commerce": "a"}]}})", "Type mismatch"},
+         "Uso no válido de Null"},
+        {"nodate", 200, R"({"data": {"description": "x", "prices": [{"commerce": "a"}]}})", "No coinciden los tipos"},
         {"baddate", 200, R"({"data": {"description": "x", "prices": [{"priceDate": "2025-13-01"}]}})",
-         "Invalid procedure call or argument"},
+         "Llamada a procedimiento o argumento no válidos"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +149,7 @@ TEST_F(ClientTest, DownloadsWriteTheBodyOrLeaveTheFile) {
     EXPECT_EQ(testing_support::ReadFile(target), bytes);  // untouched
 
     EXPECT_FALSE(client.DownloadProductImage("779", (dir / "no" / "such" / "x.jpg").string(), err, std::string("x")));
-    EXPECT_EQ(err, "Path/File access error");
+    EXPECT_EQ(err, "Error de acceso a la ruta o el archivo");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);  // no part file left
 }
 
@@ -172,7 +172,9 @@ TEST_F(ClientTest, RefusedConnectionGivesThePlatformTextWithoutTheKey) {
     client.URL_SERVICE = "http://127.0.0.1:1";
     client.API_KEY = "SECRETKEY";
     EXPECT_FALSE(client.GetProductInfo("1"));
-    EXPECT_FALSE(client.ErrMessage.empty());
+    // The operator's text first, libcurl's detail after it.
+    EXPECT_EQ(client.ErrMessage.rfind("No se puede establecer una conexión con el servidor (", 0), 0u)
+        << client.ErrMessage;
     EXPECT_EQ(client.ErrMessage.find("SECRETKEY"), std::string::npos);
     EXPECT_EQ(client.ErrMessage.find("ProductInfo"), std::string::npos);
 }

@@ -40,17 +40,17 @@ protected:
 
 TEST_F(ManejoErroresTest, ShowsTheErrorLogsTheLineAndReturnsTheAnswer) {
     host.AnswerNext(4);
-    const vb::RuntimeError e(3704, "  Operation is not allowed when the object is closed.  ", "ADODB.Recordset");
+    const vb::RuntimeError e(3704, "  " + vb::DescriptionOf(3704) + "  ", "ADODB.Recordset");
     EXPECT_EQ(ManejoErrores(e, "CierraRecordset"), 4);
 
     ASSERT_EQ(host.Messages().size(), 1u);
     EXPECT_EQ(host.Messages()[0].prompt,
-              "Ha ocurrido el Siguiente Error (3704) Operation is not allowed when the object is closed.");
+              "Ha ocurrido el Siguiente Error (3704) La operación no está permitida si el objeto está cerrado.");
     EXPECT_EQ(host.Messages()[0].title, "ADODB.Recordset - CierraRecordset Aviso al operador!!! - 2 ");
     EXPECT_EQ(host.Messages()[0].buttons, 18);
     EXPECT_EQ(ReadLog(temporal / "TVERR.LOG"),
               "12-15-2026 06:41:09 Rutina: - CierraRecordset Mensaje Ha ocurrido el Siguiente Error (3704) "
-              "Operation is not allowed when the object is closed. Respondió : Reintentar\r\n");
+              "La operación no está permitida si el objeto está cerrado. Respondió : Reintentar\r\n");
 }
 
 TEST_F(ManejoErroresTest, LogIsWrittenInTheWindowsCodePage) {
@@ -78,7 +78,7 @@ TEST_F(ManejoErroresTest, WithoutRoutineTitleAndLineNameNone) {
 }
 
 TEST_F(ManejoErroresTest, OkOnlyButtonsGiveOneAndAnEmptyAnswerWord) {
-    EXPECT_EQ(ManejoErrores(vb::RuntimeError(13, "Type mismatch"), 0, "X"), 1);
+    EXPECT_EQ(ManejoErrores(vb::RuntimeError(13), 0, "X"), 1);
     EXPECT_EQ(host.Messages()[0].buttons, 0);
     const std::string log = ReadLog(temporal / "TVERR.LOG");
     EXPECT_TRUE(log.ends_with(" Respondió : \r\n")) << log;
@@ -86,15 +86,15 @@ TEST_F(ManejoErroresTest, OkOnlyButtonsGiveOneAndAnEmptyAnswerWord) {
 
 TEST_F(ManejoErroresTest, BoxThatCannotBeShownGivesZeroAndStillLogs) {
     host.AnswerNext(forms::vbRetry);  // not offered by an OK-only box: the host refuses it
-    EXPECT_EQ(ManejoErrores(vb::RuntimeError(13, "Type mismatch"), 0, "X"), 0);
+    EXPECT_EQ(ManejoErrores(vb::RuntimeError(13), 0, "X"), 0);
     EXPECT_TRUE(ReadLog(temporal / "TVERR.LOG").ends_with(" Respondió : \r\n"));
 }
 
 TEST_F(ManejoErroresTest, AnswersAreLoggedInTurn) {
     host.AnswerNext(3);
     host.AnswerNext(7);
-    EXPECT_EQ(ManejoErrores(vb::RuntimeError(6, "Overflow"), "Uno"), 3);
-    EXPECT_EQ(ManejoErrores(vb::RuntimeError(6, "Overflow"), 4 + 32, "Dos"), 7);
+    EXPECT_EQ(ManejoErrores(vb::RuntimeError(6), "Uno"), 3);
+    EXPECT_EQ(ManejoErrores(vb::RuntimeError(6), 4 + 32, "Dos"), 7);
     const std::string log = ReadLog(temporal / "TVERR.LOG");
     const auto first = log.find("- Uno Mensaje");
     const auto second = log.find("- Dos Mensaje");
@@ -149,7 +149,7 @@ TEST(ManejoErroresFolder, MissingFolderStillShowsAndAnswers) {
     ScopedEnv temp("temp", std::string("x"));
     ScopedEnv tmp("tmp", std::string("/nonexistent/folder/for/sure"));
     host.AnswerNext(4);
-    EXPECT_EQ(ManejoErrores(vb::RuntimeError(53, "File not found"), "Lee"), 4);
+    EXPECT_EQ(ManejoErrores(vb::RuntimeError(53), "Lee"), 4);
     EXPECT_EQ(host.Messages().size(), 1u);
 }
 

@@ -236,14 +236,14 @@ TEST_F(StatementsTest, SaveErrorMessages) {
     // Anything else goes to the central error dialog.
     errores.Clear();
     f.host.AnswerNext(4);
-    EXPECT_EQ(MensajeErrorGrabacion(vb::RuntimeError(13, "Type mismatch", "src"), vb::Variant("Precio")), 4);
+    EXPECT_EQ(MensajeErrorGrabacion(vb::RuntimeError(13, {}, "src"), vb::Variant("Precio")), 4);
     EXPECT_EQ(f.host.Messages().back().title, "src - Actualizar Datos Aviso al operador!!! - 2 ");
     errores.Replace({ado::Error(-2147217900, "Sintaxis", "42000", 102, "prov")});
     f.host.AnswerNext(5);
     EXPECT_EQ(MensajeErrorGrabacion(vb::RuntimeError(-2147217900, "Sintaxis"), vb::Variant("Precio")), 5);
     errores.Clear();
     f.host.SetDefaultAnswer(forms::vbOK);
-    EXPECT_EQ(MensajeErrorGrabacion(vb::RuntimeError(13, "Type mismatch"), vb::Variant("Precio")), 3);
+    EXPECT_EQ(MensajeErrorGrabacion(vb::RuntimeError(13), vb::Variant("Precio")), 3);
 }
 
 TEST_F(StatementsTest, FailedStatementRow) {

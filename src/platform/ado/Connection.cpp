@@ -229,7 +229,7 @@ RecordsetPtr Connection::OpenSchema(long schema, const std::vector<vb::Variant>&
                 rows->rows.push_back({catalog, std::string("dbo"), o.name, k, static_cast<int64_t>(++ordinal)});
         }
     } else {
-        throw vb::RuntimeError(3251, "Object or provider is not capable of performing requested operation.");
+        throw vb::RuntimeError(err::NotUpdatable, "El objeto o el proveedor no pueden realizar la operación solicitada.");
     }
     auto rs = std::make_shared<Recordset>();
     rs->adoptResult(session_, std::move(rows), "", true);   // schema rows are always at hand

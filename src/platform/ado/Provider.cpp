@@ -54,7 +54,7 @@ void Fail(long number, long native, std::string sqlState, std::string descriptio
 
 Error LostConnectionError(const std::string& source) {
     return MakeError(vb::err::Unspecified, native::NetworkError, "08S01",
-                     "[DBNETLIB][ConnectionWrite (send()).]General network error. Check your network documentation.",
+                     "[DBNETLIB][ConnectionWrite (send()).]Error general de red. Consulte la documentación de la red.",
                      source);
 }
 

@@ -84,17 +84,17 @@ void RowSet::cancel() {
 
 void RowSet::insufficient(const char* what) const {
     throw vb::RuntimeError(vb::err::Unspecified,
-                           std::string("Insufficient ") + what + " information for updating or refreshing.");
+                           std::string("No hay suficiente información de ") + what + " para actualizar.");
 }
 
 std::vector<long> RowSet::keyIndexes(const std::vector<std::string>& keys) const {
-    if (keys.empty()) insufficient("key column");
+    if (keys.empty()) insufficient("columnas clave");
     std::vector<long> out;
     for (const auto& key : keys) {
         long found = -1;
         for (size_t i = 0; i < targetColumns.size() && found < 0; ++i)
             if (EqualNoCase(targetColumns[i], key)) found = static_cast<long>(i);
-        if (found < 0) insufficient("key column");
+        if (found < 0) insufficient("columnas clave");
         out.push_back(found);
     }
     return out;
@@ -117,9 +117,9 @@ void RowSet::store() {
     requireOpen();
     if (editMode == adEditNone) return;
     Provider& provider = session->provider();
-    if (target.empty()) insufficient("base table");
+    if (target.empty()) insufficient("tabla base");
     for (size_t i = 0; i < columns.size(); ++i)
-        if (changed[i] && targetColumns[i].empty()) insufficient("base table");
+        if (changed[i] && targetColumns[i].empty()) insufficient("tabla base");
     checkLengths();
     if (editMode == adEditAdd) insertRow();
     else updateRow();
@@ -179,7 +179,7 @@ void RowSet::updateRow() {
     if (n == 0)
         session->raise(ProviderFailure({MakeError(
             vb::err::RowChanged, 0, "",
-            "Row cannot be located for updating. Some values may have been changed since it was last read.",
+            "No se encuentra la fila para actualizar. Algunos valores pueden haber cambiado desde la última lectura.",
             session->provider().sourceName())}));
 }
 
@@ -243,7 +243,7 @@ void RowSet::remove() {
         return;
     }
     if (editMode != adEditNone) cancel();
-    if (target.empty()) insufficient("base table");
+    if (target.empty()) insufficient("tabla base");
     const Dialect& dialect = session->provider().dialect();
     std::vector<long> keys = keyIndexes(session->keyColumnsOf(target));
     std::string sql = "DELETE FROM " + dialect.QuoteName(target) + " WHERE ";
@@ -259,7 +259,7 @@ void RowSet::remove() {
     if (n == 0)
         session->raise(ProviderFailure({MakeError(
             vb::err::RowChanged, 0, "",
-            "Row cannot be located for updating. Some values may have been changed since it was last read.",
+            "No se encuentra la fila para actualizar. Algunos valores pueden haber cambiado desde la última lectura.",
             session->provider().sourceName())}));
     rows.erase(rows.begin() + pos);
     currentDeleted = true;

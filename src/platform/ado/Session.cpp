@@ -61,8 +61,8 @@ void Session::open(const std::string& text, const std::string& user, const std::
         ds = *found;
     } else {
         raise(ProviderFailure({MakeError(vb::err::Unspecified, native::ServerNotFound, "08001",
-                                         "[DBNETLIB][ConnectionOpen (Connect()).]SQL Server does not exist or access "
-                                         "denied.",
+                                         "[DBNETLIB][ConnectionOpen (Connect()).]SQL Server no existe o se ha denegado el "
+                                         "acceso.",
                                          source)}));
     }
     std::unique_ptr<Provider> p;
@@ -143,7 +143,7 @@ void Session::runSteps(const std::vector<SqlStep>& steps, const std::vector<vb::
         for (int ordinal : step.params) {
             if (ordinal < 0 || static_cast<size_t>(ordinal) >= params.size())
                 throw ProviderFailure({MakeError(-2147217904, 0, "07002",
-                                                 "No value given for one or more required parameters.",
+                                                 "No se han especificado valores para algunos de los parámetros requeridos.",
                                                  p.sourceName())});
             v.push_back(params[ordinal]);
         }
@@ -196,7 +196,7 @@ long Session::beginTrans() {
     return guarded([&] {
         if (tranCount_ > 0)
             throw ProviderFailure({MakeError(err::TransactionExists, 0, "",
-                                             "Only one transaction can be active on this session.", p.sourceName())});
+                                             "Sólo puede haber una transacción activa en esta sesión.", p.sourceName())});
         p.begin();
         tranCount_ = 1;
         return 1L;
@@ -207,7 +207,7 @@ void Session::commitTrans() {
     Provider& p = provider();
     guarded([&] {
         if (tranCount_ == 0)
-            throw ProviderFailure({MakeError(err::NoTransaction, 0, "", "No transaction is active.", p.sourceName())});
+            throw ProviderFailure({MakeError(err::NoTransaction, 0, "", vb::DescriptionOf(err::NoTransaction), p.sourceName())});
         p.commit();
         tranCount_ = 0;
     });
@@ -217,7 +217,7 @@ void Session::rollbackTrans() {
     Provider& p = provider();
     guarded([&] {
         if (tranCount_ == 0)
-            throw ProviderFailure({MakeError(err::NoTransaction, 0, "", "No transaction is active.", p.sourceName())});
+            throw ProviderFailure({MakeError(err::NoTransaction, 0, "", vb::DescriptionOf(err::NoTransaction), p.sourceName())});
         tranCount_ = 0;
         p.rollback();
     });

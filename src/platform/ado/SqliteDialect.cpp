@@ -505,7 +505,7 @@ std::unique_ptr<Dialect> Dialect::Create(std::string_view name, DateOrder order)
     std::string n = Lower(name);
     if (n == "sqlite") return std::make_unique<SqliteDialect>(order);
     if (n == "sqlserver" || n == "oracle") return std::make_unique<PassThroughDialect>(n);
-    throw std::invalid_argument("unknown SQL dialect: " + std::string(name));
+    throw std::invalid_argument("Dialecto SQL desconocido: " + std::string(name));
 }
 
 }  // namespace ado::detail

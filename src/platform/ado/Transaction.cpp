@@ -20,7 +20,7 @@ Transaction::~Transaction() {
 void Transaction::Commit() {
     if (state_ == State::Committed) return;
     if (state_ == State::RolledBack || !connection_.InTransaction())
-        throw vb::RuntimeError(err::NoTransaction, "No transaction is active.");
+        throw vb::RuntimeError(err::NoTransaction);
     if (!joined_) connection_.CommitTrans();
     state_ = State::Committed;
 }

@@ -12,7 +12,7 @@
 // nesting: Commit() leaves the outcome to the outer transaction, and leaving
 // without Commit() rolls the whole outer transaction back, as a ROLLBACK
 // inside nested BEGIN TRANs does on the server; the outer Commit() then
-// raises "No transaction is active". Work of a failed inner step can
+// raises the no-transaction error. Work of a failed inner step can
 // therefore never be committed by the outer one.
 //
 // The destructor never throws: a rollback that fails (a lost link) is

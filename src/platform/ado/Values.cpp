@@ -202,7 +202,7 @@ vb::Variant CoerceToField(const vb::Variant& value, const ColumnMeta& column) {
         }
     } catch (const vb::RuntimeError&) {
     }
-    throw vb::RuntimeError(err::MultipleStep, "Multiple-step operation generated errors. Check each status value.");
+    throw vb::RuntimeError(err::MultipleStep);
 }
 
 void InferType(ColumnMeta& column, const std::vector<NativeRow>& rows, size_t index) {

@@ -6,7 +6,7 @@
 namespace forms {
 
 namespace {
-[[noreturn]] void BadValue() { vb::Raise(err::InvalidPropertyValue, "Invalid property value"); }
+[[noreturn]] void BadValue() { vb::Raise(err::InvalidPropertyValue); }
 }  // namespace
 
 // ---- SSTab ----
@@ -120,11 +120,11 @@ Panel& StatusBar::PanelList::Add(std::string key, std::string text, int index) {
     auto& panels = owner_->panels_;
     int n = static_cast<int>(panels.size());
     if (index == -1) index = n + 1;
-    if (index < 1 || index > n + 1) vb::Raise(err::IndexOutOfBounds, "Index out of bounds");
+    if (index < 1 || index > n + 1) vb::Raise(err::IndexOutOfBounds);
     detail::CheckKey(key);
     if (!key.empty())
         for (auto& p : panels)
-            if (vb::EqualsNoCase(p->key_, key)) vb::Raise(err::KeyNotUnique, "Key is not unique in collection");
+            if (vb::EqualsNoCase(p->key_, key)) vb::Raise(err::KeyNotUnique);
     auto p = std::unique_ptr<Panel>(new Panel(*owner_));
     p->key_ = std::move(key);
     p->text_ = std::move(text);
@@ -136,14 +136,14 @@ Panel& StatusBar::PanelList::Add(std::string key, std::string text, int index) {
 }
 
 Panel& StatusBar::PanelList::Item(int index) const {
-    if (index < 1 || index > Count()) vb::Raise(err::IndexOutOfBounds, "Index out of bounds");
+    if (index < 1 || index > Count()) vb::Raise(err::IndexOutOfBounds);
     return *owner_->panels_[index - 1];
 }
 
 Panel& StatusBar::PanelList::Item(std::string_view key) const {
     for (auto& p : owner_->panels_)
         if (!key.empty() && vb::EqualsNoCase(p->key_, key)) return *p;
-    vb::Raise(err::ElementNotFound, "Element not found");
+    vb::Raise(err::ElementNotFound);
 }
 
 void StatusBar::PanelList::Remove(int index) {

@@ -35,7 +35,7 @@ std::string Chars(std::string_view s, int start, int length) {
 }
 
 void CheckKey(const std::string& key) {
-    if (!key.empty() && vb::IsNumeric(vb::Variant(key))) vb::Raise(err::InvalidKey, "Invalid key");
+    if (!key.empty() && vb::IsNumeric(vb::Variant(key))) vb::Raise(err::InvalidKey);
 }
 
 }  // namespace detail
@@ -53,7 +53,7 @@ void Control::Changed() {
 
 void Control::SetContainer(Control& container, int tab) {
     if (&container.Parent() != form_ || &container == this)
-        vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+        vb::Raise(err::InvalidPropertyValue);
     container_ = &container;
     containerTab_ = tab;
     Changed();
@@ -62,11 +62,11 @@ void Control::SetContainer(Control& container, int tab) {
 void Control::SetLeft(int v) { if (left_ != v) { left_ = v; Changed(); } }
 void Control::SetTop(int v) { if (top_ != v) { top_ = v; Changed(); } }
 void Control::SetWidth(int v) {
-    if (v < 0) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+    if (v < 0) vb::Raise(err::InvalidPropertyValue);
     if (width_ != v) { width_ = v; Changed(); }
 }
 void Control::SetHeight(int v) {
-    if (v < 0) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+    if (v < 0) vb::Raise(err::InvalidPropertyValue);
     if (height_ != v) { height_ = v; Changed(); }
 }
 
@@ -100,7 +100,7 @@ void ApplyLayout(Control& c, const Layout& l) {
     if (!l.Caption.empty()) {
         const vb::Variant text(l.Caption);
         if (!c.SetProp("caption", text) && !c.SetProp("text", text))
-            vb::Raise(vb::err::PropertyNotSupported, "Object doesn't support this property or method");
+            vb::Raise(vb::err::PropertyNotSupported);
     }
     if (l.TabIndex >= 0) c.SetTabIndex(l.TabIndex);
 }
@@ -120,10 +120,10 @@ void Control::SetBackColor(Color c) { if (backColor_ != c) { backColor_ = c; Cha
 void Control::SetFont(const forms::Font& f) { if (!(font_ == f)) { font_ = f; Changed(); } }
 
 void Control::SetFocus() {
-    if (!CanFocus()) vb::Raise(vb::err::PropertyNotSupported, "Object doesn't support this property or method");
+    if (!CanFocus()) vb::Raise(vb::err::PropertyNotSupported);
     if (HasFocus()) return;
     if (!IsEffectivelyVisible() || !IsEffectivelyEnabled())
-        vb::Raise(vb::err::InvalidProcedureCall, "Invalid procedure call or argument");
+        vb::Raise(vb::err::InvalidProcedureCall);
     form_->MoveFocus(this);
 }
 
@@ -151,7 +151,7 @@ void Control::DefaultKeyPress(int) {}
 vb::Variant Control::Property(std::string_view name) const {
     vb::Variant v;
     if (!GetProp(detail::Lower(name), v))
-        vb::Raise(vb::err::PropertyNotSupported, "Object doesn't support this property or method");
+        vb::Raise(vb::err::PropertyNotSupported);
     return v;
 }
 
@@ -159,14 +159,14 @@ void Control::SetProperty(std::string_view name, const vb::Variant& value) {
     std::string key = detail::Lower(name);
     if (SetProp(key, value)) return;
     vb::Variant dummy;
-    if (GetProp(key, dummy)) vb::Raise(err::ReadOnlyProperty, "Property is read-only");
-    vb::Raise(vb::err::PropertyNotSupported, "Object doesn't support this property or method");
+    if (GetProp(key, dummy)) vb::Raise(err::ReadOnlyProperty);
+    vb::Raise(vb::err::PropertyNotSupported);
 }
 
 bool Control::GetProp(const std::string& key, vb::Variant& out) const {
     if (key == "name") { out = name_; return true; }
     if (key == "index") {
-        if (!IsArrayElement()) vb::Raise(err::NotAnArray, "Object not an array");
+        if (!IsArrayElement()) vb::Raise(err::NotAnArray);
         out = static_cast<int32_t>(index_);
         return true;
     }

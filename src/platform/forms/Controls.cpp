@@ -11,7 +11,7 @@ namespace forms {
 namespace {
 constexpr unsigned kAll = 1 | 2 | 4 | 8;  // visual, font, bindable, tabbable
 
-[[noreturn]] void BadValue() { vb::Raise(err::InvalidPropertyValue, "Invalid property value"); }
+[[noreturn]] void BadValue() { vb::Raise(err::InvalidPropertyValue); }
 }  // namespace
 
 // ---- Label ----
@@ -244,10 +244,10 @@ ImageList::ImageList(Form& form, std::string name, int index)
 
 ImageList::ListImage& ImageList::Add(forms::Picture picture, std::string key, int index) {
     detail::CheckKey(key);
-    if (!key.empty() && Exists(key)) vb::Raise(err::KeyNotUnique, "Key is not unique in collection");
+    if (!key.empty() && Exists(key)) vb::Raise(err::KeyNotUnique);
     int n = Count();
     if (index == -1) index = n + 1;
-    if (index < 1 || index > n + 1) vb::Raise(err::IndexOutOfBounds, "Index out of bounds");
+    if (index < 1 || index > n + 1) vb::Raise(err::IndexOutOfBounds);
     auto img = std::make_unique<ListImage>();
     img->Key = std::move(key);
     img->Picture = std::move(picture);
@@ -258,14 +258,14 @@ ImageList::ListImage& ImageList::Add(forms::Picture picture, std::string key, in
 }
 
 const ImageList::ListImage& ImageList::Item(int index) const {
-    if (index < 1 || index > Count()) vb::Raise(err::IndexOutOfBounds, "Index out of bounds");
+    if (index < 1 || index > Count()) vb::Raise(err::IndexOutOfBounds);
     return *images_[index - 1];
 }
 
 const ImageList::ListImage& ImageList::Item(std::string_view key) const {
     for (auto& i : images_)
         if (i->Key == key) return *i;
-    vb::Raise(err::ElementNotFound, "Element not found");
+    vb::Raise(err::ElementNotFound);
 }
 
 bool ImageList::Exists(std::string_view key) const {

@@ -7,7 +7,7 @@ namespace forms {
 namespace {
 constexpr int kDefaultColWidth = 960;
 constexpr int kDefaultRowHeight = 240;
-[[noreturn]] void BadCell() { vb::Raise(err::InvalidPropertyArrayIndex, "Subscript out of range"); }
+[[noreturn]] void BadCell() { vb::Raise(err::InvalidPropertyArrayIndex, vb::DescriptionOf(vb::err::SubscriptOutOfRange)); }
 }  // namespace
 
 FlexGrid::FlexGrid(Form& form, std::string name, int index)
@@ -33,23 +33,23 @@ void FlexGrid::Reshape(int rows, int cols) {
 }
 
 void FlexGrid::SetRows(int v) {
-    if (v < fixedRows_) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+    if (v < fixedRows_) vb::Raise(err::InvalidPropertyValue);
     Reshape(v, cols_);
 }
 
 void FlexGrid::SetCols(int v) {
-    if (v < fixedCols_) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+    if (v < fixedCols_) vb::Raise(err::InvalidPropertyValue);
     Reshape(rows_, v);
 }
 
 void FlexGrid::SetFixedRows(int v) {
-    if (v < 0 || v > rows_) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+    if (v < 0 || v > rows_) vb::Raise(err::InvalidPropertyValue);
     fixedRows_ = v;
     Changed();
 }
 
 void FlexGrid::SetFixedCols(int v) {
-    if (v < 0 || v > cols_) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+    if (v < 0 || v > cols_) vb::Raise(err::InvalidPropertyValue);
     fixedCols_ = v;
     Changed();
 }
@@ -80,13 +80,13 @@ void FlexGrid::SetTextArray(int index, std::string v) {
 }
 
 void FlexGrid::SetRow(int v) {
-    if (v < 0 || v >= rows_) vb::Raise(err::InvalidRow, "Invalid Row value");
+    if (v < 0 || v >= rows_) vb::Raise(err::InvalidRow);
     row_ = v;
     Changed();
 }
 
 void FlexGrid::SetCol(int v) {
-    if (v < 0 || v >= cols_) vb::Raise(err::InvalidCol, "Invalid Col value");
+    if (v < 0 || v >= cols_) vb::Raise(err::InvalidCol);
     col_ = v;
     Changed();
 }
@@ -126,7 +126,7 @@ void FlexGrid::SetColAlignment(int col, int alignment) {
 
 void FlexGrid::AddItem(const std::string& tabbedText, int index) {
     if (index == -1) index = rows_;
-    if (index < fixedRows_ || index > rows_) vb::Raise(vb::err::SubscriptOutOfRange, "Subscript out of range");
+    if (index < fixedRows_ || index > rows_) vb::Raise(vb::err::SubscriptOutOfRange);
     std::vector<std::string> row(cols_);
     auto parts = vb::Split(tabbedText, "\t");
     for (size_t c = 0; c < parts.size() && c < row.size(); ++c) row[c] = parts[c];
@@ -137,8 +137,8 @@ void FlexGrid::AddItem(const std::string& tabbedText, int index) {
 }
 
 void FlexGrid::RemoveItem(int index) {
-    if (index < fixedRows_ || index >= rows_) vb::Raise(vb::err::SubscriptOutOfRange, "Subscript out of range");
-    if (rows_ == fixedRows_ + 1) vb::Raise(30015, "Can not remove last non-fixed row");
+    if (index < fixedRows_ || index >= rows_) vb::Raise(vb::err::SubscriptOutOfRange);
+    if (rows_ == fixedRows_ + 1) vb::Raise(30015);
     cells_.erase(cells_.begin() + index);
     rowHeight_.erase(rowHeight_.begin() + index);
     --rows_;

@@ -35,7 +35,7 @@ int AsciiOf(int keyCode, int shift) {
 }
 
 [[noreturn]] void NoSuchProperty() {
-    vb::Raise(vb::err::PropertyNotSupported, "Object doesn't support this property or method");
+    vb::Raise(vb::err::PropertyNotSupported);
 }
 
 }  // namespace
@@ -52,14 +52,14 @@ Control& ControlArrayBase::Element(int index) const {
     auto it = elements_.find(index);
     if (it == elements_.end())
         vb::Raise(err::ControlArrayElementMissing,
-                  "Control array element '" + std::to_string(index) + "' doesn't exist");
+                  "El elemento '" + std::to_string(index) + "' de la matriz de controles no existe");
     return *it->second;
 }
 
 Control& ControlArrayBase::Register(std::unique_ptr<Control> c, bool runtime) {
     int index = c->Index();
-    if (index < 0) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
-    if (Exists(index)) vb::Raise(err::ObjectAlreadyLoaded, "Object already loaded");
+    if (index < 0) vb::Raise(err::InvalidPropertyValue);
+    if (Exists(index)) vb::Raise(err::ObjectAlreadyLoaded);
     if (runtime && !elements_.empty()) {
         // A loaded element starts as a hidden copy of the lowest one.
         const Control& model = *elements_.begin()->second;
@@ -85,7 +85,7 @@ Control& ControlArrayBase::Register(std::unique_ptr<Control> c, bool runtime) {
 
 void ControlArrayBase::Unload(int index) {
     Control& c = Element(index);
-    if (!runtime_.count(index)) vb::Raise(err::CannotUnloadDesignElement, "Can't unload controls created at design time");
+    if (!runtime_.count(index)) vb::Raise(err::CannotUnloadDesignElement);
     elements_.erase(index);
     runtime_.erase(index);
     form_->Destroy(c);
@@ -143,7 +143,7 @@ void Form::Show(int mode) {
     Load();
     if (!loaded_) return;  // Form_Load unloaded it
     bool modal = mode == vbModal;
-    if (modal && visible_) vb::Raise(400, "Form already displayed; can't show modally");
+    if (modal && visible_) vb::Raise(400);
     Form* previous = gActiveForm;
     visible_ = true;
     bool first = !shownOnce_;
@@ -243,7 +243,7 @@ void Form::SetShowInTaskbar(bool v) { showInTaskbar_ = v; NotifyChanged(); }
 void Form::SetAlwaysOnTop(bool v) { alwaysOnTop_ = v; NotifyChanged(); }
 
 void Form::SetOpacity(int v) {
-    if (v < 0 || v > 255) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+    if (v < 0 || v > 255) vb::Raise(err::InvalidPropertyValue);
     opacity_ = v;
     NotifyChanged();
 }
@@ -251,7 +251,7 @@ void Form::SetOpacity(int v) {
 void Form::SetStartUpPosition(int v) { startUpPosition_ = v; }
 
 void Form::SetWindowState(int v) {
-    if (v < vbNormal || v > vbMaximized) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+    if (v < vbNormal || v > vbMaximized) vb::Raise(err::InvalidPropertyValue);
     if (windowState_ == v) return;
     windowState_ = v;
     NotifyChanged();
@@ -315,7 +315,7 @@ void Form::SetProperty(std::string_view name, const vb::Variant& v) {
     else if (k == "keypreview") SetKeyPreview(v.toBool());
     else if (k == "tag") SetTag(v.toString());
     else if (k == "name" || k == "borderstyle" || k == "controlbox")
-        vb::Raise(err::ReadOnlyProperty, "Property is read-only");
+        vb::Raise(err::ReadOnlyProperty);
     else NoSuchProperty();
 }
 

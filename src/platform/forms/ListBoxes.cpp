@@ -8,8 +8,8 @@
 namespace forms {
 
 namespace {
-[[noreturn]] void BadCall() { vb::Raise(vb::err::InvalidProcedureCall, "Invalid procedure call or argument"); }
-[[noreturn]] void BadIndex() { vb::Raise(err::InvalidPropertyArrayIndex, "Invalid property array index"); }
+[[noreturn]] void BadCall() { vb::Raise(vb::err::InvalidProcedureCall); }
+[[noreturn]] void BadIndex() { vb::Raise(err::InvalidPropertyArrayIndex); }
 }  // namespace
 
 // ---- items shared by list and combo boxes ----
@@ -78,7 +78,7 @@ void ListControl::SetItemData(int index, long value) {
 }
 
 void ListControl::SetListIndex(int index) {
-    if (index < -1 || index >= ListCount()) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+    if (index < -1 || index >= ListCount()) vb::Raise(err::InvalidPropertyValue);
     if (index == listIndex_) return;
     listIndex_ = index;
     ListIndexChanged();
@@ -203,7 +203,7 @@ void ComboBox::SetAppearance(int v) { appearance_ = v; Changed(); }
 void ComboBox::SetText(std::string v) {
     int match = FindItem(v);
     if (style_ == vbComboDropdownList) {
-        if (match < 0) vb::Raise(err::ReadOnlyProperty, "'Text' property is read-only");
+        if (match < 0) vb::Raise(err::ReadOnlyProperty, "La propiedad 'Text' es de sólo lectura");
         SetListIndex(match);
         return;
     }
@@ -217,14 +217,14 @@ void ComboBox::SetText(std::string v) {
 }
 
 void ComboBox::SetSelStart(int v) {
-    if (v < 0) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+    if (v < 0) vb::Raise(err::InvalidPropertyValue);
     selStart_ = std::min(v, detail::CharCount(text_));
     selLength_ = 0;
     Changed();
 }
 
 void ComboBox::SetSelLength(int v) {
-    if (v < 0) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+    if (v < 0) vb::Raise(err::InvalidPropertyValue);
     selLength_ = std::min(v, detail::CharCount(text_) - selStart_);
     Changed();
 }

@@ -8,9 +8,9 @@
 namespace forms {
 
 namespace {
-[[noreturn]] void OutOfBounds() { vb::Raise(err::IndexOutOfBounds, "Index out of bounds"); }
-[[noreturn]] void NotFound() { vb::Raise(err::ElementNotFound, "Element not found"); }
-[[noreturn]] void NotUnique() { vb::Raise(err::KeyNotUnique, "Key is not unique in collection"); }
+[[noreturn]] void OutOfBounds() { vb::Raise(err::IndexOutOfBounds); }
+[[noreturn]] void NotFound() { vb::Raise(err::ElementNotFound); }
+[[noreturn]] void NotUnique() { vb::Raise(err::KeyNotUnique); }
 }  // namespace
 
 // ---- ColumnHeader ----
@@ -20,7 +20,7 @@ void ColumnHeader::SetWidth(double v) { width_ = v; owner_->Changed(); }
 void ColumnHeader::SetAlignment(int v) { alignment_ = v; owner_->Changed(); }
 
 void ColumnHeader::SetPosition(int v) {
-    if (v < 1 || v > owner_->ColumnHeaders().Count()) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+    if (v < 1 || v > owner_->ColumnHeaders().Count()) vb::Raise(err::InvalidPropertyValue);
     position_ = v;
     owner_->Changed();
 }
@@ -95,13 +95,13 @@ void ListItem::SetText(std::string v) {
 
 std::string ListItem::SubItems(int i) const {
     if (i < 1 || i >= owner_->ColumnHeaders().Count())
-        vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+        vb::Raise(err::InvalidPropertyValue);
     return i < static_cast<int>(cells_.size()) ? cells_[i].text : std::string();
 }
 
 void ListItem::SetSubItems(int i, std::string v) {
     if (i < 1 || i >= owner_->ColumnHeaders().Count())
-        vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+        vb::Raise(err::InvalidPropertyValue);
     cell(i).text = std::move(v);
     if (owner_->sorted_ && owner_->sortKey_ == i) owner_->Resort();
     owner_->RowChanged();
@@ -224,7 +224,7 @@ void ListView::RowChanged() { Changed(); }
 
 void ListView::CheckIcon(const std::string& key) const {
     if (key.empty()) return;
-    if (!smallIcons_) vb::Raise(err::ImageListNotInitialized, "ImageList must be initialized before it can be used");
+    if (!smallIcons_) vb::Raise(err::ImageListNotInitialized);
     if (!smallIcons_->Exists(key)) NotFound();
 }
 
@@ -258,21 +258,21 @@ void ListView::SetSorted(bool v) {
 }
 
 void ListView::SetSortKey(int v) {
-    if (v < 0) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+    if (v < 0) vb::Raise(err::InvalidPropertyValue);
     sortKey_ = v;
     if (sorted_) Resort();
     Changed();
 }
 
 void ListView::SetSortOrder(int v) {
-    if (v != lvwAscending && v != lvwDescending) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+    if (v != lvwAscending && v != lvwDescending) vb::Raise(err::InvalidPropertyValue);
     sortOrder_ = v;
     if (sorted_) Resort();
     Changed();
 }
 
 void ListView::SetSelectedItem(ListItem* item) {
-    if (item && &item->Owner() != this) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+    if (item && &item->Owner() != this) vb::Raise(err::InvalidPropertyValue);
     if (selected_ == item) return;
     selected_ = item;
     Changed();

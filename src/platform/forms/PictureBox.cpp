@@ -39,13 +39,13 @@ double PictureBox::ScaleWidth() const { return scaleWidth_ != 0 ? scaleWidth_ : 
 double PictureBox::ScaleHeight() const { return scaleHeight_ != 0 ? scaleHeight_ : InnerHeight(); }
 
 void PictureBox::SetScaleWidth(double v) {
-    if (v == 0) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+    if (v == 0) vb::Raise(err::InvalidPropertyValue);
     scaleWidth_ = v;
     scaleMode_ = 0;
 }
 
 void PictureBox::SetScaleHeight(double v) {
-    if (v == 0) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+    if (v == 0) vb::Raise(err::InvalidPropertyValue);
     scaleHeight_ = v;
     scaleMode_ = 0;
 }
@@ -58,12 +58,12 @@ double PictureBox::ToUnitsH(double twips) const {
 }
 
 void PictureBox::SetDrawMode(int v) {
-    if (v < 1 || v > 16) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+    if (v < 1 || v > 16) vb::Raise(err::InvalidPropertyValue);
     drawMode_ = v;
 }
 
 void PictureBox::SetDrawWidth(int v) {
-    if (v < 1) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+    if (v < 1) vb::Raise(err::InvalidPropertyValue);
     drawWidth_ = v;
 }
 

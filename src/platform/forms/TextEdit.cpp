@@ -53,7 +53,7 @@ void TextBox::SetText(std::string v) {
 }
 
 void TextBox::SetMaxLength(int v) {
-    if (v < 0) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+    if (v < 0) vb::Raise(err::InvalidPropertyValue);
     maxLength_ = v;
 }
 
@@ -66,14 +66,14 @@ void TextBox::SetBorderStyle(int v) { borderStyle_ = v; Changed(); }
 void TextBox::SetAppearance(int v) { appearance_ = v; Changed(); }
 
 void TextBox::SetSelStart(int v) {
-    if (v < 0) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+    if (v < 0) vb::Raise(err::InvalidPropertyValue);
     selStart_ = std::min(v, detail::CharCount(text_));
     selLength_ = 0;
     Changed();
 }
 
 void TextBox::SetSelLength(int v) {
-    if (v < 0) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+    if (v < 0) vb::Raise(err::InvalidPropertyValue);
     selLength_ = std::min(v, detail::CharCount(text_) - selStart_);
     Changed();
 }

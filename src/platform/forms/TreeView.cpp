@@ -7,8 +7,8 @@
 namespace forms {
 
 namespace {
-[[noreturn]] void OutOfBounds() { vb::Raise(err::IndexOutOfBounds, "Index out of bounds"); }
-[[noreturn]] void NotFound() { vb::Raise(err::ElementNotFound, "Element not found"); }
+[[noreturn]] void OutOfBounds() { vb::Raise(err::IndexOutOfBounds); }
+[[noreturn]] void NotFound() { vb::Raise(err::ElementNotFound); }
 
 void Subtree(Node* n, std::vector<Node*>& out) {
     out.push_back(n);
@@ -121,7 +121,7 @@ TreeView::~TreeView() = default;
 
 Node& TreeView::Insert(Node* relative, int relationship, std::string key, std::string text, std::string image) {
     detail::CheckKey(key);
-    if (nodes_.Exists(key)) vb::Raise(err::KeyNotUnique, "Key is not unique in collection");
+    if (nodes_.Exists(key)) vb::Raise(err::KeyNotUnique);
     auto node = std::unique_ptr<Node>(new Node(*this));
     Node* n = node.get();
     n->key_ = std::move(key);
@@ -145,7 +145,7 @@ Node& TreeView::Insert(Node* relative, int relationship, std::string key, std::s
             case tvwLast: at = sibs->size(); break;
             case tvwNext: at = pos + 1; break;
             case tvwPrevious: at = pos; break;
-            default: vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+            default: vb::Raise(err::InvalidPropertyValue);
             }
         }
     } else if (relationship == tvwFirst) {
@@ -179,7 +179,7 @@ void TreeView::SetIndentation(double v) { indentation_ = v; Changed(); }
 void TreeView::SetImageList(ImageList* list) { images_ = list; Changed(); }
 
 void TreeView::SetSelectedItem(Node* node) {
-    if (node && &node->Owner() != this) vb::Raise(err::InvalidPropertyValue, "Invalid property value");
+    if (node && &node->Owner() != this) vb::Raise(err::InvalidPropertyValue);
     if (selected_ == node) return;
     selected_ = node;
     Changed();

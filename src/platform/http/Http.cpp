@@ -31,6 +31,35 @@ size_t Write(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+// What went wrong, for the operator; libcurl's own words follow as detail.
+const char* FailureOf(CURLcode rc) {
+    switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST: return "No se pudo resolver el nombre del servidor";
+    case CURLE_COULDNT_RESOLVE_PROXY: return "No se pudo resolver el nombre del servidor proxy";
+    case CURLE_COULDNT_CONNECT: return "No se puede establecer una conexión con el servidor";
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return "No se pudo establecer una conexión segura con el servidor";
+    case CURLE_TOO_MANY_REDIRECTS: return "La solicitud se redirigió demasiadas veces";
+    case CURLE_UNSUPPORTED_PROTOCOL: return "La dirección usa un protocolo no admitido";
+    case CURLE_URL_MALFORMAT: return "La dirección no es válida";
+    case CURLE_GOT_NOTHING: return "El servidor no devolvió ninguna respuesta";
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return "Se interrumpió la conexión con el servidor";
+    case CURLE_WEIRD_SERVER_REPLY: return "La respuesta del servidor no es válida";
+    case CURLE_OUT_OF_MEMORY: return "Memoria insuficiente";
+    default: return "Error en la comunicación con el servidor";
+    }
+}
+
 }  // namespace
 
 bool IsHttpAddress(const std::string& url) {
@@ -89,7 +118,7 @@ Response Get(const std::string& url, const Options& options) {
         } else if (rc == CURLE_OPERATION_TIMEDOUT) {
             r.error = "Se agoto el tiempo de espera de la respuesta";
         } else {
-            r.error = errbuf[0] ? std::string(errbuf) : std::string(curl_easy_strerror(rc));
+            r.error = std::string(FailureOf(rc)) + " (" + (errbuf[0] ? std::string(errbuf) : curl_easy_strerror(rc)) + ")";
         }
     }
     curl_easy_cleanup(curl);

@@ -22,7 +22,8 @@ struct Response {
     bool transferred = false;
     long status = 0;
     std::string body;
-    // The failure's description when not transferred.
+    // The failure's description when not transferred: a Spanish text for the
+    // operator, libcurl's detail after it in parentheses.
     std::string error;
 };
 

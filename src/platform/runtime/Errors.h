@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace vb {
 
@@ -36,9 +37,15 @@ inline constexpr long RowChanged = -2147217864;    // DB_E_CONCURRENCYVIOLATION:
 inline constexpr long Unspecified = -2147467259;   // E_FAIL: provider-level failure, lost connection
 }  // namespace err
 
-// Default English description for a run-time number ("Type mismatch" ...);
-// empty when the number has none.
+// The description the operator reads for a run-time number, in the words of
+// the Spanish run-time ("No coinciden los tipos" ...); empty when the number
+// has none.
 std::string DescriptionOf(long number);
+
+// The run-time number of a failed file operation: 53 no such file, 76 no
+// such folder, 70 permission denied, 58 already exists, 61 disk full, 75 any
+// other failure.
+long FileErrorNumber(const std::error_code& code);
 
 class RuntimeError : public std::runtime_error {
 public:

@@ -130,7 +130,7 @@ std::string formatNumber(Decimal value, std::string_view picture, const Locale& 
     for (size_t i = point; i < tokens.size(); ++i) {
         if (tokens[i].kind == NumToken::Digit) ++decimals;
     }
-    const Decimal rounded = value.rounded(decimals, Rounding::HalfEven);
+    const Decimal rounded = value.rounded(decimals, Rounding::HalfUp);
     std::string intDigits, fracDigits;
     rounded.split(decimals, intDigits, fracDigits);
 
@@ -403,11 +403,17 @@ std::string fixedPicture(int decimals, bool group) {
 }  // namespace
 
 std::string FormatFixed(Currency value, int decimals, bool group, const Locale& locale) {
-    return formatNumber(Decimal::fromScaled(value.raw(), 4), fixedPicture(decimals, group), locale);
+    const std::string picture = fixedPicture(decimals, group);
+    return formatNumber(Decimal::fromScaled(value.raw(), 4).rounded(decimals, Rounding::HalfEven), picture, locale);
 }
 
 std::string FormatFixed(std::string_view decimalText, int decimals, bool group, const Locale& locale) {
-    return FormatDecimalText(decimalText, fixedPicture(decimals, group), locale);
+    const std::string picture = fixedPicture(decimals, group);
+    while (!decimalText.empty() && decimalText.front() == ' ') decimalText.remove_prefix(1);
+    while (!decimalText.empty() && decimalText.back() == ' ') decimalText.remove_suffix(1);
+    auto d = Decimal::parse(decimalText);
+    if (!d) Raise(err::TypeMismatch);
+    return formatNumber(d->rounded(decimals, Rounding::HalfEven), picture, locale);
 }
 
 }  // namespace vb

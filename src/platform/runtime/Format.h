@@ -5,8 +5,9 @@
 // Numeric pictures: "0" a required digit, "#" an optional digit, "." the
 // locale's decimal separator, "," (among the digits) the locale's group
 // separator every three digits, anything else literal ("\x" or "..." quote).
-// The value is rounded half to even on its exact decimal value: Currency and
-// text exactly, a double through its shortest round-trip text. Negatives get
+// The value is rounded half away from zero on its exact decimal value
+// (Currency and text exactly, a double through its shortest round-trip text,
+// so 3.445 gives 3.45 with two places). Negatives get
 // a leading "-" (none when the rounded value is zero). A second section after
 // ";" is used for negatives (without the sign), a third for zero.
 //

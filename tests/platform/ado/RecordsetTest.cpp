@@ -187,7 +187,7 @@ TEST_P(RecordsetTest, ARowChangedByOthersIsNeverOverwritten) {
     rs.Fields("Precio1").SetValue(500);
     EXPECT_EQ(ErrorNumberOf([&] { rs.Update(); }), vb::err::RowChanged);
     EXPECT_EQ(cn.Errors()[0].Description(),
-              "Row cannot be located for updating. Some values may have been changed since it was last read.");
+              "No se encuentra la fila para actualizar. Algunos valores pueden haber cambiado desde la última lectura.");
     EXPECT_EQ(rs.EditMode(), ado::adEditInProgress);
     rs.CancelUpdate();
     EXPECT_EQ(lookup("SELECT Precio1 FROM MA_ARTICULOS WHERE IdArticulo = '" + Pad("A01") + "'").toDouble(), 1.0);

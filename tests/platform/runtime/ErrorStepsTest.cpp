@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -32,20 +35,72 @@ struct Dialog {
 TEST(RuntimeError, CarriesNumberDescriptionAndSource) {
     const RuntimeError e(err::TypeMismatch);
     EXPECT_EQ(e.Number(), 13);
-    EXPECT_EQ(e.Description(), "Type mismatch");
-    EXPECT_STREQ(e.what(), "Type mismatch");
+    EXPECT_EQ(e.Description(), "No coinciden los tipos");
+    EXPECT_STREQ(e.what(), "No coinciden los tipos");
     const RuntimeError own(3021, "own text", "Modulo");
     EXPECT_EQ(own.Description(), "own text");
     EXPECT_EQ(own.Source(), "Modulo");
-    EXPECT_EQ(DescriptionOf(3704), "Operation is not allowed when the object is closed.");
+    EXPECT_EQ(DescriptionOf(3704), "La operación no está permitida si el objeto está cerrado.");
     EXPECT_EQ(DescriptionOf(123456), "");
-    EXPECT_FALSE(RuntimeError(123456).Description().empty());
+    EXPECT_EQ(RuntimeError(123456).Description(), "Error definido por la aplicación o el objeto");
     try {
         Raise(err::FileNotFound);
         FAIL();
     } catch (const RuntimeError& r) {
-        EXPECT_EQ(r.Description(), "File not found");
+        EXPECT_EQ(r.Description(), "No se ha encontrado el archivo");
     }
+}
+
+TEST(RuntimeError, DescriptionsAreTheSpanishRunTimes) {
+    const struct {
+        long number;
+        const char* text;
+    } rows[] = {
+        {5, "Llamada a procedimiento o argumento no válidos"},
+        {6, "Desbordamiento"},
+        {7, "Memoria insuficiente"},
+        {9, "El subíndice está fuera del intervalo"},
+        {11, "División por cero"},
+        {13, "No coinciden los tipos"},
+        {53, "No se ha encontrado el archivo"},
+        {75, "Error de acceso a la ruta o el archivo"},
+        {91, "Variable de objeto o bloque With no establecido"},
+        {94, "Uso no válido de Null"},
+        {380, "Valor de propiedad no válido"},
+        {424, "Se requiere un objeto"},
+        {438, "El objeto no acepta esta propiedad o método"},
+        {3021, "BOF o EOF es True, o el actual registro se eliminó; la operación solicitada requiere un registro "
+               "actual."},
+        {3709, "La conexión no se puede usar para realizar esta operación. Está cerrada o no es válida en este "
+               "contexto."},
+        {35602, "La clave no es única en la colección"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.number);
+        EXPECT_EQ(DescriptionOf(r.number), r.text);
+        EXPECT_EQ(RuntimeError(r.number).Description(), r.text);
+        EXPECT_EQ(RuntimeError(r.number).Number(), r.number);
+    }
+}
+
+TEST(RuntimeError, FileFailuresTakeTheirRunTimeNumbers) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() /
+                         ("var-errores-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "archivo") << "x";
+    std::error_code ec;
+
+    (void)fs::file_size(dir / "falta", ec);
+    EXPECT_EQ(FileErrorNumber(ec), err::FileNotFound);
+    fs::create_directory(dir / "archivo" / "sub", ec);
+    EXPECT_EQ(FileErrorNumber(ec), 76);
+    fs::create_directory(dir / "archivo", ec);
+    EXPECT_EQ(FileErrorNumber(ec), 58);
+    EXPECT_EQ(FileErrorNumber(std::make_error_code(std::errc::permission_denied)), 70);
+    EXPECT_EQ(FileErrorNumber(std::make_error_code(std::errc::no_space_on_device)), 61);
+    EXPECT_EQ(FileErrorNumber(std::make_error_code(std::errc::io_error)), err::PathFileAccessError);
+    fs::remove_all(dir, ec);
 }
 
 TEST(ErrorSteps, RetryRunsTheFailingStepAgain) {

@@ -25,10 +25,10 @@ TEST(Format, NumericPicturesInBothLocales) {
         {cur("1234.5"), "###,###,###,###0.00", "1,234.50", "1.234,50"},
         {cur("-1234.5"), "###,###,###,###0.00", "-1,234.50", "-1.234,50"},
         {cur("1234567.5"), "###,###,###,###0.", "1,234,568.", "1.234.568,"},
-        {cur("1234566.5"), "###,###,###,###0.", "1,234,566.", "1.234.566,"},
-        {cur("12.5"), "############0.", "12.", "12,"},
+        {cur("1234566.5"), "###,###,###,###0.", "1,234,567.", "1.234.567,"},
+        {cur("12.5"), "############0.", "13.", "13,"},
         {cur("13.5"), "############0.", "14.", "14,"},
-        {cur("0.125"), "############0.00", "0.12", "0,12"},
+        {cur("0.125"), "############0.00", "0.13", "0,13"},
         {cur("0.375"), "############0.00", "0.38", "0,38"},
         {cur("0.5"), "############0.00", "0.50", "0,50"},
         {cur("-0.001"), "############0.00", "0.00", "0,00"},
@@ -44,7 +44,7 @@ TEST(Format, NumericPicturesInBothLocales) {
         {Variant(999.0), "#,##0", "999", "999"},
         {Variant(1000.0), "#,##0", "1,000", "1.000"},
         {Variant(2.675), "0.00", "2.68", "2,68"},       // the double's decimal text, not its binary value
-        {Variant(1.005), "0.00", "1.00", "1,00"},       // a half goes to the even digit
+        {Variant(1.005), "0.00", "1.01", "1,01"},       // a half goes away from zero
         {Variant(0.5), "#.##", ".5", ",5"},
         {Variant(5.0), "0.##", "5.", "5,"},
         {Variant(0.25), "0%", "25%", "25%"},
@@ -65,13 +65,59 @@ TEST(Format, NumericPicturesInBothLocales) {
     }
 }
 
+// Format rounds a half away from zero, on the value as written: a double by
+// its shortest decimal text (3.445 is 3.44499999999999984 in binary), so the
+// binary expansion never decides. Both locales are pinned per row.
+TEST(Format, HalvesRoundAwayFromZeroInEveryPicture) {
+    const NumberRow rows[] = {
+        {Variant(3.445), "########0.00", "3.45", "3,45"},
+        {Variant(-3.445), "########0.00", "-3.45", "-3,45"},
+        {Variant(3.435), "########0.00", "3.44", "3,44"},
+        {Variant(3.4449), "########0.00", "3.44", "3,44"},
+        {Variant(2.345), "0.00", "2.35", "2,35"},
+        {Variant(-0.125), "0.00", "-0.13", "-0,13"},
+        {Variant(0.005), "0.00", "0.01", "0,01"},
+        {Variant(-0.005), "0.00", "-0.01", "-0,01"},
+        {Variant(-0.004), "0.00", "0.00", "0,00"},
+        {Variant(2.5), "0", "3", "3"},
+        {Variant(-2.5), "0", "-3", "-3"},
+        {Variant(0.5), "0", "1", "1"},
+        {Variant(-0.5), "0", "-1", "-1"},
+        {Variant(0.125), "#.##", ".13", ",13"},
+        {Variant(0.25), "0.0", "0.3", "0,3"},
+        {Variant(0.25f), "0.0", "0.3", "0,3"},
+        {Variant(1234.5), "#,##0", "1,235", "1.235"},
+        {Variant(-1234.5), "#,##0", "-1,235", "-1.235"},
+        {Variant(1234566.5), "###,###,###,###0.", "1,234,567.", "1.234.567,"},
+        {Variant(-1234566.5), "###,###,###,###0.", "-1,234,567.", "-1.234.567,"},
+        {Variant(9.995), "###,###,###,###0.00", "10.00", "10,00"},
+        {Variant(0.125), "0%", "13%", "13%"},
+        {Variant(-0.005), "0%", "-1%", "-1%"},
+        {Variant(2500.0), "#,##0,", "3", "3"},
+        {Variant(-0.25), "0.0;(0.0)", "(0.3)", "(0,3)"},
+        {Variant(0.125), "\"$\" 0.00", "$ 0.13", "$ 0,13"},
+        {cur("3.445"), "########0.00", "3.45", "3,45"},
+        {cur("-3.445"), "########0.00", "-3.45", "-3,45"},
+        {cur("2.5"), "0", "3", "3"},
+        {cur("-0.0005"), "0.000", "-0.001", "-0,001"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.picture << " " << r.enUS);
+        EXPECT_EQ(Format(r.value, r.picture, Locale::enUS()), r.enUS);
+        EXPECT_EQ(Format(r.value, r.picture, Locale::esAR()), r.esAR);
+    }
+    EXPECT_EQ(Format(Variant("3.445"), "########0.00", Locale::enUS()), "3.45");
+    EXPECT_EQ(Format(Variant("-3,445"), "########0.00", Locale::esAR()), "-3,45");
+    EXPECT_EQ(FormatDecimalText("-2.5", "0", Locale::enUS()), "-3");
+}
+
 TEST(Format, TextValuesAreReadExactlyInTheLocale) {
-    EXPECT_EQ(Format(Variant("1234,565"), "###,###,###,###0.00", Locale::esAR()), "1.234,56");
+    EXPECT_EQ(Format(Variant("1234,565"), "###,###,###,###0.00", Locale::esAR()), "1.234,57");
     EXPECT_EQ(Format(Variant("1,234.575"), "###,###,###,###0.00", Locale::enUS()), "1,234.58");
-    EXPECT_EQ(Format(Variant(" -2,5 "), "0", Locale::esAR()), "-2");
-    EXPECT_EQ(FormatDecimalText("0.125", "0.00", Locale::esAR()), "0,12");
+    EXPECT_EQ(Format(Variant(" -2,5 "), "0", Locale::esAR()), "-3");
+    EXPECT_EQ(FormatDecimalText("0.125", "0.00", Locale::esAR()), "0,13");
     EXPECT_EQ(FormatDecimalText("-1234.5", "###,###,###,###0.00", Locale::esAR()), "-1.234,50");
-    EXPECT_EQ(FormatDecimalText("123456789012345678901234.5", "0", Locale::enUS()), "123456789012345678901234");
+    EXPECT_EQ(FormatDecimalText("123456789012345678901234.5", "0", Locale::enUS()), "123456789012345678901235");
     try {
         FormatDecimalText("1,5", "0", Locale::enUS());
         ADD_FAILURE();
