@@ -173,7 +173,12 @@ TEST_F(ReplicationTest, ACallThatCouldTouchMoreThanOneRowIsRefusedBeforeAnyTarge
     ASSERT_EQ(errores.size(), 4u);
     EXPECT_NE(errores[0].descripcion.find("sin valores de clave ni condición"), std::string::npos);
     EXPECT_NE(errores[1].descripcion.find("más de una fila"), std::string::npos);
-    EXPECT_NE(errores[1].sql.find("where IdRubro = '   1'"), std::string::npos);
+    EXPECT_NE(errores[1].descripcion.find("where IdRubro = '   1'"), std::string::npos);
+    // No statement to replay anywhere.
+    for (const auto& e : errores) {
+        EXPECT_EQ(e.proceso, "VARIACIONES");
+        EXPECT_EQ(e.sql, "");
+    }
     EXPECT_NE(errores[2].descripcion.find("nombre de tabla no válido"), std::string::npos);
     EXPECT_NE(errores[3].descripcion.find("sin columna de clave"), std::string::npos);
     // No target was even tested.
@@ -202,9 +207,9 @@ TEST_F(ReplicationTest, AnUnreachablePointOfSaleIsToldOnceLoggedForEveryChangeAn
     for (size_t i = 0; i < errores.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(errores[i].proceso, "VARIACIONES/TPV2");
-        EXPECT_NE(errores[i].descripcion.find("Punto de ventas 2 PUNTO DE VENTA NORTE (TPV2/POS2)"), std::string::npos);
-        EXPECT_NE(errores[i].sql.find("Tabla: V_MA_ARTICULOS | Operacion: 2"), std::string::npos);
-        EXPECT_NE(errores[i].sql.find(Id(i == 0 ? "1001" : i == 1 ? "1002" : "1003")), std::string::npos);
+        EXPECT_EQ(errores[i].descripcion.rfind("No se pudo conectar al Punto de ventas PUNTO DE VENTA NORTE", 0), 0u);
+        const std::string condicion = " where idarticulo = '" + Id(i == 0 ? "1001" : i == 1 ? "1002" : "1003") + "'";
+        EXPECT_EQ(errores[i].sql.rfind("IF EXISTS (SELECT * FROM [V_MA_ARTICULOS] " + condicion + ") UPDATE", 0), 0u);
     }
     EXPECT_EQ(fx.Tpv("2", "Pend_Articulos || Pend_Precios || Conectado"), "100");
     for (const char* codigo : {"1001", "1002", "1003"}) {
@@ -242,7 +247,7 @@ TEST_F(ReplicationTest, APointOfSaleKilledInTheMiddleOfARunMissesNothingSilently
     for (int i = 1; i < 4; ++i) {
         SCOPED_TRACE(codigos[i]);
         EXPECT_NE(errores[i - 1].sql.find(Id(codigos[i])), std::string::npos);
-        EXPECT_NE(errores[i - 1].descripcion.find("POS2"), std::string::npos);
+        EXPECT_EQ(errores[i - 1].proceso, "VARIACIONES/TPV2");
         EXPECT_NE(Precio("POS2", codigos[i]), "11.0000");
         EXPECT_EQ(Precio("POS1", codigos[i]), "11.0000");
         EXPECT_EQ(Precio("GRUPO", codigos[i]), "11.0000");
@@ -287,8 +292,9 @@ TEST_F(ReplicationTest, ARefusedStatementIsLoggedWithItsStatementAndShown) {
     const auto errores = fx.AuxErr();
     ASSERT_EQ(errores.size(), 2u);
     EXPECT_EQ(errores[0].proceso, "VARIACIONES/LOCAL");
-    EXPECT_NE(errores[0].sql.find("UPDATE [V_MA_ARTICULOS] SET [Precio1] = 31"), std::string::npos);
-    EXPECT_NE(errores[1].sql.find("INSERT INTO [V_MA_ARTICULOS]"), std::string::npos);
+    EXPECT_EQ(errores[0].descripcion, "rechazado");
+    EXPECT_EQ(errores[0].sql, "UPDATE [V_MA_ARTICULOS] SET [Precio1] = 31  where idarticulo = '" + Id("1001") + "'");
+    EXPECT_EQ(errores[1].sql.rfind("INSERT INTO [V_MA_ARTICULOS] ([IdArticulo],", 0), 0u);
     // The others were served.
     EXPECT_EQ(Precio("POS2", "1001"), "31.0000");
 }
@@ -301,8 +307,8 @@ TEST_F(ReplicationTest, ATableMissingAtATargetIsLoggedWithoutADialog) {
     EXPECT_TRUE(Borrador("POS1", "1006"));
     const auto errores = fx.AuxErr();
     ASSERT_EQ(errores.size(), 1u);
-    EXPECT_NE(errores[0].descripcion.find("Servidor del grupo (LOCAL/GRUPO)"), std::string::npos);
-    EXPECT_NE(errores[0].descripcion.find("no existe"), std::string::npos);
+    EXPECT_EQ(errores[0].descripcion, "La tabla V_MA_PRECIOS_BORRADOR no existe en la base GRUPO");
+    EXPECT_EQ(errores[0].sql.rfind("IF EXISTS (SELECT * FROM [V_MA_PRECIOS_BORRADOR]", 0), 0u);
 }
 
 TEST_F(ReplicationTest, APointOfSaleWithoutConnectionValuesIsSkippedAndLogged) {
@@ -341,7 +347,7 @@ TEST_F(ReplicationTest, TheGroupServerObeysItsOperationMaskAndItsFailuresAreLogg
     EXPECT_EQ(host.Prompts(), std::vector<std::string>{"No se pudo actualizar la base de datos NOEXISTE Server: LOCAL"});
     const auto errores = fx.AuxErr();
     ASSERT_EQ(errores.size(), 2u);
-    EXPECT_NE(errores[1].descripcion.find("Servidor del grupo"), std::string::npos);
+    EXPECT_EQ(errores[1].descripcion.rfind("No se pudo actualizar la base de datos NOEXISTE Server: LOCAL", 0), 0u);
 }
 
 TEST_F(ReplicationTest, TheGroupServerTakesTheListedTablesAndTheAccountsOfItsSide) {
@@ -392,6 +398,63 @@ TEST_F(ReplicationTest, TheGroupConnectionTakesTheSettingsForBlankValuesAndCutsT
     EXPECT_EQ(gDBGrupo().gServidor, "LOCAL");
     std::string otra = "NOEXISTE";
     EXPECT_FALSE(ConectaServidorGrupo(servidor, otra, usuario, "x"));
+    EXPECT_TRUE(host.Messages().empty());
+}
+
+// Each AUX_ERR row of a target holds the bare statement the target missed
+// or refused: run there as it stands, it gives the target the change.
+TEST_F(ReplicationTest, TheLoggedStatementsReplayAtTheTarget) {
+    auto faults = ado::FaultInjector::Arm("TPV2");
+    faults->FailOpens(1000);
+    host.AnswerWhen("No se pudo conectar al Punto de ventas", forms::vbOK);
+    fx.Db("POS2").Execute("DELETE FROM V_MA_ARTICULOS WHERE IdArticulo = '" + Id("1002") + "'");
+    fx.Main().Execute("UPDATE V_MA_ARTICULOS SET Descripcion = 'D''Angelo', Precio1 = 61.5 WHERE IdArticulo = '" +
+                      Id("1001") + "'");
+    CambiaPrecio("1002", "62");
+    {
+        CorridaReplicacion corrida;
+        ReplicaArticulo("1001");
+        ReplicaArticulo("1002");
+    }
+    // A refused statement too.
+    ado::FaultInjector::DisarmAll();
+    fx.Db("POS1").Execute("CREATE TRIGGER no_upd BEFORE UPDATE ON V_MA_ARTICULOS BEGIN "
+                          "SELECT RAISE(ABORT, 'rechazado'); END");
+    host.AnswerWhen("rechazado", forms::vbOK);
+    CambiaPrecio("1003", "63");
+    ReplicaArticulo("1003");
+    fx.Db("POS1").Execute("DROP TRIGGER no_upd");
+
+    const auto errores = fx.AuxErr();
+    ASSERT_EQ(errores.size(), 3u);
+    auto replay = [&](const std::string& base, const std::string& sql) {
+        DB_Dll destino;
+        destino.gServidor = "LOCAL";
+        destino.gDBName = base;
+        destino.OpenServerADODB(false, 3, "", false, false);
+        ASSERT_TRUE(destino.gOpenFlag);
+        destino.gCnn.Execute(sql);
+    };
+    replay("POS2", errores[0].sql);
+    replay("POS2", errores[1].sql);
+    replay("POS1", errores[2].sql);
+    EXPECT_EQ(Precio("POS2", "1001"), "61.5000");
+    EXPECT_EQ(fx.Articulo("POS2", "1001", "Descripcion"), "D'Angelo");
+    EXPECT_EQ(Precio("POS2", "1002"), "62.0000");
+    EXPECT_EQ(fx.Articulo("POS2", "1002", "Descripcion"), fx.Articulo("OSTRANA", "1002", "Descripcion"));
+    EXPECT_EQ(Precio("POS1", "1003"), "63.0000");
+}
+
+// A text holding a NUL byte reaches a target that lacks the row and one that
+// has it alike.
+TEST_F(ReplicationTest, ATextWithANulByteIsInsertedAsItIsUpdated) {
+    fx.Main().Execute("UPDATE V_MA_ARTICULOS SET Descripcion = 'ab' || char(0) || 'cd' WHERE IdArticulo = '" +
+                      Id("1002") + "'");
+    fx.Db("POS1").Execute("DELETE FROM V_MA_ARTICULOS WHERE IdArticulo = '" + Id("1002") + "'");
+    ReplicaArticulo("1002");
+    for (const char* base : kDestinos)
+        EXPECT_EQ(fx.Articulo(base, "1002", "hex(Descripcion)"), "6162006364") << base;
+    EXPECT_TRUE(fx.AuxErr().empty());
     EXPECT_TRUE(host.Messages().empty());
 }
 
