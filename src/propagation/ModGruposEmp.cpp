@@ -789,13 +789,14 @@ void AseguraTablaNotas() {
     if (gCorrida && gCorrida->notasListas) return;
     DB_Dll& db = gDB();
     if (!db.ExisteTablaDB(kTablaNotas)) {
-        const std::string texto = ado::IsOracle(db.gCnn) ? "VARCHAR2(4000)" : "VARCHAR(4000)";
-        std::string sql = std::string("CREATE TABLE ") + kTablaNotas +
-                          " (Nota VARCHAR(40) NOT NULL PRIMARY KEY, Fecha DATETIME, Tabla VARCHAR(128) NOT NULL, "
-                          "Operacion INT NOT NULL, Clave1 VARCHAR(255), Clave2 VARCHAR(255), Clave3 VARCHAR(255), "
-                          "Clave4 VARCHAR(255), Clave5 VARCHAR(255), Clave6 VARCHAR(255), Condicion " +
-                          texto + ", PC VARCHAR(50), Usuario VARCHAR(50))";
-        db.gCnn.Execute(db.ORACLE_Dicc(sql), nullptr, ado::adExecuteNoRecords);
+        const bool oracle = ado::IsOracle(db.gCnn);
+        auto texto = [&](int largo) { return (oracle ? "VARCHAR2(" : "VARCHAR(") + std::to_string(largo) + ")"; };
+        std::string sql = std::string("CREATE TABLE ") + kTablaNotas + " (Nota " + texto(40) +
+                          " NOT NULL PRIMARY KEY, Fecha " + (oracle ? "DATE" : "DATETIME") + ", Tabla " + texto(128) +
+                          " NOT NULL, Operacion " + (oracle ? "NUMBER(10)" : "INT") + " NOT NULL";
+        for (int i = 1; i <= 6; ++i) sql += ", Clave" + std::to_string(i) + " " + texto(255);
+        sql += ", Condicion " + texto(4000) + ", PC " + texto(50) + ", Usuario " + texto(50) + ")";
+        db.gCnn.Execute(sql, nullptr, ado::adExecuteNoRecords);
     }
     if (gCorrida) gCorrida->notasListas = true;
 }
@@ -853,15 +854,21 @@ void ActualizaGEmpresas(std::string& NombreTabla, int32_t Operacion, const std::
     const Cambio cambio =
         ArmaCambio(NombreTabla, Operacion, {ValorClave1, ValorClave2, ValorClave3, ValorClave4, ValorClave5, ValorClave6},
                    CondicionExtra, clavesConocidas);
+    const std::string firma = Firma(cambio);
     std::vector<std::string> notas;
-    if (auto abiertas = gNotasAbiertas.find(Firma(cambio)); abiertas != gNotasAbiertas.end()) {
+    if (auto abiertas = gNotasAbiertas.find(firma); abiertas != gNotasAbiertas.end()) {
         notas = std::move(abiertas->second);
         gNotasAbiertas.erase(abiertas);
     }
     try {
         ReplicaYSalda(cambio, clavesConocidas, notas);
     } catch (const vb::RuntimeError& e) {
-        if (!notas.empty() && e.Source() == kRutina) throw;
+        if (!notas.empty() && e.Source() == kRutina) {
+            // Still owed: a repeated call settles the notes.
+            auto& abiertas = gNotasAbiertas[firma];
+            abiertas.insert(abiertas.end(), notas.begin(), notas.end());
+            throw;
+        }
         // Never raised to the caller: reported, and the change logged as not replicated.
         ManejoErrores(e, kRutina);
         GrabaErrorSQL("", suite::App::EXEName(), e.Number(),

@@ -1,5 +1,7 @@
 #include "PropagationFixture.h"
 
+#include <chrono>
+
 #include "propagation/ModGruposEmp.h"
 
 namespace propagation_test {
@@ -399,6 +401,88 @@ TEST_F(ReplicationTest, TheGroupConnectionTakesTheSettingsForBlankValuesAndCutsT
     std::string otra = "NOEXISTE";
     EXPECT_FALSE(ConectaServidorGrupo(servidor, otra, usuario, "x"));
     EXPECT_TRUE(host.Messages().empty());
+}
+
+// A point of sale that another process keeps write-locked is treated as an
+// unreachable one after a short wait: one notice, its pending flag, a row
+// per missed change, and no further attempt in the run.
+TEST_F(ReplicationTest, ALockedPointOfSaleIsUnreachableForTheRunAfterAShortWait) {
+    fx.Main().Execute("INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES ('DATOS', 'TimeOutReplicacion', '1')");
+    testing_support::SqliteFile otro(fx.dir / "POS1.db");
+    otro.Execute("BEGIN IMMEDIATE; UPDATE V_TA_RUBROS SET Descripcion = Descripcion");
+    host.AnswerWhen("No se pudo conectar al Punto de ventas", forms::vbOK);
+    const auto inicio = std::chrono::steady_clock::now();
+    {
+        CorridaReplicacion corrida;
+        for (const char* codigo : {"1001", "1002", "1003"}) {
+            CambiaPrecio(codigo, "71");
+            ReplicaArticulo(codigo);
+        }
+    }
+    const auto segundos =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - inicio).count();
+    otro.Execute("ROLLBACK");
+    EXPECT_LT(segundos, 5);
+    EXPECT_EQ(host.Prompts(), std::vector<std::string>{"No se pudo conectar al Punto de ventas PUNTO DE VENTA CENTRO"});
+    const auto errores = fx.AuxErr();
+    ASSERT_EQ(errores.size(), 3u);
+    EXPECT_NE(errores[0].descripcion.find("bloqueada"), std::string::npos);
+    for (const auto& e : errores) EXPECT_EQ(e.sql.rfind("IF EXISTS (SELECT * FROM [V_MA_ARTICULOS]", 0), 0u);
+    EXPECT_EQ(fx.Tpv("1", "Pend_Articulos"), "1");
+    for (const char* codigo : {"1001", "1002", "1003"}) {
+        EXPECT_NE(Precio("POS1", codigo), "71.0000");
+        EXPECT_EQ(Precio("POS2", codigo), "71.0000");
+        EXPECT_EQ(Precio("GRUPO", codigo), "71.0000");
+    }
+}
+
+// A change noted with its row stays owed until every target has it or a
+// row of AUX_ERR names the miss; a miss that cannot be recorded (the disk
+// of the main database is full) is raised naming the change.
+TEST_F(ReplicationTest, ANotedChangeIsOwedUntilEveryTargetHasItOrTheMissIsRecorded) {
+    // A database older than the table of notes gets it on first use.
+    fx.Main().Execute("DROP TABLE AUX_REPLICA");
+    const std::string condicion = " where idarticulo = '" + Id("1001") + "'";
+    auto guarda = [&](const std::string& precio) {
+        DB_Dll& db = gDB();
+        db.gCnn.BeginTrans();
+        db.gCnn.Execute("UPDATE V_MA_ARTICULOS SET Precio1 = " + precio + " WHERE IdArticulo = '" + Id("1001") + "'");
+        AnotaCambio("V_MA_ARTICULOS", kReplicaActualizar, "", "", "", "", "", "", condicion);
+        db.gCnn.CommitTrans();
+    };
+    auto notas = [&] { return fx.Main().Scalar("SELECT count(*) FROM AUX_REPLICA"); };
+    guarda("81");
+    EXPECT_EQ(notas(), "1");
+    ReplicaArticulo("1001");
+    EXPECT_EQ(notas(), "0");
+    for (const char* base : kDestinos) EXPECT_EQ(Precio(base, "1001"), "81.0000") << base;
+
+    // POS2 cannot be reached and AUX_ERR cannot be written.
+    auto faults = ado::FaultInjector::Arm("TPV2");
+    faults->FailOpens(1000);
+    host.AnswerWhen("No se pudo conectar al Punto de ventas", forms::vbOK);
+    fx.Main().Execute("CREATE TRIGGER lleno BEFORE INSERT ON AUX_ERR BEGIN "
+                      "SELECT RAISE(ABORT, 'database or disk is full'); END");
+    guarda("82");
+    try {
+        ReplicaArticulo("1001");
+        ADD_FAILURE() << "an unrecorded miss went unreported";
+    } catch (const vb::RuntimeError& e) {
+        EXPECT_NE(e.Description().find("V_MA_ARTICULOS"), std::string::npos) << e.Description();
+        EXPECT_NE(e.Description().find(vb::Trim(condicion)), std::string::npos) << e.Description();
+        EXPECT_NE(e.Description().find("Punto de ventas 2"), std::string::npos) << e.Description();
+    }
+    EXPECT_EQ(notas(), "1");
+    EXPECT_EQ(Precio("POS1", "1001"), "82.0000");
+    EXPECT_NE(Precio("POS2", "1001"), "82.0000");
+
+    // Room again, the point of sale back: the next run serves what is owed.
+    fx.Main().Execute("DROP TRIGGER lleno");
+    ado::FaultInjector::DisarmAll();
+    ReplicaPendientes();
+    EXPECT_EQ(notas(), "0");
+    for (const char* base : kDestinos) EXPECT_EQ(Precio(base, "1001"), "82.0000") << base;
+    EXPECT_TRUE(fx.AuxErr().empty());
 }
 
 // Each AUX_ERR row of a target holds the bare statement the target missed
