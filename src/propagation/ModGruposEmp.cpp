@@ -801,17 +801,37 @@ void AseguraTablaNotas() {
     if (gCorrida) gCorrida->notasListas = true;
 }
 
+// Removes the notes. Passed over when it fails: a note that stays is served
+// again by the next run, and a copy served again writes nothing new.
 void BorraNotas(const std::vector<std::string>& notas) {
+    if (notas.empty()) return;
     DB_Dll& db = gDB();
+    std::string sql = std::string("DELETE FROM ") + kTablaNotas + " WHERE Nota IN (";
+    std::vector<vb::Variant> valores;
     for (const std::string& nota : notas) {
-        // A note that stays is served again by the next run, which finds
-        // nothing left to write: passed over.
-        try {
-            db.gCnn.Execute(db.ORACLE_Dicc(std::string("DELETE FROM ") + kTablaNotas + " WHERE Nota = ?"),
-                            {vb::Variant(nota)}, nullptr, ado::adExecuteNoRecords);
-        } catch (const vb::RuntimeError&) {
-        }
+        sql += valores.empty() ? "?" : ", ?";
+        valores.emplace_back(nota);
     }
+    try {
+        db.gCnn.Execute(db.ORACLE_Dicc(sql + ")"), valores, nullptr, ado::adExecuteNoRecords);
+    } catch (const vb::RuntimeError&) {
+    }
+}
+
+// Notes of copies settled in the run and not yet removed: they go with the
+// next note's transaction, or when the run ends, which spares a commit per
+// replicated change.
+std::vector<std::string> gNotasSaldadas;
+
+void SaldaNotas(const Cambio& cambio, const std::vector<std::string>& notas) {
+    if (gCorrida && cambio.Copia()) gNotasSaldadas.insert(gNotasSaldadas.end(), notas.begin(), notas.end());
+    else BorraNotas(notas);
+}
+
+void QuitaSaldadas() {
+    std::vector<std::string> notas;
+    notas.swap(gNotasSaldadas);
+    BorraNotas(notas);
 }
 
 // Replicates the change; then its notes go, unless a target's miss could
@@ -823,7 +843,7 @@ void ReplicaYSalda(const Cambio& cambio, bool clavesConocidas, const std::vector
     sinRegistro.swap(gSinRegistro);
     if (notas.empty()) return;
     if (sinRegistro.empty()) {
-        BorraNotas(notas);
+        SaldaNotas(cambio, notas);
         return;
     }
     std::string quienes;
@@ -841,7 +861,9 @@ CorridaReplicacion::CorridaReplicacion() : propia_(!gCorrida) {
 }
 
 CorridaReplicacion::~CorridaReplicacion() {
-    if (propia_) gCorrida.reset();
+    if (!propia_) return;
+    gCorrida.reset();
+    QuitaSaldadas();
 }
 
 void ActualizaGEmpresas(std::string& NombreTabla, int32_t Operacion, const std::string& ValorClave1,
@@ -895,6 +917,7 @@ void AnotaCambio(const std::string& NombreTabla, int32_t Operacion, const std::s
         ArmaCambio(tabla, Operacion, {ValorClave1, ValorClave2, ValorClave3, ValorClave4, ValorClave5, ValorClave6},
                    CondicionExtra, clavesConocidas);
     AseguraTablaNotas();
+    QuitaSaldadas();
     const std::string nota = NuevaNota();
     std::vector<vb::Variant> valores{vb::Variant(nota), vb::Variant(Ahora()), vb::Variant(cambio.tabla),
                                      vb::Variant(cambio.operacion)};
