@@ -33,10 +33,11 @@
 //   row, and a call with neither key values nor condition, are refused and
 //   logged before any target is touched.
 // - Only columns present on both sides are copied; column names are quoted;
-//   values are written by type as locale-independent literals (text with
-//   quotes doubled, real Nulls as NULL, unambiguous dates, numbers with "."
-//   at full precision). Text compares exactly, so a case-only edit
-//   replicates; Null compares Null-aware.
+//   values are sent bound to the statement, whatever bytes a text holds
+//   (AUX_ERR shows them as locale-independent literals: text with quotes
+//   doubled, real Nulls as NULL, unambiguous dates, numbers with "." at full
+//   precision). Text compares exactly, so a case-only edit replicates; Null
+//   compares Null-aware.
 
 #include <cstdint>
 #include <string>
