@@ -274,25 +274,33 @@ bool ParteSet(DB_Dll& destino, const std::vector<std::string>& columnas, const F
     return alguna;
 }
 
-// What a target that was not reached, or not written, missed: a deletion,
-// or the one statement that copies the row whatever the target holds
-// (update where it has the row, insert where it lacks it). Built from the
-// source's columns; "" when nothing was to be sent.
-std::string SentenciaFaltante(DB_Dll& dialecto, const Cambio& cambio, const FilaOrigen& origen) {
+// What a target that was not reached, or not written, missed, as far as its
+// operation mask lets the change through: a deletion, or the one statement
+// that copies the row whatever the target holds (update where it has the
+// row, insert where it lacks it). Built from the source's columns; "" when
+// nothing was to be sent.
+std::string SentenciaFaltante(DB_Dll& dialecto, const Cambio& cambio, const FilaOrigen& origen,
+                              const std::string& mascara) {
     const std::string tabla = TablaEn(dialecto, cambio.tabla);
-    if (cambio.operacion == kReplicaBorrar) return "DELETE FROM " + tabla + " " + cambio.condicion;
+    const bool inserta = mascara.substr(0, 1) == "1", actualiza = mascara.substr(1, 1) == "1";
+    if (cambio.operacion == kReplicaBorrar)
+        return mascara.substr(2, 1) == "1" ? "DELETE FROM " + tabla + " " + cambio.condicion : "";
     if (!cambio.Copia() || origen.columnas.empty()) return "";
     std::vector<std::string> columnas;
     for (const auto& c : origen.columnas) columnas.push_back(c.first);
     Sentencia update, insert;
     update.Agrega("UPDATE " + tabla + " SET ");
-    const bool hayUpdate = ParteSet(dialecto, columnas, origen, [](const std::string&, const vb::Variant&) { return true; },
-                                    update);
+    const bool hayUpdate =
+        actualiza &&
+        ParteSet(dialecto, columnas, origen, [](const std::string&, const vb::Variant&) { return true; }, update);
     insert.Agrega("INSERT INTO " + tabla);
-    if (!ParteInsert(dialecto, columnas, origen, insert)) return "";
-    if (!hayUpdate) return insert.texto;
-    return "IF EXISTS (SELECT * FROM " + tabla + " " + cambio.condicion + ") " + update.texto + " " +
-           cambio.condicion + " ELSE " + insert.texto;
+    const bool hayInsert = inserta && ParteInsert(dialecto, columnas, origen, insert);
+    const std::string existe = "EXISTS (SELECT * FROM " + tabla + " " + cambio.condicion + ")";
+    if (hayUpdate && hayInsert)
+        return "IF " + existe + " " + update.texto + " " + cambio.condicion + " ELSE " + insert.texto;
+    if (hayUpdate) return update.texto + " " + cambio.condicion;
+    if (hayInsert) return "IF NOT " + existe + " " + insert.texto;
+    return "";
 }
 
 // ---- Targets -----------------------------------------------------------------
@@ -498,16 +506,17 @@ void AvisaInaccesible(const Objetivo& o, EstadoDestino& estado) {
 
 // What the target misses, as a statement of its dialect when its connection
 // is known, else of the main database's.
-std::string Faltante(const EstadoDestino& estado, const Cambio& cambio, const FilaOrigen& origen) {
+std::string Faltante(const Objetivo& o, const EstadoDestino& estado, const Cambio& cambio,
+                     const FilaOrigen& origen) {
     DB_Dll& dialecto = estado.db && estado.db->gCnn.State() == ado::adStateOpen ? *estado.db : gDB();
-    return SentenciaFaltante(dialecto, cambio, origen);
+    return SentenciaFaltante(dialecto, cambio, origen, o.mascara);
 }
 
 // A target the change misses (logged, flagged) and that is not tried again
 // in this run.
 void NoAlcanzado(const Objetivo& o, EstadoDestino& estado, const Cambio& cambio, const FilaOrigen& origen,
                  const std::string& motivo, long nativo = 0) {
-    const std::string sentencia = Faltante(estado, cambio, origen);
+    const std::string sentencia = Faltante(o, estado, cambio, origen);
     estado.inaccesible = true;
     estado.db.reset();
     Registra(sentencia, o.servidor, motivo, nativo, o.Nombre());
@@ -572,14 +581,14 @@ void Sirve(const Objetivo& o, const Cambio& cambio, const FilaOrigen& origen) {
     }
     switch (f.resultado) {
         case Resultado::SinTabla:
-            Registra(Faltante(estado, cambio, origen), o.servidor, f.descripcion, 0, o.Nombre());
+            Registra(Faltante(o, estado, cambio, origen), o.servidor, f.descripcion, 0, o.Nombre());
             break;
         case Resultado::Bloqueado:
             NoAlcanzado(o, estado, cambio, origen,
                         "La base " + o.base + " está bloqueada por otro proceso: " + f.descripcion, f.nativo);
             break;
         case Resultado::Rechazado:
-            InformaRechazo(o, f, f.sentencia.empty() ? Faltante(estado, cambio, origen) : f.sentencia);
+            InformaRechazo(o, f, f.sentencia.empty() ? Faltante(o, estado, cambio, origen) : f.sentencia);
             break;
         default: break;
     }
@@ -713,7 +722,7 @@ void Replica(const Cambio& cambio, bool clavesConocidas) {
     }
     for (const Objetivo& o : incompletos) {
         EstadoDestino& estado = gCorrida->destinos[o.clave];
-        Registra(Faltante(estado, cambio, origen), o.servidor,
+        Registra(Faltante(o, estado, cambio, origen), o.servidor,
                  "Servidor, base o usuario en blanco en V_TA_TPV para el Punto de ventas " + vb::Trim(o.codigo) + " " +
                      o.descripcion + "; el cambio no se envió",
                  0, o.Nombre());
@@ -732,7 +741,7 @@ void Replica(const Cambio& cambio, bool clavesConocidas) {
 
     for (size_t i = 0; i < objetivos.size(); ++i) {
         const Objetivo& o = objetivos[i];
-        auto faltante = [&] { return Faltante(gCorrida->destinos[o.clave], cambio, origen); };
+        auto faltante = [&] { return Faltante(o, gCorrida->destinos[o.clave], cambio, origen); };
         if (pasos.left()) {
             Registra(faltante(), o.servidor, "La replicación se abandonó; el cambio no se envió a la base " + o.base,
                      pasos.lastError(), o.Nombre());

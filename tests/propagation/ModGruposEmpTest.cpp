@@ -350,6 +350,11 @@ TEST_F(ReplicationTest, TheGroupServerObeysItsOperationMaskAndItsFailuresAreLogg
     const auto errores = fx.AuxErr();
     ASSERT_EQ(errores.size(), 2u);
     EXPECT_EQ(errores[1].descripcion.rfind("No se pudo actualizar la base de datos NOEXISTE Server: LOCAL", 0), 0u);
+    // What it missed, as far as its mask lets through: the update alone.
+    for (const auto& e : errores) {
+        EXPECT_EQ(e.sql.rfind("UPDATE [V_MA_ARTICULOS] SET [IdArticulo] = ", 0), 0u) << e.sql;
+        EXPECT_EQ(e.sql.find("INSERT"), std::string::npos) << e.sql;
+    }
 }
 
 TEST_F(ReplicationTest, TheGroupServerTakesTheListedTablesAndTheAccountsOfItsSide) {
