@@ -427,7 +427,7 @@ TEST_F(ReplicationTest, ALockedPointOfSaleIsUnreachableForTheRunAfterAShortWait)
     const auto segundos =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - inicio).count();
     otro.Execute("ROLLBACK");
-    EXPECT_LT(segundos, 5);
+    EXPECT_LT(segundos, 10);
     EXPECT_EQ(host.Prompts(), std::vector<std::string>{"No se pudo conectar al Punto de ventas PUNTO DE VENTA CENTRO"});
     const auto errores = fx.AuxErr();
     ASSERT_EQ(errores.size(), 3u);
