@@ -25,6 +25,26 @@ CREATE TABLE AUX_ERR (
     Usuario     VARCHAR(50)  COLLATE CI_AS CHECK (length(Usuario) <= 50)
 );
 
+-- Changes stored in this database and still owed to the points of sale and
+-- the group server: written with the row they copy, removed once every
+-- target has the change or AUX_ERR names the miss. The program makes the
+-- table in a database that lacks it.
+CREATE TABLE AUX_REPLICA (
+    Nota      VARCHAR(40)   COLLATE CI_AS NOT NULL PRIMARY KEY CHECK (length(Nota) <= 40),
+    Fecha     DATETIME,
+    Tabla     VARCHAR(128)  COLLATE CI_AS NOT NULL CHECK (length(Tabla) <= 128),
+    Operacion INT           NOT NULL,
+    Clave1    VARCHAR(255)  COLLATE CI_AS CHECK (length(Clave1) <= 255),
+    Clave2    VARCHAR(255)  COLLATE CI_AS CHECK (length(Clave2) <= 255),
+    Clave3    VARCHAR(255)  COLLATE CI_AS CHECK (length(Clave3) <= 255),
+    Clave4    VARCHAR(255)  COLLATE CI_AS CHECK (length(Clave4) <= 255),
+    Clave5    VARCHAR(255)  COLLATE CI_AS CHECK (length(Clave5) <= 255),
+    Clave6    VARCHAR(255)  COLLATE CI_AS CHECK (length(Clave6) <= 255),
+    Condicion VARCHAR(4000) COLLATE CI_AS CHECK (length(Condicion) <= 4000),
+    PC        VARCHAR(50)   COLLATE CI_AS CHECK (length(PC) <= 50),
+    Usuario   VARCHAR(50)   COLLATE CI_AS CHECK (length(Usuario) <= 50)
+);
+
 -- Actions on documents and failed logins. Tipo_accion: 'A' new, 'M' changed,
 -- 'B' removed, 'ER' error.
 CREATE TABLE V_MV_CPTEACCIONES (

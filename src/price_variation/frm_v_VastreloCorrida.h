@@ -41,6 +41,9 @@ struct frm_v_Vastrelo::Fila {
     vb::Currency costoAntes;
     CambiosFila cambios;           // the row's new values
     CambiosFila borrador;          // the draft row (draft runs)
+    // Conditions of the replication of the row and of its draft row (blank
+    // when none), noted with the row when it is stored.
+    std::string replicaFila, replicaBorrador;
 
     // Back to a new row (a retried computation starts from nothing).
     void Reinicia() {
@@ -50,5 +53,7 @@ struct frm_v_Vastrelo::Fila {
         costoAntes = vb::Currency();
         cambios.clear();
         borrador.clear();
+        replicaFila.clear();
+        replicaBorrador.clear();
     }
 };

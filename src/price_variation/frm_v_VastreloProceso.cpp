@@ -29,6 +29,8 @@ namespace {
 
 bool EsSi(const std::string& valor) { return vb::EqualsNoCase(vb::Trim(valor), "SI"); }
 
+constexpr const char* kTablaBorrador = "V_MA_PRECIOS_BORRADOR";
+
 std::string TextoNumero(double v) { return vb::DoubleText(v, vb::Locale::current()); }
 
 // How a step of the run ended under the error dialog.
@@ -82,12 +84,15 @@ void frm_v_Vastrelo::ProcesoPrincipal() {
         }
     };
 
+    // The targets found unreachable, and the open ones, are kept for the run.
+    CorridaReplicacion replicacion;
+    // Before anything else: what a killed run still owed to the targets.
+    if (paso([&] { ReplicaPendientes(); }) == Fin::Salir) return;
+
     bool seguir = false;
     if (paso([&] { seguir = PreparaCorrida(c); }) != Fin::Hecho || !seguir) return;
 
     PicMsg.SetVisible(true);
-    // The targets found unreachable, and the open ones, are kept for the run.
-    CorridaReplicacion replicacion;
     std::string sentencia = "SELECT * FROM " + c.tabla + " " + mFiltro + c.condicionLista;
     if (paso([&] { gDB().AbrirRecordset(sentencia, c.filas, nullptr, 0, 1); }) == Fin::Salir) return;
 
@@ -107,16 +112,11 @@ void frm_v_Vastrelo::ProcesoPrincipal() {
                 if (r == Fin::Hecho) {
                     ++c.contador;
                     c.ids += "," + f.literal;
-                    if (c.borrador) {
-                        const std::string condicion = " IDARTICULO = " + f.literal + " AND TIPOLISTA = " +
-                                                      gDB().SQLValue(mTipoLista, "'") + " and idlista = " +
-                                                      gDB().SQLValue(c.idLista, "'");
-                        if (paso([&] { Replica("V_MA_PRECIOS_BORRADOR", 1, condicion); }) == Fin::Salir) return;
-                    }
+                    if (!f.replicaBorrador.empty() &&
+                        paso([&] { Replica(kTablaBorrador, kReplicaInsertar, f.replicaBorrador); }) == Fin::Salir)
+                        return;
                     if (paso([&] { NotaInsumo(c, f); }) == Fin::Salir) return;
-                    std::string condicion = " where idarticulo = " + f.literal;
-                    if (c.lista) condicion += " AND " + c.soloLista;
-                    if (paso([&] { Replica(c.tabla, 2, condicion); }) == Fin::Salir) return;
+                    if (paso([&] { Replica(c.tabla, kReplicaActualizar, f.replicaFila); }) == Fin::Salir) return;
                 }
             }
             if (paso([&] { c.filas.MoveNext(); }) != Fin::Hecho) return;
@@ -289,6 +289,19 @@ void frm_v_Vastrelo::GrabaFila(Corrida& c, Fila& f) {
     gDB().gCnn.Execute(gDB().ORACLE_Dicc(sql), valores);
 
     if (!c.lista && mTipoLista.empty() && mRetail) CorrigeCosto(f.id);
+
+    // What the row owes to the points of sale and the group server, noted
+    // with it: a run killed before every target is served leaves the note
+    // for the next run.
+    f.replicaBorrador.clear();
+    if (c.borrador) {
+        f.replicaBorrador = " IDARTICULO = " + f.literal + " AND TIPOLISTA = " + gDB().SQLValue(mTipoLista, "'") +
+                            " and idlista = " + gDB().SQLValue(c.idLista, "'");
+        AnotaCambio(kTablaBorrador, kReplicaInsertar, "", "", "", "", "", "", f.replicaBorrador);
+    }
+    f.replicaFila = " where idarticulo = " + f.literal;
+    if (c.lista) f.replicaFila += " AND " + c.soloLista;
+    AnotaCambio(c.tabla, kReplicaActualizar, "", "", "", "", "", "", f.replicaFila);
     transaccion.Commit();
 }
 

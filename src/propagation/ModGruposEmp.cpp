@@ -5,8 +5,10 @@
 #include <charconv>
 #include <cmath>
 #include <map>
-#include <optional>
+#include <cstdio>
 #include <memory>
+#include <optional>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "propagation/ReplicaInterno.h"
 #include "runtime/ErrorSteps.h"
 #include "runtime/Strings.h"
+#include "startup/Clock.h"
 #include "startup/ErrorDialog.h"
 #include "startup/Globals.h"
 #include "startup/ProgressSign.h"
@@ -26,6 +29,7 @@
 #include "startup/Startup.h"
 #include "startup/Statements.h"
 #include "suite/App.h"
+#include "suite/Suite.h"
 
 namespace {
 
@@ -90,30 +94,36 @@ std::vector<std::string> ColumnasPendientes(Grupo g, const std::string& tabla) {
 struct Cambio {
     std::string tabla;
     int32_t operacion = 0;
-    std::string condicion;  // the WHERE clause that selects the row, "" when none
-    std::string claves;     // the key values given, joined by ", "
+    std::array<std::string, 6> claves;  // the key values as given
+    std::string condicionExtra;         // the condition as given
+    std::string condicion;              // the WHERE clause that selects the row, "" when none
 
     bool Copia() const { return operacion == kReplicaInsertar || operacion == kReplicaActualizar; }
-    // What AUX_ERR keeps to replay the change.
-    std::string Descripcion() const {
-        return std::string(kRutina) + " Tabla: " + tabla + " | Operacion: " + std::to_string(operacion) +
-               (claves.empty() ? "" : " | Claves: " + claves) + " | Condicion: " + condicion;
+    // How messages name the change.
+    std::string Resumen() const {
+        std::string texto = tabla + " (operación " + std::to_string(operacion) + ")";
+        std::string claves;
+        for (const std::string& v : this->claves)
+            if (!v.empty()) claves += (claves.empty() ? "" : ", ") + v;
+        if (!claves.empty()) texto += " claves " + claves;
+        if (!vb::Trim(condicion).empty()) texto += " " + vb::Trim(condicion);
+        return texto;
     }
 };
 
 // The WHERE clause of the change; false when a key value has no key column
 // to go with (the catalogue does not know that many keys of the table).
-bool ArmaCondicion(const std::string& tabla, const std::array<const std::string*, 6>& valores,
-                   const std::string& extra, std::string& condicion) {
+bool ArmaCondicion(const std::string& tabla, const std::array<std::string, 6>& valores, const std::string& extra,
+                   std::string& condicion) {
     condicion.clear();
     if (!extra.empty())
         condicion = vb::FindNoCase(extra, "WHERE ") != std::string::npos ? extra : " WHERE " + extra;
     const auto campos = CamposClave(tabla);
     for (size_t i = 0; i < valores.size(); ++i) {
-        if (valores[i]->empty()) continue;
+        if (valores[i].empty()) continue;
         if (campos[i].empty()) return false;
         condicion += condicion.empty() ? " WHERE " : " AND ";
-        condicion += campos[i] + " = " + *valores[i];
+        condicion += campos[i] + " = " + valores[i];
     }
     return true;
 }
@@ -130,6 +140,12 @@ bool EsIdentificador(const std::string& nombre) {
 std::string Corchetes(const DB_Dll& destino, const std::string& nombre) {
     if (ado::IsOracle(destino.gCnn)) return "\"" + vb::Replace(nombre, "\"", "\"\"") + "\"";
     return "[" + vb::Replace(nombre, "]", "]]") + "]";
+}
+
+// The table as statements at the target name it: a checked plain
+// identifier; Oracle folds it to upper case.
+std::string TablaEn(const DB_Dll& destino, const std::string& tabla) {
+    return ado::IsOracle(destino.gCnn) ? tabla : Corchetes(destino, tabla);
 }
 
 // ---- Values ----------------------------------------------------------------
@@ -174,13 +190,18 @@ bool Iguales(const vb::Variant& a, const vb::Variant& b) {
     return a.toDouble() == b.toDouble();
 }
 
-// The source row of a copy, by column name.
+// The source row of a copy: its columns in the source's order.
 struct FilaOrigen {
-    std::map<std::string, vb::Variant> valores;  // upper-case name -> value
+    std::vector<std::pair<std::string, vb::Variant>> columnas;
+    std::map<std::string, size_t> indice;  // upper-case name -> position
 
+    void Agrega(const std::string& columna, vb::Variant valor) {
+        indice[vb::UCase(columna)] = columnas.size();
+        columnas.emplace_back(columna, std::move(valor));
+    }
     const vb::Variant* Valor(const std::string& columna) const {
-        auto v = valores.find(vb::UCase(columna));
-        return v == valores.end() ? nullptr : &v->second;
+        auto v = indice.find(vb::UCase(columna));
+        return v == indice.end() ? nullptr : &columnas[v->second].second;
     }
 };
 
@@ -188,6 +209,98 @@ bool EnLista(const std::string& nombre, std::initializer_list<const char*> lista
     for (const char* n : lista)
         if (vb::EqualsNoCase(nombre, n)) return true;
     return false;
+}
+
+// Never inserted, never updated: each database keeps its own notes and
+// pictures, and a picture never travels as a literal.
+bool FueraDelInsert(const std::string& columna) {
+    return EnLista(columna, {"ID", "IMAGEN", "TRANSMISION", "RECEPCION", "OBSERVACIONES"});
+}
+bool FueraDelUpdate(const std::string& columna) {
+    return EnLista(columna, {"ID", "IMAGE", "IMAGEN", "OBSERVACIONES", "DescripcionAdicional"});
+}
+
+// A statement for a target: the text the logs keep, with literals, and the
+// same statement with its values bound, which is the one sent. Both write
+// every value alike, whatever bytes a text holds.
+struct Sentencia {
+    std::string texto;
+    std::string plantilla;
+    std::vector<vb::Variant> valores;
+
+    bool Vacia() const { return texto.empty(); }
+    void Agrega(const std::string& parte) { texto += parte, plantilla += parte; }
+    void AgregaValor(DB_Dll& destino, const vb::Variant& v) {
+        texto += Literal(destino, v);
+        plantilla += "?";
+        valores.push_back(EsNulo(v) ? vb::Variant(vb::Null) : v);
+    }
+};
+
+// "(columns) VALUES (values)" of an insert; false when no column is common.
+bool ParteInsert(DB_Dll& destino, const std::vector<std::string>& columnas, const FilaOrigen& origen, Sentencia& s) {
+    std::string lista;
+    Sentencia valores;
+    for (const auto& c : columnas) {
+        if (FueraDelInsert(c)) continue;
+        const vb::Variant* v = origen.Valor(c);
+        if (!v) continue;
+        if (!lista.empty()) lista += ",", valores.Agrega(",");
+        lista += Corchetes(destino, c);
+        valores.AgregaValor(destino, *v);
+    }
+    if (lista.empty()) return false;
+    s.Agrega(" (" + lista + ") VALUES (");
+    s.texto += valores.texto, s.plantilla += valores.plantilla;
+    s.valores.insert(s.valores.end(), valores.valores.begin(), valores.valores.end());
+    s.Agrega(")");
+    return true;
+}
+
+// "col = value, ..." for each column, taken from the source row, that
+// `escribe` accepts; false when none.
+template <typename Escribe>
+bool ParteSet(DB_Dll& destino, const std::vector<std::string>& columnas, const FilaOrigen& origen, Escribe escribe,
+              Sentencia& s) {
+    bool alguna = false;
+    for (const auto& c : columnas) {
+        if (FueraDelUpdate(c)) continue;
+        const vb::Variant* v = origen.Valor(c);
+        if (!v || !escribe(c, *v)) continue;
+        s.Agrega((alguna ? ", " : "") + Corchetes(destino, c) + " = ");
+        s.AgregaValor(destino, *v);
+        alguna = true;
+    }
+    return alguna;
+}
+
+// What a target that was not reached, or not written, missed, as far as its
+// operation mask lets the change through: a deletion, or the one statement
+// that copies the row whatever the target holds (update where it has the
+// row, insert where it lacks it). Built from the source's columns; "" when
+// nothing was to be sent.
+std::string SentenciaFaltante(DB_Dll& dialecto, const Cambio& cambio, const FilaOrigen& origen,
+                              const std::string& mascara) {
+    const std::string tabla = TablaEn(dialecto, cambio.tabla);
+    const bool inserta = mascara.substr(0, 1) == "1", actualiza = mascara.substr(1, 1) == "1";
+    if (cambio.operacion == kReplicaBorrar)
+        return mascara.substr(2, 1) == "1" ? "DELETE FROM " + tabla + " " + cambio.condicion : "";
+    if (!cambio.Copia() || origen.columnas.empty()) return "";
+    std::vector<std::string> columnas;
+    for (const auto& c : origen.columnas) columnas.push_back(c.first);
+    Sentencia update, insert;
+    update.Agrega("UPDATE " + tabla + " SET ");
+    const bool hayUpdate =
+        actualiza &&
+        ParteSet(dialecto, columnas, origen, [](const std::string&, const vb::Variant&) { return true; }, update);
+    insert.Agrega("INSERT INTO " + tabla);
+    const bool hayInsert = inserta && ParteInsert(dialecto, columnas, origen, insert);
+    const std::string existe = "EXISTS (SELECT * FROM " + tabla + " " + cambio.condicion + ")";
+    if (hayUpdate && hayInsert)
+        return "IF " + existe + " " + update.texto + " " + cambio.condicion + " ELSE " + insert.texto;
+    if (hayUpdate) return update.texto + " " + cambio.condicion;
+    if (hayInsert) return "IF NOT " + existe + " " + insert.texto;
+    return "";
 }
 
 // ---- Targets -----------------------------------------------------------------
@@ -200,11 +313,16 @@ struct Objetivo {
     std::string servidor, base, usuario, password;
     std::string mascara;      // insert, update, delete
 
-    // How logs and messages name it: never with its password.
+    // How messages name it: never with its password.
     std::string Nombre() const {
         const std::string donde = " (" + servidor + "/" + base + ")";
         return puntoVenta ? "Punto de ventas " + vb::Trim(codigo) + " " + descripcion + donde
                           : "Servidor del grupo" + donde;
+    }
+    // The operator's notice when it cannot be reached.
+    std::string Aviso() const {
+        return puntoVenta ? kMsgPuntoVentaInaccesible + descripcion
+                          : std::string(kMsgNoSeActualizo) + base + " Server: " + servidor;
     }
 };
 
@@ -223,18 +341,39 @@ struct Corrida {
     // settings reads per replicated row otherwise.
     std::map<std::string, bool> tablasEnGrupo;
     std::optional<Objetivo> servidorGrupo;
+    // How long a statement waits for a target another process holds locked.
+    std::optional<long> esperaBloqueo;
+    // The table of owed changes was found (or made) in this run.
+    bool notasListas = false;
 };
 
 std::unique_ptr<Corrida> gCorrida;
 bool gEnCurso = false;
 
+// Targets whose miss of the change being replicated could not be written
+// to AUX_ERR.
+std::vector<std::string> gSinRegistro;
+
+constexpr long kEsperaBloqueoPredeterminada = 5;
+
+long EsperaBloqueo() {
+    Corrida& corrida = *gCorrida;
+    if (!corrida.esperaBloqueo) {
+        std::string aux;
+        const double segundos = vb::Val(vb::Trim(Cfg(kAjusteEsperaBloqueo, aux, "DATOS")));
+        corrida.esperaBloqueo = segundos >= 1 && segundos <= 3600 ? static_cast<long>(segundos)
+                                                                   : kEsperaBloqueoPredeterminada;
+    }
+    return *corrida.esperaBloqueo;
+}
+
 // ---- Outcome of serving one target -------------------------------------------
 
-enum class Resultado { Hecho, SinTabla, Rechazado, Perdido };
+enum class Resultado { Hecho, SinTabla, Rechazado, Bloqueado, Perdido };
 
 struct Falla {
     Resultado resultado = Resultado::Hecho;
-    std::string sentencia;
+    std::string sentencia;  // the statement refused, with its literals
     long nativo = 0;
     std::string descripcion;
 };
@@ -249,46 +388,21 @@ bool EnlacePerdido(DB_Dll& db) {
 Falla FallaDe(DB_Dll& db, const vb::RuntimeError& e, const std::string& sentencia) {
     Falla f;
     f.sentencia = sentencia;
+    long numero = e.Number();
     const auto& errores = db.gCnn.Errors();
     if (errores.Count() > 0) {
         f.nativo = errores[0].NativeError();
         f.descripcion = errores[0].Description();
+        numero = errores[0].Number();
     } else {
         f.nativo = e.Number();
         f.descripcion = e.Description();
     }
-    f.resultado = EnlacePerdido(db) ? Resultado::Perdido : Resultado::Rechazado;
+    // Another process holds the target locked: its lock time-out, or a
+    // statement time-out of a server that waits on locks without one.
+    const bool bloqueada = f.nativo == ado::native::LockTimeout || numero == ado::err::Timeout;
+    f.resultado = EnlacePerdido(db) ? Resultado::Perdido : bloqueada ? Resultado::Bloqueado : Resultado::Rechazado;
     return f;
-}
-
-std::string ListaInsert(DB_Dll& destino, const std::vector<replica::Columna>& columnas, const FilaOrigen& origen,
-                        std::string& valores) {
-    std::string lista;
-    for (const auto& c : columnas) {
-        if (EnLista(c.nombre, {"ID", "IMAGEN", "TRANSMISION", "RECEPCION", "OBSERVACIONES"})) continue;
-        const vb::Variant* v = origen.Valor(c.nombre);
-        if (!v) continue;
-        if (!lista.empty()) lista += ",", valores += ",";
-        lista += Corchetes(destino, c.nombre);
-        valores += Literal(destino, *v);
-    }
-    return lista;
-}
-
-std::string ListaUpdate(DB_Dll& destino, ado::Recordset& fila, const FilaOrigen& origen) {
-    std::string lista;
-    ado::Fields campos = fila.Fields();
-    for (long i = 0; i < campos.Count(); ++i) {
-        const ado::Field campo = campos[i];
-        const std::string nombre = campo.Name();
-        // Pictures never travel as literals; the notes are each database's own.
-        if (EnLista(nombre, {"ID", "IMAGE", "IMAGEN", "OBSERVACIONES", "DescripcionAdicional"})) continue;
-        const vb::Variant* v = origen.Valor(nombre);
-        if (!v || Iguales(campo.Value(), *v)) continue;
-        if (!lista.empty()) lista += ", ";
-        lista += Corchetes(destino, nombre) + " = " + Literal(destino, *v);
-    }
-    return lista;
 }
 
 // Writes the change at a connected target; the statement sent, if any, is
@@ -297,58 +411,77 @@ Falla AplicaCambio(EstadoDestino& estado, const Cambio& cambio, const FilaOrigen
                    const std::string& mascara) {
     DB_Dll& destino = *estado.db;
     Falla f;
-    std::string sentencia;
+    Sentencia sentencia;
+    std::string lectura;
     try {
         const std::string clave = vb::UCase(cambio.tabla);
         auto leidas = estado.columnas.find(clave);
         if (leidas == estado.columnas.end())
             leidas = estado.columnas.emplace(clave, replica::ColumnasDe(destino, cambio.tabla)).first;
-        const auto& columnas = leidas->second;
-        if (columnas.empty()) {
+        if (leidas->second.empty()) {
             f.resultado = Resultado::SinTabla;
-            f.descripcion = "La tabla " + cambio.tabla + " no existe en el destino";
+            f.descripcion = "La tabla " + cambio.tabla + " no existe en la base " + destino.gDBName;
             return f;
         }
-        // The table name is a checked plain identifier; Oracle folds it to upper case.
-        const std::string tabla = ado::IsOracle(destino.gCnn) ? cambio.tabla : Corchetes(destino, cambio.tabla);
+        std::vector<std::string> columnas;
+        for (const auto& c : leidas->second) columnas.push_back(c.nombre);
+        const std::string tabla = TablaEn(destino, cambio.tabla);
         if (cambio.Copia()) {
             ado::Recordset fila;
-            sentencia = "SELECT * FROM " + tabla + " " + cambio.condicion;
-            fila.Open(destino.ORACLE_Dicc(sentencia), destino.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
-            sentencia.clear();
+            lectura = "SELECT * FROM " + tabla + " " + cambio.condicion;
+            fila.Open(destino.ORACLE_Dicc(lectura), destino.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
             if (fila.Eof()) {
                 if (mascara.substr(0, 1) == "1") {
-                    std::string valores;
-                    const std::string lista = ListaInsert(destino, columnas, origen, valores);
-                    if (!lista.empty())
-                        sentencia = "INSERT INTO " + tabla + " (" + lista + ") VALUES (" + valores + ")";
+                    sentencia.Agrega("INSERT INTO " + tabla);
+                    if (!ParteInsert(destino, columnas, origen, sentencia)) sentencia = {};
                 }
             } else if (mascara.substr(1, 1) == "1") {
-                const std::string lista = ListaUpdate(destino, fila, origen);
-                if (!lista.empty()) sentencia = "UPDATE " + tabla + " SET " + lista + " " + cambio.condicion;
+                // Only the columns whose values differ, in the target's order.
+                std::vector<std::string> suyas;
+                std::map<std::string, vb::Variant> actuales;
+                ado::Fields campos = fila.Fields();
+                for (long i = 0; i < campos.Count(); ++i) {
+                    const ado::Field campo = campos[i];
+                    suyas.push_back(campo.Name());
+                    actuales[vb::UCase(campo.Name())] = campo.Value();
+                }
+                sentencia.Agrega("UPDATE " + tabla + " SET ");
+                auto difiere = [&](const std::string& c, const vb::Variant& v) {
+                    return !Iguales(actuales[vb::UCase(c)], v);
+                };
+                if (ParteSet(destino, suyas, origen, difiere, sentencia)) sentencia.Agrega(" " + cambio.condicion);
+                else sentencia = {};
             }
             fila.Close();
+            lectura.clear();
         } else if (cambio.operacion == kReplicaBorrar && mascara.substr(2, 1) == "1") {
-            sentencia = "DELETE FROM " + tabla + " " + cambio.condicion;
+            sentencia.Agrega("DELETE FROM " + tabla + " " + cambio.condicion);
         }
-        if (sentencia.empty()) return f;
+        if (sentencia.Vacia()) return f;
         destino.gCnn.Errors().Clear();
-        destino.gCnn.Execute(destino.ORACLE_Dicc(sentencia), nullptr, ado::adExecuteNoRecords);
-        f.sentencia = sentencia;
+        destino.gCnn.Execute(destino.ORACLE_Dicc(sentencia.plantilla), sentencia.valores, nullptr,
+                             ado::adExecuteNoRecords);
+        f.sentencia = sentencia.texto;
         return f;
     } catch (const vb::RuntimeError& e) {
-        return FallaDe(destino, e, sentencia);
+        return FallaDe(destino, e, lectura.empty() ? sentencia.texto : "");
     }
 }
 
 // ---- Logging -------------------------------------------------------------------
 
-void Registra(const Cambio& cambio, const std::string& servidor, const std::string& descripcion, long nativo,
-              const std::string& sentencia = "") {
-    std::string sql = cambio.Descripcion();
-    if (!sentencia.empty()) sql += kCrLf + sentencia;
+// One AUX_ERR row: the statement as it would run at the target (blank when
+// the change never got as far as one), the process with the target's
+// server, the description.
+void Registra(const std::string& sentencia, const std::string& servidor, const std::string& descripcion, long nativo,
+              const std::string& quien) {
     const std::string proceso = suite::App::EXEName() + (servidor.empty() ? "" : "/" + servidor);
-    GrabaErrorSQL(sql, proceso, nativo, descripcion);
+    if (!GrabaErrorSQL(sentencia, proceso, nativo, descripcion)) gSinRegistro.push_back(quien);
+}
+
+// A change refused before any target was tried.
+void RegistraRechazo(const Cambio& cambio, const std::string& motivo, long nativo = 0) {
+    Registra("", "", motivo + ": " + cambio.Resumen(), nativo, "todos los destinos");
 }
 
 void MarcaPendiente(const Objetivo& o, EstadoDestino& estado, const Cambio& cambio) {
@@ -364,27 +497,35 @@ void AvisaInaccesible(const Objetivo& o, EstadoDestino& estado) {
     if (estado.avisado) return;
     estado.avisado = true;
     if (o.puntoVenta) {
-        forms::MsgBox(kMsgPuntoVentaInaccesible + o.descripcion, forms::vbOKOnly + forms::vbInformation,
-                      kTituloAvisoOperador);
+        forms::MsgBox(o.Aviso(), forms::vbOKOnly + forms::vbInformation, kTituloAvisoOperador);
     } else {
         gCartel().CartelCerrar();
-        forms::MsgBox(std::string(kMsgNoSeActualizo) + o.base + " Server: " + o.servidor,
-                      forms::vbOKOnly + forms::vbCritical, "Atención");
+        forms::MsgBox(o.Aviso(), forms::vbOKOnly + forms::vbCritical, "Atención");
     }
 }
 
-// A target the change cannot reach: logged, flagged, and not tried again in this run.
-void NoAlcanzado(const Objetivo& o, EstadoDestino& estado, const Cambio& cambio, const std::string& motivo,
-                 long nativo = 0, const std::string& sentencia = "") {
+// What the target misses, as a statement of its dialect when its connection
+// is known, else of the main database's.
+std::string Faltante(const Objetivo& o, const EstadoDestino& estado, const Cambio& cambio,
+                     const FilaOrigen& origen) {
+    DB_Dll& dialecto = estado.db && estado.db->gCnn.State() == ado::adStateOpen ? *estado.db : gDB();
+    return SentenciaFaltante(dialecto, cambio, origen, o.mascara);
+}
+
+// A target the change misses (logged, flagged) and that is not tried again
+// in this run.
+void NoAlcanzado(const Objetivo& o, EstadoDestino& estado, const Cambio& cambio, const FilaOrigen& origen,
+                 const std::string& motivo, long nativo = 0) {
+    const std::string sentencia = Faltante(o, estado, cambio, origen);
     estado.inaccesible = true;
     estado.db.reset();
-    Registra(cambio, o.servidor, o.Nombre() + ": " + motivo, nativo, sentencia);
+    Registra(sentencia, o.servidor, motivo, nativo, o.Nombre());
     MarcaPendiente(o, estado, cambio);
     AvisaInaccesible(o, estado);
 }
 
-void InformaRechazo(const Objetivo& o, const Cambio& cambio, const Falla& f) {
-    Registra(cambio, o.servidor, o.Nombre() + ": " + f.descripcion, f.nativo, f.sentencia);
+void InformaRechazo(const Objetivo& o, const Falla& f, const std::string& sentencia) {
+    Registra(sentencia, o.servidor, f.descripcion, f.nativo, o.Nombre());
     gCartel().CartelCerrar();
     if (vb::Left(f.sentencia, 6) == "INSERT") {
         forms::MsgBox(kMsgErrorBaseDatos + f.descripcion, forms::vbOKOnly + forms::vbInformation, "Atencion");
@@ -410,17 +551,20 @@ bool Conecta(const Objetivo& o, EstadoDestino& estado) {
     estado.db = std::make_unique<DB_Dll>();
     estado.columnas.clear();
     std::string servidor = o.servidor, base = o.base, usuario = o.usuario;
-    return ConectaServidorGrupo(servidor, base, usuario, o.password, *estado.db);
+    if (!ConectaServidorGrupo(servidor, base, usuario, o.password, *estado.db)) return false;
+    // A target another process keeps locked must not hold the run for long.
+    estado.db->gCnn.SetCommandTimeout(EsperaBloqueo());
+    return true;
 }
 
 void Sirve(const Objetivo& o, const Cambio& cambio, const FilaOrigen& origen) {
     EstadoDestino& estado = gCorrida->destinos[o.clave];
     if (estado.inaccesible) {
-        NoAlcanzado(o, estado, cambio, "no respondió antes en esta corrida; el cambio no se envió");
+        NoAlcanzado(o, estado, cambio, origen, o.Aviso() + "; no respondió antes en esta corrida, el cambio no se envió");
         return;
     }
     if (!Conecta(o, estado)) {
-        NoAlcanzado(o, estado, cambio, "no se pudo conectar; el cambio no se envió");
+        NoAlcanzado(o, estado, cambio, origen, o.Aviso() + "; el cambio no se envió");
         return;
     }
     Falla f = AplicaCambio(estado, cambio, origen, o.mascara);
@@ -430,13 +574,22 @@ void Sirve(const Objetivo& o, const Cambio& cambio, const FilaOrigen& origen) {
         estado.db.reset();
         if (Conecta(o, estado)) f = AplicaCambio(estado, cambio, origen, o.mascara);
         if (f.resultado == Resultado::Perdido || !estado.db || estado.db->gCnn.State() != ado::adStateOpen) {
-            NoAlcanzado(o, estado, cambio, "se perdió la conexión: " + f.descripcion, f.nativo, f.sentencia);
+            NoAlcanzado(o, estado, cambio, origen, "Se perdió la conexión con la base " + o.base + ": " + f.descripcion,
+                        f.nativo);
             return;
         }
     }
     switch (f.resultado) {
-        case Resultado::SinTabla: Registra(cambio, o.servidor, o.Nombre() + ": " + f.descripcion, 0); break;
-        case Resultado::Rechazado: InformaRechazo(o, cambio, f); break;
+        case Resultado::SinTabla:
+            Registra(Faltante(o, estado, cambio, origen), o.servidor, f.descripcion, 0, o.Nombre());
+            break;
+        case Resultado::Bloqueado:
+            NoAlcanzado(o, estado, cambio, origen,
+                        "La base " + o.base + " está bloqueada por otro proceso: " + f.descripcion, f.nativo);
+            break;
+        case Resultado::Rechazado:
+            InformaRechazo(o, f, f.sentencia.empty() ? Faltante(o, estado, cambio, origen) : f.sentencia);
+            break;
         default: break;
     }
 }
@@ -499,48 +652,51 @@ bool LeeOrigen(const Cambio& cambio, FilaOrigen& origen, bool& hay) {
     std::string sql = "SELECT * FROM @Admin_" + cambio.tabla + " " + cambio.condicion;
     db.AbrirRecordset(sql, rs);
     if (rs.State() != ado::adStateOpen) {
-        Registra(cambio, "", "No se pudo leer el cambio en la base principal; no se replicó", 0);
+        RegistraRechazo(cambio, "No se pudo leer el cambio en la base principal; no se replicó");
         return false;
     }
     long filas = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
         if (++filas > 1) break;
         ado::Fields campos = rs.Fields();
-        for (long i = 0; i < campos.Count(); ++i) origen.valores[vb::UCase(campos[i].Name())] = campos[i].Value();
+        for (long i = 0; i < campos.Count(); ++i) origen.Agrega(campos[i].Name(), campos[i].Value());
     }
     db.CierraRecordset(rs);
     if (filas > 1) {
-        Registra(cambio, "", "Replicación rechazada: la condición selecciona más de una fila del origen", 0);
+        RegistraRechazo(cambio, "Replicación rechazada: la condición selecciona más de una fila del origen");
         return false;
     }
     hay = filas == 1;
     return true;
 }
 
-void Replica(std::string& NombreTabla, int32_t Operacion, const std::array<const std::string*, 6>& claves,
-             const std::string& CondicionExtra) {
+Cambio ArmaCambio(std::string& NombreTabla, int32_t Operacion, const std::array<std::string, 6>& claves,
+                  const std::string& CondicionExtra, bool& clavesConocidas) {
     NombreTabla = vb::Replace(NombreTabla, "@ADMIN_", "", 1, -1, vb::Compare::Text);
     Cambio cambio;
     cambio.tabla = NombreTabla;
     cambio.operacion = Operacion;
-    for (const std::string* v : claves)
-        if (!v->empty()) cambio.claves += (cambio.claves.empty() ? "" : ", ") + *v;
-    const bool clavesConocidas = ArmaCondicion(NombreTabla, claves, CondicionExtra, cambio.condicion);
+    cambio.claves = claves;
+    cambio.condicionExtra = CondicionExtra;
+    clavesConocidas = ArmaCondicion(NombreTabla, claves, CondicionExtra, cambio.condicion);
+    return cambio;
+}
 
+void Replica(const Cambio& cambio, bool clavesConocidas) {
     if (!EsIdentificador(cambio.tabla)) {
-        Registra(cambio, "", "Replicación rechazada: nombre de tabla no válido", 0);
+        RegistraRechazo(cambio, "Replicación rechazada: nombre de tabla no válido");
         return;
     }
     if (!clavesConocidas) {
-        Registra(cambio, "", "Replicación rechazada: un valor de clave sin columna de clave conocida para la tabla", 0);
+        RegistraRechazo(cambio, "Replicación rechazada: un valor de clave sin columna de clave conocida para la tabla");
         return;
     }
     if (vb::Trim(cambio.condicion).empty()) {
-        Registra(cambio, "", "Replicación rechazada: sin valores de clave ni condición", 0);
+        RegistraRechazo(cambio, "Replicación rechazada: sin valores de clave ni condición");
         return;
     }
     if (gEnCurso) {
-        Registra(cambio, "", "Replicación rechazada: otra replicación está en curso", 0);
+        RegistraRechazo(cambio, "Replicación rechazada: otra replicación está en curso");
         return;
     }
     gEnCurso = true;
@@ -561,13 +717,15 @@ void Replica(std::string& NombreTabla, int32_t Operacion, const std::array<const
         objetivos = PuntosDeVenta(cambio, incompletos);
     });
     if (pasos.left()) {
-        Registra(cambio, "", "No se leyeron los puntos de venta; el cambio no se replicó", pasos.lastError());
+        RegistraRechazo(cambio, "No se leyeron los puntos de venta; el cambio no se replicó", pasos.lastError());
         return;
     }
     for (const Objetivo& o : incompletos) {
         EstadoDestino& estado = gCorrida->destinos[o.clave];
-        Registra(cambio, o.servidor,
-                 o.Nombre() + ": servidor, base o usuario en blanco en V_TA_TPV; el cambio no se envió", 0);
+        Registra(Faltante(o, estado, cambio, origen), o.servidor,
+                 "Servidor, base o usuario en blanco en V_TA_TPV para el Punto de ventas " + vb::Trim(o.codigo) + " " +
+                     o.descripcion + "; el cambio no se envió",
+                 0, o.Nombre());
         MarcaPendiente(o, estado, cambio);
     }
     pasos.run([&] {
@@ -583,9 +741,10 @@ void Replica(std::string& NombreTabla, int32_t Operacion, const std::array<const
 
     for (size_t i = 0; i < objetivos.size(); ++i) {
         const Objetivo& o = objetivos[i];
+        auto faltante = [&] { return Faltante(o, gCorrida->destinos[o.clave], cambio, origen); };
         if (pasos.left()) {
-            Registra(cambio, o.servidor, o.Nombre() + ": la replicación se abandonó; el cambio no se envió",
-                     pasos.lastError());
+            Registra(faltante(), o.servidor, "La replicación se abandonó; el cambio no se envió a la base " + o.base,
+                     pasos.lastError(), o.Nombre());
             continue;
         }
         bool servido = false;
@@ -593,14 +752,115 @@ void Replica(std::string& NombreTabla, int32_t Operacion, const std::array<const
             Sirve(o, cambio, origen);
             servido = true;
         });
-        if (!servido && !pasos.left())
-            Registra(cambio, o.servidor, o.Nombre() + ": error " + std::to_string(pasos.lastError()) +
-                                             "; el cambio pudo no enviarse",
-                     pasos.lastError());
-        if (!servido && pasos.left())
-            Registra(cambio, o.servidor, o.Nombre() + ": la replicación se abandonó; el cambio no se envió",
-                     pasos.lastError());
+        if (!servido)
+            Registra(faltante(), o.servidor,
+                     pasos.left() ? "La replicación se abandonó; el cambio no se envió a la base " + o.base
+                                  : "Error " + std::to_string(pasos.lastError()) +
+                                        "; el cambio pudo no llegar a la base " + o.base,
+                     pasos.lastError(), o.Nombre());
     }
+}
+
+// ---- Changes owed to the targets -------------------------------------------------
+//
+// A caller that stores a row notes the change it will replicate in the same
+// transaction (AnotaCambio). The note goes once every target has the change
+// or an AUX_ERR row names the miss; a run killed in between leaves it, and
+// the next run serves it first (ReplicaPendientes).
+
+constexpr const char* kTablaNotas = "AUX_REPLICA";
+
+// The notes this process wrote and has not settled, by change.
+std::map<std::string, std::vector<std::string>> gNotasAbiertas;
+
+std::string Firma(const Cambio& cambio) {
+    std::string firma = vb::UCase(cambio.tabla) + '\x1f' + std::to_string(cambio.operacion);
+    for (const std::string& v : cambio.claves) firma += '\x1f' + v;
+    return firma + '\x1f' + cambio.condicionExtra;
+}
+
+std::string NuevaNota() {
+    static const std::string proceso = [] {
+        std::random_device azar;
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "%08x%08x", azar(), azar());
+        return std::string(buf);
+    }();
+    static uint64_t contador = 0;
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "-%012llu", static_cast<unsigned long long>(++contador));
+    return proceso + buf;
+}
+
+// Makes the table of owed changes when the database lacks it (databases
+// older than this program).
+void AseguraTablaNotas() {
+    if (gCorrida && gCorrida->notasListas) return;
+    DB_Dll& db = gDB();
+    if (!db.ExisteTablaDB(kTablaNotas)) {
+        const bool oracle = ado::IsOracle(db.gCnn);
+        auto texto = [&](int largo) { return (oracle ? "VARCHAR2(" : "VARCHAR(") + std::to_string(largo) + ")"; };
+        std::string sql = std::string("CREATE TABLE ") + kTablaNotas + " (Nota " + texto(40) +
+                          " NOT NULL PRIMARY KEY, Fecha " + (oracle ? "DATE" : "DATETIME") + ", Tabla " + texto(128) +
+                          " NOT NULL, Operacion " + (oracle ? "NUMBER(10)" : "INT") + " NOT NULL";
+        for (int i = 1; i <= 6; ++i) sql += ", Clave" + std::to_string(i) + " " + texto(255);
+        sql += ", Condicion " + texto(4000) + ", PC " + texto(50) + ", Usuario " + texto(50) + ")";
+        db.gCnn.Execute(sql, nullptr, ado::adExecuteNoRecords);
+    }
+    if (gCorrida) gCorrida->notasListas = true;
+}
+
+// Removes the notes. Passed over when it fails: a note that stays is served
+// again by the next run, and a copy served again writes nothing new.
+void BorraNotas(const std::vector<std::string>& notas) {
+    if (notas.empty()) return;
+    DB_Dll& db = gDB();
+    std::string sql = std::string("DELETE FROM ") + kTablaNotas + " WHERE Nota IN (";
+    std::vector<vb::Variant> valores;
+    for (const std::string& nota : notas) {
+        sql += valores.empty() ? "?" : ", ?";
+        valores.emplace_back(nota);
+    }
+    try {
+        db.gCnn.Execute(db.ORACLE_Dicc(sql + ")"), valores, nullptr, ado::adExecuteNoRecords);
+    } catch (const vb::RuntimeError&) {
+    }
+}
+
+// Notes of copies settled in the run and not yet removed: they go with the
+// next note's transaction, or when the run ends, which spares a commit per
+// replicated change.
+std::vector<std::string> gNotasSaldadas;
+
+void SaldaNotas(const Cambio& cambio, const std::vector<std::string>& notas) {
+    if (gCorrida && cambio.Copia()) gNotasSaldadas.insert(gNotasSaldadas.end(), notas.begin(), notas.end());
+    else BorraNotas(notas);
+}
+
+void QuitaSaldadas() {
+    std::vector<std::string> notas;
+    notas.swap(gNotasSaldadas);
+    BorraNotas(notas);
+}
+
+// Replicates the change; then its notes go, unless a target's miss could
+// not be recorded, which is raised naming the change (its notes stay).
+void ReplicaYSalda(const Cambio& cambio, bool clavesConocidas, const std::vector<std::string>& notas) {
+    gSinRegistro.clear();
+    Replica(cambio, clavesConocidas);
+    std::vector<std::string> sinRegistro;
+    sinRegistro.swap(gSinRegistro);
+    if (notas.empty()) return;
+    if (sinRegistro.empty()) {
+        SaldaNotas(cambio, notas);
+        return;
+    }
+    std::string quienes;
+    for (const std::string& q : sinRegistro) quienes += (quienes.empty() ? "" : ", ") + q;
+    vb::Raise(vb::err::Unspecified, "No se pudo registrar en AUX_ERR que el cambio " + cambio.Resumen() +
+                                        " no llegó a: " + quienes +
+                                        ". Queda pendiente y se replicará al comenzar la próxima corrida.",
+              kRutina);
 }
 
 }  // namespace
@@ -610,7 +870,9 @@ CorridaReplicacion::CorridaReplicacion() : propia_(!gCorrida) {
 }
 
 CorridaReplicacion::~CorridaReplicacion() {
-    if (propia_) gCorrida.reset();
+    if (!propia_) return;
+    gCorrida.reset();
+    QuitaSaldadas();
 }
 
 void ActualizaGEmpresas(std::string& NombreTabla, int32_t Operacion, const std::string& ValorClave1,
@@ -619,15 +881,29 @@ void ActualizaGEmpresas(std::string& NombreTabla, int32_t Operacion, const std::
                         const std::string& ValorClave6, const std::string& CondicionExtra,
                         const std::string& /*Reservado*/, int32_t /*Bandera*/) {
     CorridaReplicacion corrida;
+    bool clavesConocidas = false;
+    const Cambio cambio =
+        ArmaCambio(NombreTabla, Operacion, {ValorClave1, ValorClave2, ValorClave3, ValorClave4, ValorClave5, ValorClave6},
+                   CondicionExtra, clavesConocidas);
+    const std::string firma = Firma(cambio);
+    std::vector<std::string> notas;
+    if (auto abiertas = gNotasAbiertas.find(firma); abiertas != gNotasAbiertas.end()) {
+        notas = std::move(abiertas->second);
+        gNotasAbiertas.erase(abiertas);
+    }
     try {
-        Replica(NombreTabla, Operacion,
-                {&ValorClave1, &ValorClave2, &ValorClave3, &ValorClave4, &ValorClave5, &ValorClave6}, CondicionExtra);
+        ReplicaYSalda(cambio, clavesConocidas, notas);
     } catch (const vb::RuntimeError& e) {
+        if (!notas.empty() && e.Source() == kRutina) {
+            // Still owed: a repeated call settles the notes.
+            auto& abiertas = gNotasAbiertas[firma];
+            abiertas.insert(abiertas.end(), notas.begin(), notas.end());
+            throw;
+        }
         // Never raised to the caller: reported, and the change logged as not replicated.
         ManejoErrores(e, kRutina);
-        GrabaErrorSQL(std::string(kRutina) + " Tabla: " + NombreTabla + " | Operacion: " + std::to_string(Operacion) +
-                          " | Condicion: " + CondicionExtra,
-                      suite::App::EXEName(), e.Number(), "La replicación se interrumpió: " + e.Description());
+        GrabaErrorSQL("", suite::App::EXEName(), e.Number(),
+                      "La replicación se interrumpió: " + e.Description() + ": " + cambio.Resumen());
     }
 }
 
@@ -639,6 +915,64 @@ void ActualizaGEmpresas(const std::string& NombreTabla, int32_t Operacion, const
     std::string tabla = NombreTabla;
     ActualizaGEmpresas(tabla, Operacion, ValorClave1, ValorClave2, ValorClave3, ValorClave4, ValorClave5, ValorClave6,
                        CondicionExtra, Reservado, Bandera);
+}
+
+void AnotaCambio(const std::string& NombreTabla, int32_t Operacion, const std::string& ValorClave1,
+                 const std::string& ValorClave2, const std::string& ValorClave3, const std::string& ValorClave4,
+                 const std::string& ValorClave5, const std::string& ValorClave6, const std::string& CondicionExtra) {
+    std::string tabla = NombreTabla;
+    bool clavesConocidas = false;
+    const Cambio cambio =
+        ArmaCambio(tabla, Operacion, {ValorClave1, ValorClave2, ValorClave3, ValorClave4, ValorClave5, ValorClave6},
+                   CondicionExtra, clavesConocidas);
+    AseguraTablaNotas();
+    QuitaSaldadas();
+    const std::string nota = NuevaNota();
+    std::vector<vb::Variant> valores{vb::Variant(nota), vb::Variant(Ahora()), vb::Variant(cambio.tabla),
+                                     vb::Variant(cambio.operacion)};
+    for (const std::string& v : cambio.claves) valores.push_back(v.empty() ? vb::Variant(vb::Null) : vb::Variant(v));
+    valores.push_back(vb::Variant(cambio.condicionExtra));
+    valores.push_back(vb::Variant(suite::gEquipo().NombreEquipo()));
+    valores.push_back(vb::Variant(gUsuarioLogeado));
+    DB_Dll& db = gDB();
+    db.gCnn.Execute(db.ORACLE_Dicc(std::string("INSERT INTO ") + kTablaNotas +
+                                   " (Nota, Fecha, Tabla, Operacion, Clave1, Clave2, Clave3, Clave4, Clave5, Clave6, "
+                                   "Condicion, PC, Usuario) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    valores, nullptr, ado::adExecuteNoRecords);
+    gNotasAbiertas[Firma(cambio)].push_back(nota);
+}
+
+void ReplicaPendientes() {
+    CorridaReplicacion corrida;
+    AseguraTablaNotas();
+    struct Pendiente {
+        std::string nota, tabla, condicion;
+        int32_t operacion = 0;
+        std::array<std::string, 6> claves;
+    };
+    std::vector<Pendiente> pendientes;
+    {
+        DB_Dll& db = gDB();
+        ado::Recordset rs;
+        rs.Open(db.ORACLE_Dicc(std::string("SELECT * FROM ") + kTablaNotas + " ORDER BY Fecha, Nota"), db.gCnn,
+                ado::adOpenForwardOnly, ado::adLockReadOnly);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            Pendiente p;
+            p.nota = vb::TextOf(rs.Fields("Nota").Value());
+            p.tabla = vb::TextOf(rs.Fields("Tabla").Value());
+            p.operacion = rs.Fields("Operacion").Value().toLong();
+            for (int i = 0; i < 6; ++i) p.claves[i] = vb::TextOf(rs.Fields("Clave" + std::to_string(i + 1)).Value());
+            p.condicion = vb::TextOf(rs.Fields("Condicion").Value());
+            pendientes.push_back(std::move(p));
+        }
+        rs.Close();
+    }
+    for (const Pendiente& p : pendientes) {
+        std::string tabla = p.tabla;
+        bool clavesConocidas = false;
+        const Cambio cambio = ArmaCambio(tabla, p.operacion, p.claves, p.condicion, clavesConocidas);
+        ReplicaYSalda(cambio, clavesConocidas, {p.nota});
+    }
 }
 
 bool TablaEnGrupoEmpresas(const std::string& Tabla) {

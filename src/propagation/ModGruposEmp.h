@@ -6,11 +6,22 @@
 //
 // Guarantees every caller relies on:
 // - Nothing is lost silently. Each target that a change cannot reach or
-//   write leaves a row in AUX_ERR (through GrabaErrorSQL) naming the target
-//   and the change (table, operation, keys, condition, and the statement when
-//   one was built); an unreachable point of sale also gets the pending flag
-//   of the table's group in its V_TA_TPV row. Passwords never reach a
-//   message, a log line or AUX_ERR.
+//   write leaves a row in AUX_ERR (through GrabaErrorSQL): Proceso the
+//   program and the target's server, Descripcion what went wrong, Sql the
+//   bare statement the target refused or missed, as it would run there (a
+//   missed copy is the one statement that updates the row where the target
+//   has it and inserts it where it lacks it). A change refused before any
+//   target was tried leaves Sql blank and names itself in Descripcion. An
+//   unreachable point of sale also gets the pending flag of the table's
+//   group in its V_TA_TPV row. Passwords never reach a message, a log line
+//   or AUX_ERR.
+// - A caller that notes a change (AnotaCambio) in the transaction that
+//   stores its row is sure to have it replicated: the note stays until every
+//   target has the change or an AUX_ERR row names the miss, and
+//   ReplicaPendientes serves what a killed run left behind.
+// - A target that another process keeps locked counts as unreachable for
+//   the run once a statement has waited the setting TimeOutReplicacion
+//   (seconds, group DATOS; 5 when unset).
 // - A target failure never reaches the main connection: targets are opened
 //   silently, checked after opening, and their failures are logged here.
 // - Inside a run (CorridaReplicacion) a target found unreachable is not tried
@@ -22,10 +33,11 @@
 //   row, and a call with neither key values nor condition, are refused and
 //   logged before any target is touched.
 // - Only columns present on both sides are copied; column names are quoted;
-//   values are written by type as locale-independent literals (text with
-//   quotes doubled, real Nulls as NULL, unambiguous dates, numbers with "."
-//   at full precision). Text compares exactly, so a case-only edit
-//   replicates; Null compares Null-aware.
+//   values are sent bound to the statement, whatever bytes a text holds
+//   (AUX_ERR shows them as locale-independent literals: text with quotes
+//   doubled, real Nulls as NULL, unambiguous dates, numbers with "." at full
+//   precision). Text compares exactly, so a case-only edit replicates; Null
+//   compares Null-aware.
 
 #include <cstdint>
 #include <string>
@@ -43,6 +55,9 @@ inline constexpr const char* kTituloAvisoOperador = "Aviso al operador";
 inline constexpr const char* kMsgErrorBaseDatos = "Error en base de datos ";
 inline constexpr const char* kMsgNoSeActualizo = "No se pudo actualizar la base de datos ";
 
+// Setting (group DATOS): seconds a statement at a target waits for a lock.
+inline constexpr const char* kAjusteEsperaBloqueo = "TimeOutReplicacion";
+
 // Copies the rows of NombreTabla selected by the key values and the
 // condition to every target that takes the table. "@ADMIN_" (any case) is
 // removed from NombreTabla, in the caller's variable too. Operacion 1 and 2
@@ -51,8 +66,11 @@ inline constexpr const char* kMsgNoSeActualizo = "No se pudo actualizar la base 
 // ValorClaveN is a ready SQL literal for the N-th key column of the table
 // (CamposClaveTabla), blank to leave it out; CondicionExtra gets " WHERE "
 // in front unless it holds "WHERE " already. Reservado and Bandera have no
-// effect. Never raises; errors the routine does not log itself go to
-// ManejoErrores with the routine name "ActualizaGEmpresas".
+// effect. Errors the routine does not log itself go to ManejoErrores with
+// the routine name "ActualizaGEmpresas". Raises only for a noted change
+// (AnotaCambio) whose miss at a target could not be written to AUX_ERR: the
+// error (source "ActualizaGEmpresas") names the change and the targets, and
+// the note stays for the next run.
 void ActualizaGEmpresas(std::string& NombreTabla, int32_t Operacion, const std::string& ValorClave1,
                         const std::string& ValorClave2, const std::string& ValorClave3,
                         const std::string& ValorClave4, const std::string& ValorClave5,
@@ -63,6 +81,20 @@ void ActualizaGEmpresas(const std::string& NombreTabla, int32_t Operacion, const
                         const std::string& ValorClave4, const std::string& ValorClave5,
                         const std::string& ValorClave6, const std::string& CondicionExtra,
                         const std::string& Reservado = "", int32_t Bandera = 0);
+
+// Notes, on the main connection and inside the caller's transaction, a
+// change the caller will hand to ActualizaGEmpresas with the same arguments
+// once its transaction is committed; that call settles the note. Makes the
+// table of notes (AUX_REPLICA) when the database lacks it. Raises.
+void AnotaCambio(const std::string& NombreTabla, int32_t Operacion, const std::string& ValorClave1,
+                 const std::string& ValorClave2, const std::string& ValorClave3, const std::string& ValorClave4,
+                 const std::string& ValorClave5, const std::string& ValorClave6, const std::string& CondicionExtra);
+
+// Replicates, oldest first, the noted changes that a run killed before it
+// had served every target left behind, and settles their notes. A run calls
+// it before anything else. Raises as ActualizaGEmpresas does for a noted
+// change, and when the notes cannot be read.
+void ReplicaPendientes();
 
 // True when the company-group server takes changes of the table: setting
 // GRP_Deshabilitado "0" and the table in the "|"-separated list held in the

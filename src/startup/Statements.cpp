@@ -210,7 +210,7 @@ int16_t MensajeErrorGrabacion(const vb::RuntimeError& Error, const vb::Variant& 
     return 0;
 }
 
-void GrabaErrorSQL(const std::string& Sentencia, std::string& Proceso, long ErrorNativo,
+bool GrabaErrorSQL(const std::string& Sentencia, std::string& Proceso, long ErrorNativo,
                    const std::string& Descripcion) {
     vb::PassOver([&] {
         if (Proceso.empty()) Proceso = suite::App::EXEName();
@@ -229,14 +229,19 @@ void GrabaErrorSQL(const std::string& Sentencia, std::string& Proceso, long Erro
     vb::PassOver([&] { rs("Sql").SetValue(vb::Variant(Sentencia)); });
     vb::PassOver([&] { rs("PC").SetValue(vb::Variant(suite::gEquipo().NombreEquipo())); });
     vb::PassOver([&] { rs("Usuario").SetValue(vb::Variant(gUsuarioLogeado)); });
-    vb::PassOver([&] { rs.Update(); });
+    bool grabado = false;
+    vb::PassOver([&] {
+        rs.Update();
+        grabado = true;
+    });
     vb::PassOver([&] { db.CierraRecordset(rs); });
+    return grabado;
 }
 
-void GrabaErrorSQL(const std::string& Sentencia, const std::string& Proceso, long ErrorNativo,
+bool GrabaErrorSQL(const std::string& Sentencia, const std::string& Proceso, long ErrorNativo,
                    const std::string& Descripcion) {
     std::string proceso = Proceso;
-    GrabaErrorSQL(Sentencia, proceso, ErrorNativo, Descripcion);
+    return GrabaErrorSQL(Sentencia, proceso, ErrorNativo, Descripcion);
 }
 
 void RegistraAccionComprobante(const std::string& TC, const std::string& IdComprobante, std::string& IdComplemento,

@@ -82,10 +82,11 @@ int16_t MensajeErrorGrabacion(const vb::RuntimeError& Error, const vb::Variant& 
 
 // Adds a row to AUX_ERR (process, date and time to the minute, native
 // error, description cut to 250, statement, workstation, user). A blank
-// Proceso becomes the program's name, handed back. Failures are passed over.
-void GrabaErrorSQL(const std::string& Sentencia, std::string& Proceso, long ErrorNativo,
+// Proceso becomes the program's name, handed back. Failures are passed over;
+// the result tells whether the row was stored.
+bool GrabaErrorSQL(const std::string& Sentencia, std::string& Proceso, long ErrorNativo,
                    const std::string& Descripcion);
-void GrabaErrorSQL(const std::string& Sentencia, const std::string& Proceso, long ErrorNativo,
+bool GrabaErrorSQL(const std::string& Sentencia, const std::string& Proceso, long ErrorNativo,
                    const std::string& Descripcion);
 
 // Adds a row to V_MV_CPTEACCIONES, on its own outside any batch: action 'ER'

@@ -1,5 +1,7 @@
 #include "PropagationFixture.h"
 
+#include <chrono>
+
 #include "propagation/ModGruposEmp.h"
 
 namespace propagation_test {
@@ -173,7 +175,12 @@ TEST_F(ReplicationTest, ACallThatCouldTouchMoreThanOneRowIsRefusedBeforeAnyTarge
     ASSERT_EQ(errores.size(), 4u);
     EXPECT_NE(errores[0].descripcion.find("sin valores de clave ni condición"), std::string::npos);
     EXPECT_NE(errores[1].descripcion.find("más de una fila"), std::string::npos);
-    EXPECT_NE(errores[1].sql.find("where IdRubro = '   1'"), std::string::npos);
+    EXPECT_NE(errores[1].descripcion.find("where IdRubro = '   1'"), std::string::npos);
+    // No statement to replay anywhere.
+    for (const auto& e : errores) {
+        EXPECT_EQ(e.proceso, "VARIACIONES");
+        EXPECT_EQ(e.sql, "");
+    }
     EXPECT_NE(errores[2].descripcion.find("nombre de tabla no válido"), std::string::npos);
     EXPECT_NE(errores[3].descripcion.find("sin columna de clave"), std::string::npos);
     // No target was even tested.
@@ -202,9 +209,9 @@ TEST_F(ReplicationTest, AnUnreachablePointOfSaleIsToldOnceLoggedForEveryChangeAn
     for (size_t i = 0; i < errores.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(errores[i].proceso, "VARIACIONES/TPV2");
-        EXPECT_NE(errores[i].descripcion.find("Punto de ventas 2 PUNTO DE VENTA NORTE (TPV2/POS2)"), std::string::npos);
-        EXPECT_NE(errores[i].sql.find("Tabla: V_MA_ARTICULOS | Operacion: 2"), std::string::npos);
-        EXPECT_NE(errores[i].sql.find(Id(i == 0 ? "1001" : i == 1 ? "1002" : "1003")), std::string::npos);
+        EXPECT_EQ(errores[i].descripcion.rfind("No se pudo conectar al Punto de ventas PUNTO DE VENTA NORTE", 0), 0u);
+        const std::string condicion = " where idarticulo = '" + Id(i == 0 ? "1001" : i == 1 ? "1002" : "1003") + "'";
+        EXPECT_EQ(errores[i].sql.rfind("IF EXISTS (SELECT * FROM [V_MA_ARTICULOS] " + condicion + ") UPDATE", 0), 0u);
     }
     EXPECT_EQ(fx.Tpv("2", "Pend_Articulos || Pend_Precios || Conectado"), "100");
     for (const char* codigo : {"1001", "1002", "1003"}) {
@@ -242,7 +249,7 @@ TEST_F(ReplicationTest, APointOfSaleKilledInTheMiddleOfARunMissesNothingSilently
     for (int i = 1; i < 4; ++i) {
         SCOPED_TRACE(codigos[i]);
         EXPECT_NE(errores[i - 1].sql.find(Id(codigos[i])), std::string::npos);
-        EXPECT_NE(errores[i - 1].descripcion.find("POS2"), std::string::npos);
+        EXPECT_EQ(errores[i - 1].proceso, "VARIACIONES/TPV2");
         EXPECT_NE(Precio("POS2", codigos[i]), "11.0000");
         EXPECT_EQ(Precio("POS1", codigos[i]), "11.0000");
         EXPECT_EQ(Precio("GRUPO", codigos[i]), "11.0000");
@@ -287,8 +294,9 @@ TEST_F(ReplicationTest, ARefusedStatementIsLoggedWithItsStatementAndShown) {
     const auto errores = fx.AuxErr();
     ASSERT_EQ(errores.size(), 2u);
     EXPECT_EQ(errores[0].proceso, "VARIACIONES/LOCAL");
-    EXPECT_NE(errores[0].sql.find("UPDATE [V_MA_ARTICULOS] SET [Precio1] = 31"), std::string::npos);
-    EXPECT_NE(errores[1].sql.find("INSERT INTO [V_MA_ARTICULOS]"), std::string::npos);
+    EXPECT_EQ(errores[0].descripcion, "rechazado");
+    EXPECT_EQ(errores[0].sql, "UPDATE [V_MA_ARTICULOS] SET [Precio1] = 31  where idarticulo = '" + Id("1001") + "'");
+    EXPECT_EQ(errores[1].sql.rfind("INSERT INTO [V_MA_ARTICULOS] ([IdArticulo],", 0), 0u);
     // The others were served.
     EXPECT_EQ(Precio("POS2", "1001"), "31.0000");
 }
@@ -301,8 +309,8 @@ TEST_F(ReplicationTest, ATableMissingAtATargetIsLoggedWithoutADialog) {
     EXPECT_TRUE(Borrador("POS1", "1006"));
     const auto errores = fx.AuxErr();
     ASSERT_EQ(errores.size(), 1u);
-    EXPECT_NE(errores[0].descripcion.find("Servidor del grupo (LOCAL/GRUPO)"), std::string::npos);
-    EXPECT_NE(errores[0].descripcion.find("no existe"), std::string::npos);
+    EXPECT_EQ(errores[0].descripcion, "La tabla V_MA_PRECIOS_BORRADOR no existe en la base GRUPO");
+    EXPECT_EQ(errores[0].sql.rfind("IF EXISTS (SELECT * FROM [V_MA_PRECIOS_BORRADOR]", 0), 0u);
 }
 
 TEST_F(ReplicationTest, APointOfSaleWithoutConnectionValuesIsSkippedAndLogged) {
@@ -341,7 +349,12 @@ TEST_F(ReplicationTest, TheGroupServerObeysItsOperationMaskAndItsFailuresAreLogg
     EXPECT_EQ(host.Prompts(), std::vector<std::string>{"No se pudo actualizar la base de datos NOEXISTE Server: LOCAL"});
     const auto errores = fx.AuxErr();
     ASSERT_EQ(errores.size(), 2u);
-    EXPECT_NE(errores[1].descripcion.find("Servidor del grupo"), std::string::npos);
+    EXPECT_EQ(errores[1].descripcion.rfind("No se pudo actualizar la base de datos NOEXISTE Server: LOCAL", 0), 0u);
+    // What it missed, as far as its mask lets through: the update alone.
+    for (const auto& e : errores) {
+        EXPECT_EQ(e.sql.rfind("UPDATE [V_MA_ARTICULOS] SET [IdArticulo] = ", 0), 0u) << e.sql;
+        EXPECT_EQ(e.sql.find("INSERT"), std::string::npos) << e.sql;
+    }
 }
 
 TEST_F(ReplicationTest, TheGroupServerTakesTheListedTablesAndTheAccountsOfItsSide) {
@@ -392,6 +405,145 @@ TEST_F(ReplicationTest, TheGroupConnectionTakesTheSettingsForBlankValuesAndCutsT
     EXPECT_EQ(gDBGrupo().gServidor, "LOCAL");
     std::string otra = "NOEXISTE";
     EXPECT_FALSE(ConectaServidorGrupo(servidor, otra, usuario, "x"));
+    EXPECT_TRUE(host.Messages().empty());
+}
+
+// A point of sale that another process keeps write-locked is treated as an
+// unreachable one after a short wait: one notice, its pending flag, a row
+// per missed change, and no further attempt in the run.
+TEST_F(ReplicationTest, ALockedPointOfSaleIsUnreachableForTheRunAfterAShortWait) {
+    fx.Main().Execute("INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES ('DATOS', 'TimeOutReplicacion', '1')");
+    testing_support::SqliteFile otro(fx.dir / "POS1.db");
+    otro.Execute("BEGIN IMMEDIATE; UPDATE V_TA_RUBROS SET Descripcion = Descripcion");
+    host.AnswerWhen("No se pudo conectar al Punto de ventas", forms::vbOK);
+    const auto inicio = std::chrono::steady_clock::now();
+    {
+        CorridaReplicacion corrida;
+        for (const char* codigo : {"1001", "1002", "1003"}) {
+            CambiaPrecio(codigo, "71");
+            ReplicaArticulo(codigo);
+        }
+    }
+    const auto segundos =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - inicio).count();
+    otro.Execute("ROLLBACK");
+    EXPECT_LT(segundos, 10);
+    EXPECT_EQ(host.Prompts(), std::vector<std::string>{"No se pudo conectar al Punto de ventas PUNTO DE VENTA CENTRO"});
+    const auto errores = fx.AuxErr();
+    ASSERT_EQ(errores.size(), 3u);
+    EXPECT_NE(errores[0].descripcion.find("bloqueada"), std::string::npos);
+    for (const auto& e : errores) EXPECT_EQ(e.sql.rfind("IF EXISTS (SELECT * FROM [V_MA_ARTICULOS]", 0), 0u);
+    EXPECT_EQ(fx.Tpv("1", "Pend_Articulos"), "1");
+    for (const char* codigo : {"1001", "1002", "1003"}) {
+        EXPECT_NE(Precio("POS1", codigo), "71.0000");
+        EXPECT_EQ(Precio("POS2", codigo), "71.0000");
+        EXPECT_EQ(Precio("GRUPO", codigo), "71.0000");
+    }
+}
+
+// A change noted with its row stays owed until every target has it or a
+// row of AUX_ERR names the miss; a miss that cannot be recorded (the disk
+// of the main database is full) is raised naming the change.
+TEST_F(ReplicationTest, ANotedChangeIsOwedUntilEveryTargetHasItOrTheMissIsRecorded) {
+    // A database older than the table of notes gets it on first use.
+    fx.Main().Execute("DROP TABLE AUX_REPLICA");
+    const std::string condicion = " where idarticulo = '" + Id("1001") + "'";
+    auto guarda = [&](const std::string& precio) {
+        DB_Dll& db = gDB();
+        db.gCnn.BeginTrans();
+        db.gCnn.Execute("UPDATE V_MA_ARTICULOS SET Precio1 = " + precio + " WHERE IdArticulo = '" + Id("1001") + "'");
+        AnotaCambio("V_MA_ARTICULOS", kReplicaActualizar, "", "", "", "", "", "", condicion);
+        db.gCnn.CommitTrans();
+    };
+    auto notas = [&] { return fx.Main().Scalar("SELECT count(*) FROM AUX_REPLICA"); };
+    guarda("81");
+    EXPECT_EQ(notas(), "1");
+    ReplicaArticulo("1001");
+    EXPECT_EQ(notas(), "0");
+    for (const char* base : kDestinos) EXPECT_EQ(Precio(base, "1001"), "81.0000") << base;
+
+    // POS2 cannot be reached and AUX_ERR cannot be written.
+    auto faults = ado::FaultInjector::Arm("TPV2");
+    faults->FailOpens(1000);
+    host.AnswerWhen("No se pudo conectar al Punto de ventas", forms::vbOK);
+    fx.Main().Execute("CREATE TRIGGER lleno BEFORE INSERT ON AUX_ERR BEGIN "
+                      "SELECT RAISE(ABORT, 'database or disk is full'); END");
+    guarda("82");
+    try {
+        ReplicaArticulo("1001");
+        ADD_FAILURE() << "an unrecorded miss went unreported";
+    } catch (const vb::RuntimeError& e) {
+        EXPECT_NE(e.Description().find("V_MA_ARTICULOS"), std::string::npos) << e.Description();
+        EXPECT_NE(e.Description().find(vb::Trim(condicion)), std::string::npos) << e.Description();
+        EXPECT_NE(e.Description().find("Punto de ventas 2"), std::string::npos) << e.Description();
+    }
+    EXPECT_EQ(notas(), "1");
+    EXPECT_EQ(Precio("POS1", "1001"), "82.0000");
+    EXPECT_NE(Precio("POS2", "1001"), "82.0000");
+
+    // Room again, the point of sale back: the next run serves what is owed.
+    fx.Main().Execute("DROP TRIGGER lleno");
+    ado::FaultInjector::DisarmAll();
+    ReplicaPendientes();
+    EXPECT_EQ(notas(), "0");
+    for (const char* base : kDestinos) EXPECT_EQ(Precio(base, "1001"), "82.0000") << base;
+    EXPECT_TRUE(fx.AuxErr().empty());
+}
+
+// Each AUX_ERR row of a target holds the bare statement the target missed
+// or refused: run there as it stands, it gives the target the change.
+TEST_F(ReplicationTest, TheLoggedStatementsReplayAtTheTarget) {
+    auto faults = ado::FaultInjector::Arm("TPV2");
+    faults->FailOpens(1000);
+    host.AnswerWhen("No se pudo conectar al Punto de ventas", forms::vbOK);
+    fx.Db("POS2").Execute("DELETE FROM V_MA_ARTICULOS WHERE IdArticulo = '" + Id("1002") + "'");
+    fx.Main().Execute("UPDATE V_MA_ARTICULOS SET Descripcion = 'D''Angelo', Precio1 = 61.5 WHERE IdArticulo = '" +
+                      Id("1001") + "'");
+    CambiaPrecio("1002", "62");
+    {
+        CorridaReplicacion corrida;
+        ReplicaArticulo("1001");
+        ReplicaArticulo("1002");
+    }
+    // A refused statement too.
+    ado::FaultInjector::DisarmAll();
+    fx.Db("POS1").Execute("CREATE TRIGGER no_upd BEFORE UPDATE ON V_MA_ARTICULOS BEGIN "
+                          "SELECT RAISE(ABORT, 'rechazado'); END");
+    host.AnswerWhen("rechazado", forms::vbOK);
+    CambiaPrecio("1003", "63");
+    ReplicaArticulo("1003");
+    fx.Db("POS1").Execute("DROP TRIGGER no_upd");
+
+    const auto errores = fx.AuxErr();
+    ASSERT_EQ(errores.size(), 3u);
+    auto replay = [&](const std::string& base, const std::string& sql) {
+        DB_Dll destino;
+        destino.gServidor = "LOCAL";
+        destino.gDBName = base;
+        destino.OpenServerADODB(false, 3, "", false, false);
+        ASSERT_TRUE(destino.gOpenFlag);
+        destino.gCnn.Execute(sql);
+    };
+    replay("POS2", errores[0].sql);
+    replay("POS2", errores[1].sql);
+    replay("POS1", errores[2].sql);
+    EXPECT_EQ(Precio("POS2", "1001"), "61.5000");
+    EXPECT_EQ(fx.Articulo("POS2", "1001", "Descripcion"), "D'Angelo");
+    EXPECT_EQ(Precio("POS2", "1002"), "62.0000");
+    EXPECT_EQ(fx.Articulo("POS2", "1002", "Descripcion"), fx.Articulo("OSTRANA", "1002", "Descripcion"));
+    EXPECT_EQ(Precio("POS1", "1003"), "63.0000");
+}
+
+// A text holding a NUL byte reaches a target that lacks the row and one that
+// has it alike.
+TEST_F(ReplicationTest, ATextWithANulByteIsInsertedAsItIsUpdated) {
+    fx.Main().Execute("UPDATE V_MA_ARTICULOS SET Descripcion = 'ab' || char(0) || 'cd' WHERE IdArticulo = '" +
+                      Id("1002") + "'");
+    fx.Db("POS1").Execute("DELETE FROM V_MA_ARTICULOS WHERE IdArticulo = '" + Id("1002") + "'");
+    ReplicaArticulo("1002");
+    for (const char* base : kDestinos)
+        EXPECT_EQ(fx.Articulo(base, "1002", "hex(Descripcion)"), "6162006364") << base;
+    EXPECT_TRUE(fx.AuxErr().empty());
     EXPECT_TRUE(host.Messages().empty());
 }
 

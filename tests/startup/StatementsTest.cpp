@@ -249,9 +249,13 @@ TEST_F(StatementsTest, SaveErrorMessages) {
 TEST_F(StatementsTest, FailedStatementRow) {
     gUsuarioLogeado = "ANA";
     std::string proceso;
-    GrabaErrorSQL("UPDATE X SET A = 1", proceso, 208, std::string(300, 'd'));
+    EXPECT_TRUE(GrabaErrorSQL("UPDATE X SET A = 1", proceso, 208, std::string(300, 'd')));
     EXPECT_EQ(proceso, suite::App::EXEName());
-    GrabaErrorSQL("S2", std::string("VARIACIONES/POS1"), 11, "corto");
+    EXPECT_TRUE(GrabaErrorSQL("S2", std::string("VARIACIONES/POS1"), 11, "corto"));
+    // A row the database refuses is passed over, and the caller learns of it.
+    f.Main().Execute("CREATE TRIGGER lleno BEFORE INSERT ON AUX_ERR BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    EXPECT_FALSE(GrabaErrorSQL("S3", std::string("VARIACIONES"), 1105, "lleno"));
+    f.Main().Execute("DROP TRIGGER lleno");
     const auto filas =
         f.Main().Query("SELECT Proceso, Fecha, Error, Descripcion, Sql, PC, Usuario FROM AUX_ERR ORDER BY Id");
     ASSERT_EQ(filas.size(), 2u);
