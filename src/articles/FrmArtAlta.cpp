@@ -415,6 +415,11 @@ void FrmArtAlta::CmdMaestro_Click() {
     vb::PassOver([&] { barra = Campo("Codigo").Text(); });
     vb::PassOver([&] { Inicializa(); });
     vb::PassOver([&] { Campo("Codigo").SetText(barra); });
+    // Validated here, so not again on leaving the field.
+    vb::PassOver([&] {
+        const int indice = Campo("Codigo").Index();
+        if (indice >= 0 && static_cast<size_t>(indice) < validarAlSalir_.size()) validarAlSalir_[indice] = false;
+    });
     vb::PassOver([&] { CampoValida(Campo("Codigo")); });
 }
 

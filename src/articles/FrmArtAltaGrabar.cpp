@@ -94,14 +94,15 @@ bool EjecutaLote(std::vector<Sentencia> lote) {
     return false;
 }
 
-// Insert of a missing code row, and its description when a non-blank,
-// different one was entered. Blank codes write nothing.
+// Insert of a missing code row (with descripcionNueva when the description
+// is blank), and its description when a non-blank, different one was
+// entered. Blank codes write nothing.
 void TablaDeCodigo(const std::string& tabla, const std::string& columna, const std::string& codigo,
-                   const std::string& descripcion) {
+                   const std::string& descripcion, const std::string& descripcionNueva = "") {
     if (vb::Trim(codigo).empty()) return;
     EjecutaSuelta({"IF NOT EXISTS (SELECT 1 FROM " + tabla + " WHERE " + columna + " = ?)\r\n INSERT INTO " + tabla +
                        " (" + columna + ", descripcion) VALUES (?, ?)",
-                   {Texto(codigo), Texto(codigo), Texto(descripcion)}});
+                   {Texto(codigo), Texto(codigo), Texto(descripcion.empty() ? descripcionNueva : descripcion)}});
     if (vb::Trim(descripcion).empty()) return;
     EjecutaSuelta({"UPDATE " + tabla + " SET descripcion = ? WHERE " + columna + " = ? AND (descripcion IS NULL OR descripcion <> ?)",
                    {Texto(descripcion), Texto(codigo), Texto(descripcion)}});
@@ -155,7 +156,9 @@ bool FrmArtAlta::ResuelveCodigos(std::string (&codigos)[3], std::string (&descri
 }
 
 bool FrmArtAlta::EscribeTablasCodigo(const std::string (&codigos)[3], const std::string (&descripciones)[3]) {
-    for (int i = 0; i < 3; ++i) TablaDeCodigo(kTablasCodigo[i], kColumnasCodigo[i], codigos[i], descripciones[i]);
+    // A unit created without a description is called "UNIDAD"; a stored one keeps its own.
+    for (int i = 0; i < 3; ++i)
+        TablaDeCodigo(kTablasCodigo[i], kColumnasCodigo[i], codigos[i], descripciones[i], i == 2 ? "UNIDAD" : "");
     return true;
 }
 
@@ -239,7 +242,6 @@ void FrmArtAlta::AltaArticulos() {
     });
     if (pasos.left() || !ResuelveCodigos(codigos, descripciones, 1)) return;
     if (vb::Trim(codigos[2]).empty()) codigos[2] = "UD";
-    if (descripciones[2].empty()) descripciones[2] = "UNIDAD";
     for (auto& c : codigos) c = A(c, 4);
     EscribeTablasCodigo(codigos, descripciones);
 
@@ -302,7 +304,8 @@ void FrmArtAlta::AltaArticulos() {
     }
     pasos.run([&] {
         pIdLista = CfgDatos("Velk_ListaPR");
-        if (pIdLista.empty()) return;
+        // A missing setting reads as a blank: no list, no list row.
+        if (vb::Trim(pIdLista).empty()) return;
         const std::string lista = A(pIdLista, 4);
         const std::string nombre = vb::TextOf(util.ValorCampo(
             gDB().DatosTablaParam("V_MA_PRECIOSCAB", vb::Variant(lista), "Nombre", "IdLista")));
@@ -365,7 +368,6 @@ void FrmArtAlta::ActualizarDatos() {
         return;
     }
     if (vb::Trim(codigos[2]).empty()) codigos[2] = "UD";
-    if (vb::Trim(descripciones[2]).empty()) descripciones[2] = "UNIDAD";
     for (int i = 0; i < 3; ++i) {
         codigos[i] = A(codigos[i], 4);
         Campo(kCamposCodigo[i]).SetText(codigos[i]);

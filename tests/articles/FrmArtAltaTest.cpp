@@ -5,6 +5,7 @@
 #include "ArticlesFixture.h"
 #include "forms/Constants.h"
 #include "forms/ListView.h"
+#include "runtime/Strings.h"
 #include "startup/Configuration.h"
 
 namespace {
@@ -292,6 +293,59 @@ TEST_F(FrmArtAltaTest, F5InTheBarcodeFieldShowsTheChosenArticle) {
     EXPECT_TRUE(v.Existe());
     EXPECT_EQ(v.Campo("Codigo").Text(), "7790001");
     EXPECT_EQ(v.Campo("Descripcion").Text(), "LECHE ENTERA");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrmArtAltaTest, KeptValuesSaveLeavesTheStoredUnitDescriptionAlone) {
+    ArticuloGuardado(fx);
+    fx.Execute("INSERT INTO V_TA_UNIDAD (IdUnidad, Descripcion) VALUES ('  KG', 'KILOGRAMO')");
+    fx.Execute("UPDATE V_MA_ARTICULOS SET IdUnidad = '  KG'");
+    FrmArtAlta& v = Ventana();
+    v.DesdeConsulta = true;
+    v.ChkLimpiar.SetValue(forms::vbChecked);
+    Escribe(v, "Codigo", "7790001");
+    Valida(v, "Codigo");
+    EXPECT_EQ(v.DescripcionDe("IdUnidad").Text(), "KILOGRAMO");
+    v.DispatchKeyDown(forms::vbKeyF2, 0);
+    ASSERT_FALSE(v.Error());
+    // The kept values: the codes stay, the description boxes are emptied.
+    EXPECT_EQ(vb::Trim(v.Campo("IdUnidad").Text()), "KG");
+    EXPECT_EQ(v.DescripcionDe("IdUnidad").Text(), "");
+    Escribe(v, "Codigo", "7790001");
+    Escribe(v, "Descripcion", "LECHE ENTERA");
+    v.DispatchKeyDown(forms::vbKeyF2, 0);
+    ASSERT_FALSE(v.Error());
+    EXPECT_EQ(fx.main->Scalar("SELECT Descripcion FROM V_TA_UNIDAD WHERE IdUnidad = '  KG'"), "KILOGRAMO");
+    EXPECT_EQ(fx.main->Scalar("SELECT IdUnidad FROM V_MA_ARTICULOS WHERE IdArticulo = " + Sql(A25("77"))), "  KG");
+}
+
+TEST_F(FrmArtAltaTest, NoConfiguredListWritesNoListRow) {
+    FrmArtAlta& v = Ventana();
+    v.DesdeConsulta = true;
+    for (const char* descripcion : {"ARROZ", "FIDEOS"}) {
+        Escribe(v, "Descripcion", descripcion);
+        Escribe(v, "Costo", "10");
+        Escribe(v, "Precio", "13");
+        v.DispatchKeyDown(forms::vbKeyF2, 0);
+        ASSERT_FALSE(v.Error()) << descripcion;
+    }
+    EXPECT_EQ(fx.main->Scalar("SELECT COUNT(*) FROM V_MA_ARTICULOS"), "2");
+    EXPECT_EQ(fx.main->Scalar("SELECT COUNT(*) FROM V_MA_PRECIOS"), "0");
+}
+
+TEST_F(FrmArtAltaTest, F7OnAnUnknownBarcodeTellsTheOperatorOnce) {
+    FrmArtAlta& v = Ventana();
+    v.ChkLimpiar.SetValue(forms::vbChecked);
+    v.Campo("Codigo").SetFocus();
+    Escribe(v, "Codigo", "999000111");
+    fx.host.AnswerWhen("El producto no existe", forms::vbOK);
+    v.DispatchKeyDown(forms::vbKeyF7, 0);
+    v.Campo("Descripcion").SetFocus();
+    ASSERT_EQ(fx.host.Messages().size(), 1u);
+    EXPECT_EQ(fx.host.Messages()[0].prompt, "El producto no existe, complete la descripcion para darlo de alta!");
 }
 
 }  // namespace
