@@ -349,3 +349,24 @@ TEST_F(FrmArtAltaTest, F7OnAnUnknownBarcodeTellsTheOperatorOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrmArtAltaTest, PictureBoxSizeAndWhatSitsUnderIt) {
+    FrmArtAlta& v = Ventana();
+    EXPECT_EQ(v.PicLogo.Width(), 2775);
+    EXPECT_EQ(v.PicLogo.Height(), 2535);
+    EXPECT_EQ(v.imglogo.Left(), v.PicLogo.Left());
+    EXPECT_EQ(v.imglogo.Top(), v.PicLogo.Top());
+    EXPECT_EQ(v.imglogo.Width(), v.PicLogo.Width());
+    EXPECT_EQ(v.imglogo.Height(), v.PicLogo.Height());
+    // Top to bottom in the picture column, without overlapping.
+    const forms::Control* columna[] = {&v.PicLogo, &v.CmdPegar, &v.lblReferencia, &v.ListView1, &v.lblMensaje};
+    for (size_t i = 1; i < std::size(columna); ++i) {
+        SCOPED_TRACE(columna[i]->Name());
+        EXPECT_GE(columna[i]->Top(), columna[i - 1]->Top() + columna[i - 1]->Height());
+    }
+    for (const forms::Control* boton : {&v.CmdBuscar1, &v.CmdGoogle, &v.CmdQuitar1}) EXPECT_EQ(boton->Top(), v.CmdPegar.Top());
+}
+
+}  // namespace
