@@ -119,6 +119,7 @@ private:
     forms::Label& LabelDesc(const std::string& columna);
     void Estado(const std::string& caption, std::optional<forms::Color> color);
     void LeerServicio();
+    long Plazo(const char* clave, double maximo, long defecto);
     void AddGetPriceListItem(forms::ListView& lista, const PriceListItem& item);
     int ObtenerIndiceIcono(const std::string& clave) const;
     std::string CarpetaImagenes() const;
