@@ -8,6 +8,7 @@
 #include "articles/FrmArtAlta.h"
 #include "database/DB_Dll.h"
 #include "forms/Host.h"
+#include "product_info/Rt_ImgThumbs.h"
 #include "propagation/ModGruposEmp.h"
 #include "runtime/ErrorSteps.h"
 #include "runtime/Strings.h"
@@ -166,12 +167,13 @@ bool FrmArtAlta::EscribeTablasCodigo(const std::string (&codigos)[3], const std:
 // one when the picture path is blank.
 void FrmArtAlta::GuardaFoto(const std::string& id) {
     if (imglogo.Picture().IsEmpty()) return;
-    const std::string ruta = vb::Trim(Campo("RutaImagen").Text());
+    // The field holds the path as stored (the suite's form) or a file of this system.
+    const std::string ruta = Rt_ImgThumbs::RutaLocal(vb::Trim(Campo("RutaImagen").Text()));
     std::string guardada;
     if (!ruta.empty()) {
         if (GuardaImagen(ruta, vb::Trim(id), guardada)) {
             EjecutaSuelta({"UPDATE V_MA_ARTICULOS SET Imagen = NULL, desdetrigger = 1, RutaImagen = ? WHERE IdArticulo = ?",
-                           {Texto(guardada), Texto(A(id, 25))}});
+                           {Texto(Rt_ImgThumbs::RutaGuardada(guardada)), Texto(A(id, 25))}});
         }
     } else {
         BorraImagen(vb::Trim(id));
@@ -271,7 +273,7 @@ void FrmArtAlta::AltaArticulos() {
         if (mRetail && claseLista != clase) columnas.push_back({"precio" + claseLista, Numero(vb::Trim(Campo("COSTO").Text()))});
         columnas.push_back({"CuentaProveedor", Texto(vb::Trim(Campo("CuentaProveedor").Text()))});
         columnas.push_back({"CodigoArtProveedor", Texto(A(Campo("CodigoArtProveedor").Text(), 25))});
-        columnas.push_back({"RutaImagen", Texto(vb::Trim(Campo("RutaImagen").Text()))});
+        columnas.push_back({"RutaImagen", Texto(Rt_ImgThumbs::RutaGuardada(vb::Trim(Campo("RutaImagen").Text())))});
         columnas.push_back({"TasaIVA", Numero(vb::Trim(Campo("TasaIVA").Text()))});
         std::string nombres, marcas;
         ValoresSQL valores;
@@ -401,7 +403,7 @@ void FrmArtAlta::ActualizarDatos() {
         agrega("TasaIVA", "TasaIVA", Numero(texto("TasaIVA")));
         agrega("CodigoArtProveedor", "CodigoArtProveedor", Texto(A(texto("CodigoArtProveedor"), 25)));
         agrega("CuentaProveedor", "CuentaProveedor", Texto(texto("CuentaProveedor")));
-        agrega("RutaImagen", "RutaImagen", Texto(texto("RutaImagen")));
+        agrega("RutaImagen", "RutaImagen", Texto(Rt_ImgThumbs::RutaGuardada(texto("RutaImagen"))));
         for (forms::CheckBox& caja : ChkFields) {
             if (vb::Trim(caja.DataField()).empty()) continue;
             columnas.emplace_back(caja.DataField(), Texto(caja.Value() != 0 ? "1" : "0"));

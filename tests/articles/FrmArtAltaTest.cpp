@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
 #include "ArticlesFixture.h"
 #include "forms/Constants.h"
 #include "forms/ListView.h"
@@ -367,6 +371,52 @@ TEST_F(FrmArtAltaTest, PictureBoxSizeAndWhatSitsUnderIt) {
         EXPECT_GE(columna[i]->Top(), columna[i - 1]->Top() + columna[i - 1]->Height());
     }
     for (const forms::Control* boton : {&v.CmdBuscar1, &v.CmdGoogle, &v.CmdQuitar1}) EXPECT_EQ(boton->Top(), v.CmdPegar.Top());
+}
+
+}  // namespace
+
+namespace {
+
+// A w x h 24-bit bitmap.
+void EscribeBmp(const std::filesystem::path& ruta, int w, int h) {
+    const int fila = (w * 3 + 3) / 4 * 4;
+    const uint32_t datos = static_cast<uint32_t>(fila * h), total = 54 + datos;
+    std::string b = "BM";
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF); };
+    auto u16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF); };
+    u32(total); u32(0); u32(54);
+    u32(40); u32(static_cast<uint32_t>(w)); u32(static_cast<uint32_t>(h)); u16(1); u16(24); u32(0); u32(datos);
+    u32(2835); u32(2835); u32(0); u32(0);
+    b += std::string(datos, '\x40');
+    std::ofstream(ruta, std::ios::binary) << b;
+}
+
+TEST_F(FrmArtAltaTest, StoredPicturePathsTakeTheSuitesForm) {
+    Setting("RutaImagenes", "Imagenes");
+    EscribeBmp(fx.dir / "elegida.bmp", 8, 6);
+    FrmArtAlta& v = Ventana();
+    v.DesdeConsulta = true;
+    Escribe(v, "Descripcion", "YERBA");
+    fx.host.FileNext((fx.dir / "elegida.bmp").string());
+    v.CmdBuscar1_Click();
+    ASSERT_FALSE(v.imglogo.Picture().IsEmpty());
+    v.DispatchKeyDown(forms::vbKeyF2, 0);
+    ASSERT_FALSE(v.Error());
+    const std::string id = Sql(A25("1"));
+    EXPECT_EQ(fx.main->Scalar("SELECT RutaImagen FROM V_MA_ARTICULOS WHERE IdArticulo = " + id), "Imagenes\\1.jpg");
+    EXPECT_TRUE(std::filesystem::exists(fx.dir / "Imagenes" / "1.jpg"));
+
+    // Shown and saved again: the stored path is read back as this system's file.
+    fx.Execute("UPDATE V_MA_ARTICULOS SET CodigoBarra = " + Sql(A25("7795")) + " WHERE IdArticulo = " + id);
+    Escribe(v, "Codigo", "7795");
+    Valida(v, "Codigo");
+    ASSERT_TRUE(v.Existe());
+    EXPECT_EQ(v.Campo("RutaImagen").Text(), "Imagenes\\1.jpg");
+    ASSERT_FALSE(v.imglogo.Picture().IsEmpty());
+    v.DispatchKeyDown(forms::vbKeyF2, 0);
+    ASSERT_FALSE(v.Error());
+    EXPECT_TRUE(fx.host.Messages().empty());
+    EXPECT_EQ(fx.main->Scalar("SELECT RutaImagen FROM V_MA_ARTICULOS WHERE IdArticulo = " + id), "Imagenes\\1.jpg");
 }
 
 }  // namespace
