@@ -143,13 +143,16 @@ void ServiciosArticulo::LeerServicio() {
 
 // A time-out setting in seconds, as milliseconds. Blank, zero or above
 // `maximo` keeps `defecto`; a negative or non-numeric value is refused with
-// a message and keeps it too. Any positive time-out is at least 1 ms: 0
+// a message (once per value) and keeps it too. Any positive time-out is at least 1 ms: 0
 // would mean none at all.
 long ServiciosArticulo::Plazo(const char* clave, double maximo, long defecto) {
     const std::string texto = vb::Trim(Setting(clave));
     if (texto.empty()) return defecto;
     const std::optional<vb::Decimal> valor = vb::Decimal::parse(texto);
     if (!valor || (valor->negative && !valor->isZero())) {
+        auto [rechazado, nuevo] = plazosRechazados_.try_emplace(clave, texto);
+        if (!nuevo && rechazado->second == texto) return defecto;
+        rechazado->second = texto;
         forms::MsgBox(std::string(kMsgPlazoInvalido) + clave + " debe ser un numero de segundos mayor o igual a 0",
                       forms::vbCritical + forms::vbOKOnly, "Aviso al operador");
         return defecto;
