@@ -103,14 +103,14 @@ FrmArtAlta::FrmArtAlta() : forms::Form("FrmArtAlta") {
     Place(CmdCancelar,                { 6960, 7245, 1935,  435, "[ESC] Cancelar",                        28});
     Place(Label3,                     { 9000, 7335, 2295,  285, "Pulse ESC para cerrar esta pantalla. "});
     Place(Command1,                   { 9000, 7245,  300,  300, ""});
-    Place(PicLogo,                    { 8400, 1065, 2880, 2400, ""});
-    Place(imglogo,                    { 8400, 1065, 2880, 2400, ""});
-    Place(CmdPegar,                   { 8400, 3525,  675,  315, "PEGAR",                                 29});
-    Place(CmdBuscar1,                 { 9135, 3525,  675,  315, "Buscar",                                30});
-    Place(CmdGoogle,                  { 9870, 3525,  675,  315, "",                                      31});
-    Place(CmdQuitar1,                 {10605, 3525,  675,  315, "Quitar",                                32});
-    Place(lblReferencia,              { 8400, 3945, 2880,  285, "PRECIOS DE REFERENCIA"});
-    Place(ListView1,                  { 8400, 4245, 2880, 2775, ""});
+    Place(PicLogo,                    { 8400, 1065, 2775, 2535, ""});
+    Place(imglogo,                    { 8400, 1065, 2775, 2535, ""});
+    Place(CmdPegar,                   { 8400, 3660,  675,  315, "PEGAR",                                 29});
+    Place(CmdBuscar1,                 { 9135, 3660,  675,  315, "Buscar",                                30});
+    Place(CmdGoogle,                  { 9870, 3660,  675,  315, "",                                      31});
+    Place(CmdQuitar1,                 {10605, 3660,  675,  315, "Quitar",                                32});
+    Place(lblReferencia,              { 8400, 4080, 2880,  285, "PRECIOS DE REFERENCIA"});
+    Place(ListView1,                  { 8400, 4380, 2880, 2640, ""});
     Place(lblMensaje,                 { 8400, 7035, 2880,  285, ""});
 
     // Bound columns, look-up tables and lengths of the entry fields.
@@ -415,6 +415,11 @@ void FrmArtAlta::CmdMaestro_Click() {
     vb::PassOver([&] { barra = Campo("Codigo").Text(); });
     vb::PassOver([&] { Inicializa(); });
     vb::PassOver([&] { Campo("Codigo").SetText(barra); });
+    // Validated here, so not again on leaving the field.
+    vb::PassOver([&] {
+        const int indice = Campo("Codigo").Index();
+        if (indice >= 0 && static_cast<size_t>(indice) < validarAlSalir_.size()) validarAlSalir_[indice] = false;
+    });
     vb::PassOver([&] { CampoValida(Campo("Codigo")); });
 }
 

@@ -8,6 +8,7 @@
 #include "articles/FrmArtAlta.h"
 #include "database/DB_Dll.h"
 #include "forms/Host.h"
+#include "product_info/Rt_ImgThumbs.h"
 #include "propagation/ModGruposEmp.h"
 #include "runtime/ErrorSteps.h"
 #include "runtime/Strings.h"
@@ -94,14 +95,15 @@ bool EjecutaLote(std::vector<Sentencia> lote) {
     return false;
 }
 
-// Insert of a missing code row, and its description when a non-blank,
-// different one was entered. Blank codes write nothing.
+// Insert of a missing code row (with descripcionNueva when the description
+// is blank), and its description when a non-blank, different one was
+// entered. Blank codes write nothing.
 void TablaDeCodigo(const std::string& tabla, const std::string& columna, const std::string& codigo,
-                   const std::string& descripcion) {
+                   const std::string& descripcion, const std::string& descripcionNueva = "") {
     if (vb::Trim(codigo).empty()) return;
     EjecutaSuelta({"IF NOT EXISTS (SELECT 1 FROM " + tabla + " WHERE " + columna + " = ?)\r\n INSERT INTO " + tabla +
                        " (" + columna + ", descripcion) VALUES (?, ?)",
-                   {Texto(codigo), Texto(codigo), Texto(descripcion)}});
+                   {Texto(codigo), Texto(codigo), Texto(descripcion.empty() ? descripcionNueva : descripcion)}});
     if (vb::Trim(descripcion).empty()) return;
     EjecutaSuelta({"UPDATE " + tabla + " SET descripcion = ? WHERE " + columna + " = ? AND (descripcion IS NULL OR descripcion <> ?)",
                    {Texto(descripcion), Texto(codigo), Texto(descripcion)}});
@@ -155,7 +157,9 @@ bool FrmArtAlta::ResuelveCodigos(std::string (&codigos)[3], std::string (&descri
 }
 
 bool FrmArtAlta::EscribeTablasCodigo(const std::string (&codigos)[3], const std::string (&descripciones)[3]) {
-    for (int i = 0; i < 3; ++i) TablaDeCodigo(kTablasCodigo[i], kColumnasCodigo[i], codigos[i], descripciones[i]);
+    // A unit created without a description is called "UNIDAD"; a stored one keeps its own.
+    for (int i = 0; i < 3; ++i)
+        TablaDeCodigo(kTablasCodigo[i], kColumnasCodigo[i], codigos[i], descripciones[i], i == 2 ? "UNIDAD" : "");
     return true;
 }
 
@@ -163,12 +167,13 @@ bool FrmArtAlta::EscribeTablasCodigo(const std::string (&codigos)[3], const std:
 // one when the picture path is blank.
 void FrmArtAlta::GuardaFoto(const std::string& id) {
     if (imglogo.Picture().IsEmpty()) return;
-    const std::string ruta = vb::Trim(Campo("RutaImagen").Text());
+    // The field holds the path as stored (the suite's form) or a file of this system.
+    const std::string ruta = Rt_ImgThumbs::RutaLocal(vb::Trim(Campo("RutaImagen").Text()));
     std::string guardada;
     if (!ruta.empty()) {
         if (GuardaImagen(ruta, vb::Trim(id), guardada)) {
             EjecutaSuelta({"UPDATE V_MA_ARTICULOS SET Imagen = NULL, desdetrigger = 1, RutaImagen = ? WHERE IdArticulo = ?",
-                           {Texto(guardada), Texto(A(id, 25))}});
+                           {Texto(Rt_ImgThumbs::RutaGuardada(guardada)), Texto(A(id, 25))}});
         }
     } else {
         BorraImagen(vb::Trim(id));
@@ -239,7 +244,6 @@ void FrmArtAlta::AltaArticulos() {
     });
     if (pasos.left() || !ResuelveCodigos(codigos, descripciones, 1)) return;
     if (vb::Trim(codigos[2]).empty()) codigos[2] = "UD";
-    if (descripciones[2].empty()) descripciones[2] = "UNIDAD";
     for (auto& c : codigos) c = A(c, 4);
     EscribeTablasCodigo(codigos, descripciones);
 
@@ -269,7 +273,7 @@ void FrmArtAlta::AltaArticulos() {
         if (mRetail && claseLista != clase) columnas.push_back({"precio" + claseLista, Numero(vb::Trim(Campo("COSTO").Text()))});
         columnas.push_back({"CuentaProveedor", Texto(vb::Trim(Campo("CuentaProveedor").Text()))});
         columnas.push_back({"CodigoArtProveedor", Texto(A(Campo("CodigoArtProveedor").Text(), 25))});
-        columnas.push_back({"RutaImagen", Texto(vb::Trim(Campo("RutaImagen").Text()))});
+        columnas.push_back({"RutaImagen", Texto(Rt_ImgThumbs::RutaGuardada(vb::Trim(Campo("RutaImagen").Text())))});
         columnas.push_back({"TasaIVA", Numero(vb::Trim(Campo("TasaIVA").Text()))});
         std::string nombres, marcas;
         ValoresSQL valores;
@@ -302,7 +306,8 @@ void FrmArtAlta::AltaArticulos() {
     }
     pasos.run([&] {
         pIdLista = CfgDatos("Velk_ListaPR");
-        if (pIdLista.empty()) return;
+        // A missing setting reads as a blank: no list, no list row.
+        if (vb::Trim(pIdLista).empty()) return;
         const std::string lista = A(pIdLista, 4);
         const std::string nombre = vb::TextOf(util.ValorCampo(
             gDB().DatosTablaParam("V_MA_PRECIOSCAB", vb::Variant(lista), "Nombre", "IdLista")));
@@ -365,7 +370,6 @@ void FrmArtAlta::ActualizarDatos() {
         return;
     }
     if (vb::Trim(codigos[2]).empty()) codigos[2] = "UD";
-    if (vb::Trim(descripciones[2]).empty()) descripciones[2] = "UNIDAD";
     for (int i = 0; i < 3; ++i) {
         codigos[i] = A(codigos[i], 4);
         Campo(kCamposCodigo[i]).SetText(codigos[i]);
@@ -399,7 +403,7 @@ void FrmArtAlta::ActualizarDatos() {
         agrega("TasaIVA", "TasaIVA", Numero(texto("TasaIVA")));
         agrega("CodigoArtProveedor", "CodigoArtProveedor", Texto(A(texto("CodigoArtProveedor"), 25)));
         agrega("CuentaProveedor", "CuentaProveedor", Texto(texto("CuentaProveedor")));
-        agrega("RutaImagen", "RutaImagen", Texto(texto("RutaImagen")));
+        agrega("RutaImagen", "RutaImagen", Texto(Rt_ImgThumbs::RutaGuardada(texto("RutaImagen"))));
         for (forms::CheckBox& caja : ChkFields) {
             if (vb::Trim(caja.DataField()).empty()) continue;
             columnas.emplace_back(caja.DataField(), Texto(caja.Value() != 0 ? "1" : "0"));

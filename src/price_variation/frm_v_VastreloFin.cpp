@@ -9,6 +9,7 @@
 #include "forms/Host.h"
 #include "price_variation/VastreloTextos.h"
 #include "price_variation/frm_v_VastreloCorrida.h"
+#include "propagation/RT_ARTICULOS.h"
 #include "runtime/ErrorSteps.h"
 #include "runtime/Strings.h"
 #include "startup/TimedMessageBox.h"
@@ -42,6 +43,10 @@ void frm_v_Vastrelo::TerminaCorrida(Corrida& c) {
             }
         }
     });
-    for (const std::string& id : c.modificados) pasos.run([&] { EntregaInsumo(id); });
+    {
+        // The composed articles that keep their cost are reported once, after the last hand-over.
+        CorridaCompuestos compuestos;
+        for (const std::string& id : c.modificados) pasos.run([&] { EntregaInsumo(id); });
+    }
     pasos.run([&] { MsgBoxTemporal(vastrelo::kFinalizado, 0, vastrelo::kATENCION, 2); });
 }

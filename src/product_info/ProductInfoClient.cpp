@@ -16,6 +16,7 @@ namespace {
 
 constexpr const char* kNotFound = "No se ha encontrado el CODIGO de BARRAS en nuestro web service";
 constexpr const char* kBadBase = "La direccion del servicio debe comenzar con http:// o https://";
+constexpr const char* kCharsetNoSoportado = "La respuesta del servicio usa un juego de caracteres no soportado: ";
 
 [[noreturn]] void RaiseNumber(long number) { vb::Raise(number, vb::DescriptionOf(number)); }
 
@@ -105,6 +106,34 @@ bool IsUnsafeInPath(unsigned char c) {
     return std::string_view("\"<>\\^`{|}%[]~").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
+// The charset parameter of a Content-Type value, in small letters without
+// quotes; "" when there is none.
+std::string CharsetOf(const std::string& contentType) {
+    const size_t at = vb::FindNoCase(contentType, "charset=");
+    if (at == std::string::npos) return {};
+    std::string value = contentType.substr(at + 8);
+    value = value.substr(0, value.find(';'));
+    value = vb::Trim(value);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    return vb::LCase(vb::Trim(value));
+}
+
+// The answer's body as our text (UTF-8) by its declared charset; nullopt for
+// a charset this client does not read. Without one the body is taken as
+// UTF-8, JSON's own encoding.
+std::optional<std::string> TextoDeRespuesta(const std::string& body, const std::string& charset) {
+    if (charset.empty() || charset == "utf-8" || charset == "utf8" || charset == "us-ascii" || charset == "ascii")
+        return body;
+    if (charset == "iso-8859-1" || charset == "iso8859-1" || charset == "iso_8859-1" || charset == "latin1" ||
+        charset == "latin-1" || charset == "l1") {
+        std::string out;
+        for (unsigned char c : body) out += vb::Utf8Of(c);
+        return out;
+    }
+    if (charset == "windows-1252" || charset == "cp1252") return vb::Cp1252ToUtf8(body);
+    return std::nullopt;
+}
+
 std::string UniqueSibling(const std::filesystem::path& target) {
     static std::mt19937_64 rng{std::random_device{}()};
     return (target.parent_path() / ("." + target.filename().string() + "." + std::to_string(rng()) + ".part"))
@@ -183,8 +212,15 @@ bool ProductInfoClient::GetProductInfo(std::string ean) {
             ErrMessage = "HTTP Status = " + std::to_string(r.status);
             return false;
         }
-        if (HasMarker(r.body, "data")) {
-            const JsonValue tree = ParseJson(r.body);
+        const std::string charset = CharsetOf(r.contentType);
+        const std::optional<std::string> texto = TextoDeRespuesta(r.body, charset);
+        if (!texto) {
+            ErrMessage = kCharsetNoSoportado + charset;
+            return false;
+        }
+        const std::string& body = *texto;
+        if (HasMarker(body, "data")) {
+            const JsonValue tree = ParseJson(body);
             // A document read only in part is no answer: a cut price list
             // must not pass for the whole one.
             if (!tree.dictionary() || !ObtenerErroresJson().empty()) {
@@ -194,8 +230,8 @@ bool ProductInfoClient::GetProductInfo(std::string ean) {
             ReadProductAnswer(tree);
             return true;
         }
-        if (HasMarker(r.body, "error")) {
-            const JsonValue tree = ParseJson(r.body);
+        if (HasMarker(body, "error")) {
+            const JsonValue tree = ParseJson(body);
             const JsonDictionary* root = tree.dictionary();
             const JsonDictionary* error = root ? root->Get("error").dictionary() : nullptr;
             if (!error) {
@@ -204,11 +240,11 @@ bool ProductInfoClient::GetProductInfo(std::string ean) {
             }
             const std::string message = TextOf(error->Get("message"));
             if (vb::EqualsNoCase(message, "BARCODE NOT FOUND")) ErrMessage = kNotFound;
-            else if (vb::Trim(message).empty()) ErrMessage = r.body;
+            else if (vb::Trim(message).empty()) ErrMessage = body;
             else ErrMessage = message;
             return false;
         }
-        ErrMessage = r.body;
+        ErrMessage = body;
         return false;
     } catch (const vb::RuntimeError& e) {
         ErrMessage = e.Description();

@@ -91,6 +91,20 @@ std::string ResolverRuta(const std::string& ruta) {
     return EsAbsoluta(ruta) ? ruta : ProgramFolder() + ruta;
 }
 
+std::string RutaGuardada(const std::string& ruta) {
+    std::string out = ruta;
+    for (char& c : out)
+        if (c == '/') c = '\\';
+    return out;
+}
+
+std::string RutaLocal(const std::string& ruta) {
+    std::string out = ruta;
+    for (char& c : out)
+        if (c == '\\') c = '/';
+    return out;
+}
+
 bool ExisteCarpeta(const std::string& ruta) {
     std::error_code ec;
     return fs::is_directory(ruta, ec);

@@ -43,6 +43,12 @@ std::string NombreArchivoSeguro(const std::string& nombre);
 // Whether `ruta` lies inside `carpeta` once both are made full and normal.
 bool DentroDeCarpeta(const std::string& ruta, const std::string& carpeta);
 
+// A picture path in the form the suite's programs share in the article
+// table (RutaImagen): separators as backslashes ("Imagenes\123.jpg").
+std::string RutaGuardada(const std::string& ruta);
+// A path read from the article table with this system's separators.
+std::string RutaLocal(const std::string& ruta);
+
 bool ExisteCarpeta(const std::string& ruta);
 // Creates the folder; false when it exists or its parent is missing.
 bool CrearCarpeta(const std::string& ruta);

@@ -1,5 +1,7 @@
 #include "product_info/ServiciosArticulo.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "images/Images.h"
 #include "product_info/Json.h"
 #include "product_info/Rt_ImgThumbs.h"
+#include "runtime/Decimal.h"
 #include "runtime/ErrorSteps.h"
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
@@ -34,6 +37,18 @@ constexpr forms::Color kBlanco = 0xFFFFFF;
 constexpr forms::Color kRojo = 255;
 constexpr forms::Color kVerdeOferta = 65280;
 constexpr const char* kNoExiste = "Actualmente el codigo informado no existe en la base maestra";
+constexpr const char* kMsgPlazoInvalido = "Configuracion invalida: el valor de ";
+
+// The cached picture's name: the service's name cut before its first dot,
+// with "jpg" as ending (the name itself when `comoJpeg` is false). A name
+// with nothing before its first dot ("../x.sh", ".png") would be one file
+// for every such product: the barcode names it instead.
+std::string NombreImagenProducto(const std::string& nombre, const std::string& codigo, bool comoJpeg) {
+    const long dot = vb::InStr(nombre, ".");
+    const std::string tronco = dot > 0 ? vb::Left(nombre, dot - 1) : nombre;
+    if (vb::Trim(tronco).empty()) return vb::Trim(codigo).empty() ? std::string() : vb::Trim(codigo) + ".jpg";
+    return comoJpeg ? tronco + ".jpg" : nombre;
+}
 
 std::string Setting(const char* clave) {
     std::string aux;
@@ -122,11 +137,31 @@ void ServiciosArticulo::LeerServicio() {
     if (URL_SERVICE.empty()) URL_SERVICE = vb::Trim(direcciones_.servicioPorDefecto);
     API_KEY = vb::Trim(Setting("WS_PRODUCTINFO_API_KEY"));
     if (API_KEY.empty()) API_KEY = vb::Trim(direcciones_.clavePorDefecto);
-    // Time-outs in seconds; blank, zero or nonsense keeps the default.
-    const double conexion = vb::Val(Setting("WS_PRODUCTINFO_CONNECT_TIMEOUT"));
-    const double total = vb::Val(Setting("WS_PRODUCTINFO_TIMEOUT"));
-    Limites().connectTimeoutMs = conexion > 0 && conexion <= 300 ? static_cast<long>(conexion * 1000) : 10000;
-    Limites().totalTimeoutMs = total > 0 && total <= 600 ? static_cast<long>(total * 1000) : 30000;
+    Limites().connectTimeoutMs = Plazo("WS_PRODUCTINFO_CONNECT_TIMEOUT", 300, 10000);
+    Limites().totalTimeoutMs = Plazo("WS_PRODUCTINFO_TIMEOUT", 600, 30000);
+}
+
+// A time-out setting in seconds, as milliseconds. Blank, zero or above
+// `maximo` keeps `defecto`; a negative or non-numeric value is refused with
+// a message (once per value) and keeps it too. Any positive time-out is at least 1 ms: 0
+// would mean none at all.
+long ServiciosArticulo::Plazo(const char* clave, double maximo, long defecto) {
+    const std::string texto = vb::Trim(Setting(clave));
+    if (texto.empty()) return defecto;
+    const std::optional<vb::Decimal> valor = vb::Decimal::parse(texto);
+    if (!valor || (valor->negative && !valor->isZero())) {
+        auto [rechazado, nuevo] = plazosRechazados_.try_emplace(clave, texto);
+        if (!nuevo && rechazado->second == texto) return defecto;
+        rechazado->second = texto;
+        forms::MsgBox(std::string(kMsgPlazoInvalido) + clave + " debe ser un numero de segundos mayor o igual a 0",
+                      forms::vbCritical + forms::vbOKOnly, "Aviso al operador");
+        return defecto;
+    }
+    double segundos = 0;
+    const size_t desde = texto[0] == '+' ? 1 : 0;
+    std::from_chars(texto.data() + desde, texto.data() + texto.size(), segundos);
+    if (!(segundos > 0) || segundos > maximo) return defecto;
+    return std::max(1L, static_cast<long>(segundos * 1000));
 }
 
 std::string ServiciosArticulo::ClaveIcono(const std::string& commerce) {
@@ -244,19 +279,18 @@ std::string ServiciosArticulo::ObtenerDescMaestra2025(const std::string& Codigo,
             pImageLinkToDownload = ImageLinkToDownload;
             pImageName = ImageName;
         });
-        steps.run([&] {
-            const long dot = vb::InStr(ImageName, ".");
-            nombreImagen = (dot > 0 ? vb::Left(ImageName, dot - 1) : ImageName) + ".jpg";
-        });
+        steps.run([&] { nombreImagen = NombreImagenProducto(ImageName, Codigo, true); });
         steps.run([&] { carpeta = CarpetaImagenes(); });
     } else {
+        steps.run([&] { nombreImagen = NombreImagenProducto(ImageName, Codigo, false); });
         steps.run([&] { carpeta = ObtenerCarpetaTemporal(); });
     }
     if (steps.left()) return {};
 
     // The stored article's own picture is never replaced by the service's.
     const bool muestraGuardado = llenarlist && c_.mExiste && *c_.mExiste;
-    if (c_.ChkBaseMaestra->Value() == forms::vbChecked && !muestraGuardado && !vb::Trim(ImageName).empty()) {
+    if (c_.ChkBaseMaestra->Value() == forms::vbChecked && !muestraGuardado && !vb::Trim(ImageName).empty() &&
+        !nombreImagen.empty()) {
         std::string ruta;
         steps.run([&] { ruta = AgregaBarra(carpeta) + Rt_ImgThumbs::NombreArchivoSeguro(nombreImagen); });
         steps.run([&] {
@@ -369,12 +403,25 @@ std::string ServiciosArticulo::ObtenerDescMaestra(const std::string& Codigo, boo
     opciones.connectTimeoutMs = Limites().connectTimeoutMs;
     opciones.totalTimeoutMs = Limites().totalTimeoutMs;
     opciones.maxBodyBytes = Limites().maxBodyBytes;
-    const http::Response r = http::Get(prefijo + EncodePathSegment(vb::Trim(Codigo)), opciones);
-    if (!r.transferred) {
+    // Only a service that cannot be reached at all hands over to the product
+    // look-up; any other failed transfer goes to the error dialog.
+    http::Response r;
+    bool sinConexion = false;
+    steps.run([&] {
+        r = http::Get(prefijo + EncodePathSegment(vb::Trim(Codigo)), opciones);
+        if (r.transferred) return;
+        if (r.connectFailed) {
+            sinConexion = true;
+            return;
+        }
+        vb::Raise(vb::err::Unspecified, r.error);
+    });
+    if (sinConexion) {
         bool e2 = false;
         std::string m2;
         return ObtenerDescMaestra2025(Codigo, e2, m2, false);
     }
+    if (steps.left()) return result;
     // An error page is no answer: it never reaches the JSON reader.
     const std::string texto = r.status == 200 ? r.body : std::string();
     JsonValue arbol;

@@ -14,6 +14,7 @@
 // folders; requests are bounded (RequestLimits, read from settings).
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -119,6 +120,7 @@ private:
     forms::Label& LabelDesc(const std::string& columna);
     void Estado(const std::string& caption, std::optional<forms::Color> color);
     void LeerServicio();
+    long Plazo(const char* clave, double maximo, long defecto);
     void AddGetPriceListItem(forms::ListView& lista, const PriceListItem& item);
     int ObtenerIndiceIcono(const std::string& clave) const;
     std::string CarpetaImagenes() const;
@@ -131,6 +133,8 @@ private:
     DireccionesInstalacion direcciones_;
     DibujoImagen dibujo_;
     std::unique_ptr<suite::ClsDialogoArchivo> dialogo_;
+    // The invalid time-out settings already reported, by key: one message per value.
+    std::map<std::string, std::string> plazosRechazados_;
     // Temporary picture files with the picture folder they were made in.
     std::vector<std::pair<std::string, std::string>> temporales_;
 };

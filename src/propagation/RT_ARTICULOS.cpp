@@ -1,5 +1,6 @@
 #include "propagation/RT_ARTICULOS.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
@@ -26,8 +27,12 @@ namespace {
 
 std::unique_ptr<clsTotales> gTotalesCompuestos;
 
-// Components that could not be priced, reported once per roll-up.
-std::set<std::string>* gProblemasInformados = nullptr;
+// The run of roll-ups alive, if any.
+struct EstadoCorrida {
+    std::set<std::string> informados;   // composed|component pairs logged
+    std::vector<std::string> conservados;  // composed articles that kept their cost
+};
+EstadoCorrida* gCorrida = nullptr;
 
 struct Ajustes {
     std::string clase;   // "" or "1".."8"
@@ -72,17 +77,28 @@ struct Componente {
     vb::Currency costo;
 };
 
-void InformaProblema(const std::string& compuesto, const std::string& componente, const std::string& texto) {
+// Logs a component that cannot be priced, once per run. Outside silent mode
+// a missing equivalence is also shown as it is met.
+void InformaProblema(const std::string& compuesto, const std::string& componente, const std::string& texto,
+                     bool equivalencia, bool silencio) {
     const std::string clave = vb::Trim(compuesto) + "|" + vb::Trim(componente);
-    if (gProblemasInformados && !gProblemasInformados->insert(clave).second) return;
+    if (gCorrida && !gCorrida->informados.insert(clave).second) return;
     GrabaErrorSQL("ActualizaCostoCompuestos " + vb::Trim(compuesto) + " / " + vb::Trim(componente), "", 0,
                   texto + " (" + vb::Trim(compuesto) + ", componente " + vb::Trim(componente) +
                       "): el costo del compuesto no se actualizó");
-    forms::MsgBox(texto + "\r\nArtículo: " + vb::Trim(compuesto) + "  Componente: " + vb::Trim(componente),
-                  forms::vbOKOnly + forms::vbInformation, kTituloAtencion);
+    if (equivalencia && !silencio) forms::MsgBox(kMsgSinEquivalencia, forms::vbOKOnly + forms::vbInformation,
+                                                 kTituloAtencion);
 }
 
-Componente CostoComponente(ado::Recordset& receta, const std::string& compuesto, const std::string& moneda) {
+void AnotaConservado(const std::string& compuesto) {
+    if (!gCorrida) return;
+    auto& v = gCorrida->conservados;
+    const std::string id = vb::Trim(compuesto);
+    if (std::find(v.begin(), v.end(), id) == v.end()) v.push_back(id);
+}
+
+Componente CostoComponente(ado::Recordset& receta, const std::string& compuesto, const std::string& moneda,
+                           bool silencio) {
     Componente c;
     const std::string insumo = vb::TextOf(receta.Fields("IdArticuloInsumo").Value());
     const std::string unidadInsumo = vb::Trim(vb::TextOf(receta.Fields("IdUnidadInsumo").Value()));
@@ -94,7 +110,7 @@ Componente CostoComponente(ado::Recordset& receta, const std::string& compuesto,
     if (maestro.State() != ado::adStateOpen || maestro.Bof()) {
         c.valido = false;
         c.problema = "No se encontró el componente en el maestro de artículos";
-        InformaProblema(compuesto, insumo, c.problema);
+        InformaProblema(compuesto, insumo, c.problema, false, silencio);
         return c;
     }
     const std::string unidad = vb::Trim(vb::TextOf(maestro.Fields("IdUnidad").Value()));
@@ -109,7 +125,7 @@ Componente CostoComponente(ado::Recordset& receta, const std::string& compuesto,
         if (!IdArticuloTieneEquivalencias(vb::Trim(insumo), unidadInsumo, operador, desde, coeficiente, sinUnidad)) {
             c.valido = false;
             c.problema = kMsgSinEquivalencia;
-            InformaProblema(compuesto, insumo, c.problema);
+            InformaProblema(compuesto, insumo, c.problema, true, silencio);
             return c;
         }
     }
@@ -236,20 +252,31 @@ clsTotales& gTotales() {
 
 void ResetTotalesCompuestos() { gTotalesCompuestos.reset(); }
 
+CorridaCompuestos::CorridaCompuestos() : propia_(gCorrida == nullptr) {
+    if (propia_) gCorrida = new EstadoCorrida;
+}
+
+CorridaCompuestos::~CorridaCompuestos() {
+    if (!propia_) return;
+    std::unique_ptr<EstadoCorrida> estado(gCorrida);
+    gCorrida = nullptr;
+    if (estado->conservados.empty()) return;
+    std::string lista;
+    for (const std::string& id : estado->conservados) lista += (lista.empty() ? "" : ", ") + id;
+    try {
+        forms::MsgBox(kMsgCompuestosSinCosto + lista, forms::vbOKOnly + forms::vbInformation, kTituloAtencion);
+    } catch (...) {
+        // The rows are in AUX_ERR; a failed notice must not escape a destructor.
+    }
+}
+
 void ActualizaCostoCompuestos(FrmConfirmar& Frm, const std::string& IdArticulo, const std::string& Moneda,
                               bool MuestraProgreso) {
     // One replication run for the draft rows of the whole roll-up, and one
-    // report per component that cannot be priced.
+    // report of the composed articles that kept their cost.
     CorridaReplicacion corrida;
-    std::set<std::string> informados;
-    const bool propios = gProblemasInformados == nullptr;
-    if (propios) gProblemasInformados = &informados;
-    struct Fin {
-        bool propios;
-        ~Fin() {
-            if (propios) gProblemasInformados = nullptr;
-        }
-    } fin{propios};
+    CorridaCompuestos compuestosCorrida;
+    const bool silencio = Frm.EnSilencio;
 
     vb::ErrorSteps pasos("", Pregunta);
     Ajustes ajustes;
@@ -293,7 +320,7 @@ void ActualizaCostoCompuestos(FrmConfirmar& Frm, const std::string& IdArticulo, 
             hayReceta = true;
             costo = vb::Currency();
             for (; !receta.Eof(); receta.MoveNext()) {
-                const Componente c = CostoComponente(receta, compuesto, Moneda);
+                const Componente c = CostoComponente(receta, compuesto, Moneda, silencio);
                 if (!c.valido) valido = false;
                 costo += c.costo;
             }
@@ -302,6 +329,7 @@ void ActualizaCostoCompuestos(FrmConfirmar& Frm, const std::string& IdArticulo, 
         if (pasos.left()) return;
         // A composed article missing a component's price keeps its cost and
         // prices: a partial sum would understate them.
+        if (!valido) AnotaConservado(compuesto);
         if (hayReceta && valido) {
             pasos.run([&] { costo += CostoManoDeObra(compuesto); });
             if (pasos.left()) return;
@@ -334,8 +362,9 @@ vb::Currency CalculaPrecioConIva(const std::string& IdArticulo, vb::Currency Cos
         exento = !e.isNull() && !e.isEmpty() && e.toBool();
     }
     gDB().CierraRecordset(rs);
+    // No markup: the cost itself, without VAT on any row.
+    if (Utilidad == vb::Currency()) return Costo;
     const bool sumaIva = ConIva && !exento;
-    if (Utilidad == vb::Currency() && !sumaIva) return Costo;
     double precio = Costo.toDouble() * (1 + Utilidad.toDouble() / 100);
     if (sumaIva) {
         if (tasa == vb::Currency()) {

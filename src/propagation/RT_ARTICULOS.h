@@ -18,12 +18,36 @@ class clsTotales;
 // Texts shown to the operator.
 inline constexpr const char* kMsgSinEquivalencia = "No tiene equivalencia informada";
 inline constexpr const char* kTituloAtencion = "ATENCION";
+inline constexpr const char* kMsgCompuestosSinCosto =
+    "Los siguientes artículos compuestos conservaron su costo anterior porque un componente no se pudo costear "
+    "(el detalle quedó registrado en AUX_ERR): ";
+
+// A run of roll-ups. A composed article with a component that cannot be
+// priced (no master row, or no equivalence to the recipe's unit) keeps its
+// cost and prices, and the articles built on it are not re-costed from it;
+// each such component is logged to AUX_ERR once per run. When the run ends
+// the operator is told once which composed articles kept their cost. A run
+// opened while another is alive joins it; without one, each top-level
+// roll-up is a run of its own. The price variation opens one around its
+// hand-over of the changed ingredients.
+class CorridaCompuestos {
+public:
+    CorridaCompuestos();
+    ~CorridaCompuestos();
+    CorridaCompuestos(const CorridaCompuestos&) = delete;
+    CorridaCompuestos& operator=(const CorridaCompuestos&) = delete;
+
+private:
+    bool propia_;
+};
 
 // Re-costs the composed articles that use IdArticulo (with or without its
 // leading blanks). Components are priced in the currency Moneda. With
 // MuestraProgreso the window's PBActualizando shows the progress and each
 // re-costed article starts the next level. Errors go to the suite's error
-// dialog (retry, ignore, leave).
+// dialog (retry, ignore, leave). When Frm.EnSilencio is set no message box
+// stops the roll-up for a component that cannot be priced: it is only logged
+// and reported when the run ends.
 void ActualizaCostoCompuestos(FrmConfirmar& Frm, const std::string& IdArticulo, const std::string& Moneda,
                               bool MuestraProgreso);
 

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
 #include "ArticlesFixture.h"
 #include "forms/Constants.h"
 #include "forms/ListView.h"
+#include "runtime/Strings.h"
 #include "startup/Configuration.h"
 
 namespace {
@@ -294,6 +299,126 @@ TEST_F(FrmArtAltaTest, F5InTheBarcodeFieldShowsTheChosenArticle) {
     EXPECT_TRUE(v.Existe());
     EXPECT_EQ(v.Campo("Codigo").Text(), "7790001");
     EXPECT_EQ(v.Campo("Descripcion").Text(), "LECHE ENTERA");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrmArtAltaTest, KeptValuesSaveLeavesTheStoredUnitDescriptionAlone) {
+    ArticuloGuardado(fx);
+    fx.Execute("INSERT INTO V_TA_UNIDAD (IdUnidad, Descripcion) VALUES ('  KG', 'KILOGRAMO')");
+    fx.Execute("UPDATE V_MA_ARTICULOS SET IdUnidad = '  KG'");
+    FrmArtAlta& v = Ventana();
+    v.DesdeConsulta = true;
+    v.ChkLimpiar.SetValue(forms::vbChecked);
+    Escribe(v, "Codigo", "7790001");
+    Valida(v, "Codigo");
+    EXPECT_EQ(v.DescripcionDe("IdUnidad").Text(), "KILOGRAMO");
+    v.DispatchKeyDown(forms::vbKeyF2, 0);
+    ASSERT_FALSE(v.Error());
+    // The kept values: the codes stay, the description boxes are emptied.
+    EXPECT_EQ(vb::Trim(v.Campo("IdUnidad").Text()), "KG");
+    EXPECT_EQ(v.DescripcionDe("IdUnidad").Text(), "");
+    Escribe(v, "Codigo", "7790001");
+    Escribe(v, "Descripcion", "LECHE ENTERA");
+    v.DispatchKeyDown(forms::vbKeyF2, 0);
+    ASSERT_FALSE(v.Error());
+    EXPECT_EQ(fx.main->Scalar("SELECT Descripcion FROM V_TA_UNIDAD WHERE IdUnidad = '  KG'"), "KILOGRAMO");
+    EXPECT_EQ(fx.main->Scalar("SELECT IdUnidad FROM V_MA_ARTICULOS WHERE IdArticulo = " + Sql(A25("77"))), "  KG");
+}
+
+TEST_F(FrmArtAltaTest, NoConfiguredListWritesNoListRow) {
+    FrmArtAlta& v = Ventana();
+    v.DesdeConsulta = true;
+    for (const char* descripcion : {"ARROZ", "FIDEOS"}) {
+        Escribe(v, "Descripcion", descripcion);
+        Escribe(v, "Costo", "10");
+        Escribe(v, "Precio", "13");
+        v.DispatchKeyDown(forms::vbKeyF2, 0);
+        ASSERT_FALSE(v.Error()) << descripcion;
+    }
+    EXPECT_EQ(fx.main->Scalar("SELECT COUNT(*) FROM V_MA_ARTICULOS"), "2");
+    EXPECT_EQ(fx.main->Scalar("SELECT COUNT(*) FROM V_MA_PRECIOS"), "0");
+}
+
+TEST_F(FrmArtAltaTest, F7OnAnUnknownBarcodeTellsTheOperatorOnce) {
+    FrmArtAlta& v = Ventana();
+    v.ChkLimpiar.SetValue(forms::vbChecked);
+    v.Campo("Codigo").SetFocus();
+    Escribe(v, "Codigo", "999000111");
+    fx.host.AnswerWhen("El producto no existe", forms::vbOK);
+    v.DispatchKeyDown(forms::vbKeyF7, 0);
+    v.Campo("Descripcion").SetFocus();
+    ASSERT_EQ(fx.host.Messages().size(), 1u);
+    EXPECT_EQ(fx.host.Messages()[0].prompt, "El producto no existe, complete la descripcion para darlo de alta!");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrmArtAltaTest, PictureBoxSizeAndWhatSitsUnderIt) {
+    FrmArtAlta& v = Ventana();
+    EXPECT_EQ(v.PicLogo.Width(), 2775);
+    EXPECT_EQ(v.PicLogo.Height(), 2535);
+    EXPECT_EQ(v.imglogo.Left(), v.PicLogo.Left());
+    EXPECT_EQ(v.imglogo.Top(), v.PicLogo.Top());
+    EXPECT_EQ(v.imglogo.Width(), v.PicLogo.Width());
+    EXPECT_EQ(v.imglogo.Height(), v.PicLogo.Height());
+    // Top to bottom in the picture column, without overlapping.
+    const forms::Control* columna[] = {&v.PicLogo, &v.CmdPegar, &v.lblReferencia, &v.ListView1, &v.lblMensaje};
+    for (size_t i = 1; i < std::size(columna); ++i) {
+        SCOPED_TRACE(columna[i]->Name());
+        EXPECT_GE(columna[i]->Top(), columna[i - 1]->Top() + columna[i - 1]->Height());
+    }
+    for (const forms::Control* boton : {&v.CmdBuscar1, &v.CmdGoogle, &v.CmdQuitar1}) EXPECT_EQ(boton->Top(), v.CmdPegar.Top());
+}
+
+}  // namespace
+
+namespace {
+
+// A w x h 24-bit bitmap.
+void EscribeBmp(const std::filesystem::path& ruta, int w, int h) {
+    const int fila = (w * 3 + 3) / 4 * 4;
+    const uint32_t datos = static_cast<uint32_t>(fila * h), total = 54 + datos;
+    std::string b = "BM";
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF); };
+    auto u16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF); };
+    u32(total); u32(0); u32(54);
+    u32(40); u32(static_cast<uint32_t>(w)); u32(static_cast<uint32_t>(h)); u16(1); u16(24); u32(0); u32(datos);
+    u32(2835); u32(2835); u32(0); u32(0);
+    b += std::string(datos, '\x40');
+    std::ofstream(ruta, std::ios::binary) << b;
+}
+
+TEST_F(FrmArtAltaTest, StoredPicturePathsTakeTheSuitesForm) {
+    Setting("RutaImagenes", "Imagenes");
+    EscribeBmp(fx.dir / "elegida.bmp", 8, 6);
+    FrmArtAlta& v = Ventana();
+    v.DesdeConsulta = true;
+    Escribe(v, "Descripcion", "YERBA");
+    fx.host.FileNext((fx.dir / "elegida.bmp").string());
+    v.CmdBuscar1_Click();
+    ASSERT_FALSE(v.imglogo.Picture().IsEmpty());
+    v.DispatchKeyDown(forms::vbKeyF2, 0);
+    ASSERT_FALSE(v.Error());
+    const std::string id = Sql(A25("1"));
+    EXPECT_EQ(fx.main->Scalar("SELECT RutaImagen FROM V_MA_ARTICULOS WHERE IdArticulo = " + id), "Imagenes\\1.jpg");
+    EXPECT_TRUE(std::filesystem::exists(fx.dir / "Imagenes" / "1.jpg"));
+
+    // Shown and saved again: the stored path is read back as this system's file.
+    fx.Execute("UPDATE V_MA_ARTICULOS SET CodigoBarra = " + Sql(A25("7795")) + " WHERE IdArticulo = " + id);
+    Escribe(v, "Codigo", "7795");
+    Valida(v, "Codigo");
+    ASSERT_TRUE(v.Existe());
+    EXPECT_EQ(v.Campo("RutaImagen").Text(), "Imagenes\\1.jpg");
+    ASSERT_FALSE(v.imglogo.Picture().IsEmpty());
+    v.DispatchKeyDown(forms::vbKeyF2, 0);
+    ASSERT_FALSE(v.Error());
+    EXPECT_TRUE(fx.host.Messages().empty());
+    EXPECT_EQ(fx.main->Scalar("SELECT RutaImagen FROM V_MA_ARTICULOS WHERE IdArticulo = " + id), "Imagenes\\1.jpg");
 }
 
 }  // namespace

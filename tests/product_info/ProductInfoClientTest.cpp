@@ -74,6 +74,34 @@ struct FailCase {
     std::string message;  // "" means the whole body
 };
 
+TEST_F(ClientTest, AnswersAreReadByTheirDeclaredCharset) {
+    // "Ñandú" in each encoding.
+    const std::string latin1 = "\xD1" "and\xFA", utf8 = "\xC3\x91" "and\xC3\xBA";
+    const struct {
+        const char* contentType;
+        std::string description;
+        bool ok;
+    } casos[] = {
+        {"application/json; charset=iso-8859-1", latin1, true},
+        {"application/json;charset=\"ISO-8859-1\"", latin1, true},
+        {"application/json; charset=windows-1252", latin1, true},
+        {"application/json; charset=utf-8", utf8, true},
+        {"application/json", utf8, true},
+        {"application/json; charset=koi8-r", latin1, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.contentType);
+        answers["/ProductInfo/1?ApiKey=k"] = {200, c.contentType,
+                                              R"({"data": {"description": ")" + c.description + R"(", "prices": []}})"};
+        EXPECT_EQ(client.GetProductInfo("1"), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(client.Description, utf8);
+        } else {
+            EXPECT_EQ(client.ErrMessage, "La respuesta del servicio usa un juego de caracteres no soportado: koi8-r");
+        }
+    }
+}
+
 TEST_F(ClientTest, FailuresAndTheirMessages) {
     const std::string blankMsg = R"({"error": {"message": "  "}})";
     const std::string spaced = R"({ "data": {"description": "x", "prices": []}})";

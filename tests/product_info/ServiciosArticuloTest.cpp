@@ -317,9 +317,84 @@ TEST_F(ArticleServices, RequestTimeOutComesFromSettings) {
     w->ObtenerDescMaestra2025("8", e, m, true);
     EXPECT_EQ(w->Limites().totalTimeoutMs, 300);
     EXPECT_EQ(w->ErrMessage, "Se agoto el tiempo de espera de la respuesta");
-    Setting("WS_PRODUCTINFO_TIMEOUT", "abc");
+    // Any positive time-out stays one: 0 would mean none.
+    const struct {
+        const char* valor;
+        long ms;
+        bool mensaje;
+    } casos[] = {{"0.0004", 1, false}, {"0.0015", 1, false}, {"2", 2000, false}, {"0", 30000, false},
+                 {"", 30000, false},   {"-1", 30000, true},  {"abc", 30000, true}, {"1,5", 30000, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        Setting("WS_PRODUCTINFO_TIMEOUT", c.valor);
+        const size_t antes = host.Messages().size();
+        w->ObtenerDescMaestra2025("9", e, m, true);
+        EXPECT_EQ(w->Limites().totalTimeoutMs, c.ms);
+        ASSERT_EQ(host.Messages().size(), antes + (c.mensaje ? 1 : 0));
+        if (c.mensaje)
+            EXPECT_EQ(host.Messages().back().prompt, "Configuracion invalida: el valor de WS_PRODUCTINFO_TIMEOUT debe ser "
+                                                     "un numero de segundos mayor o igual a 0");
+    }
+    // The same invalid value is reported once, not at every look-up.
+    const size_t antes = host.Messages().size();
     w->ObtenerDescMaestra2025("9", e, m, true);
-    EXPECT_EQ(w->Limites().totalTimeoutMs, 30000);
+    EXPECT_EQ(host.Messages().size(), antes);
+}
+
+TEST_F(ArticleServices, APictureNameWithNothingBeforeItsDotIsCachedUnderTheBarcode) {
+    const struct {
+        const char* codigo;
+        const char* nombre;
+        bool llenarlist;
+        const char* archivo;
+    } casos[] = {{"111", "../../evil.sh", false, "111.jpg"},
+                 {"222", ".png", false, "222.jpg"},
+                 {"333", ".png", true, "333.jpg"},
+                 {"444", "foto.png", true, "foto.png"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        answers[std::string("/ProductInfo/") + c.codigo + "?ApiKey=k"] = {
+            200, "application/json",
+            std::string(R"({"data": {"description": "X", "imageName": ")") + c.nombre + R"(", "prices": []}})"};
+        answers[std::string("/ProductImage/") + c.codigo + "?ApiKey=k&format=JPG"] = {200, "image/png",
+                                                                                     PictureBytes(30, 10, "PNG")};
+        bool e = false;
+        std::string m;
+        w->Campo("RutaImagen").SetText("");
+        w->ObtenerDescMaestra2025(c.codigo, e, m, c.llenarlist);
+        EXPECT_EQ(w->Campo("RutaImagen").Text(), (cache / c.archivo).string());
+        EXPECT_EQ(Requests(std::string("/ProductImage/") + c.codigo), 1);
+    }
+    EXPECT_FALSE(fs::exists(cache / "_.jpg"));
+}
+
+TEST_F(ArticleServices, OnlyAnUnreachableMasterBaseHandsOverToTheProductLookup) {
+    bool e = false;
+    std::string m;
+    // A time-out is a failure of the service: the error dialog, no hand-over.
+    Setting("WS_PRODUCTINFO_TIMEOUT", "0.3");
+    answers["/maestra/779001"] = {200, "application/json", R"([{"descripcion": "LECHE"}])", 5000};
+    host.AnswerNext(forms::vbAbort);
+    EXPECT_EQ(w->ObtenerDescMaestra("779001", e, m), "");
+    ASSERT_EQ(host.Messages().size(), 1u);
+    EXPECT_NE(host.Messages()[0].title.find("ObtenerDescMaestra"), std::string::npos);
+    EXPECT_EQ(Requests("/ProductInfo/"), 0);
+    EXPECT_EQ(w->Campo("Descripcion").Text(), "");
+
+    // Ignored: the look-up goes on without an answer.
+    host.AnswerNext(forms::vbIgnore);
+    e = false;
+    EXPECT_EQ(w->ObtenerDescMaestra("779001", e, m), "");
+    EXPECT_TRUE(e);
+    EXPECT_EQ(w->LblProceso.Caption(), "Actualmente el codigo informado no existe en la base maestra");
+    EXPECT_EQ(Requests("/ProductInfo/"), 0);
+
+    // No connection at all: the product look-up fills the window.
+    Setting("WSArticulos", "http://127.0.0.1:1/x/");
+    e = false;
+    EXPECT_EQ(w->ObtenerDescMaestra("779001", e, m), "LECHE ENTERA");
+    EXPECT_EQ(host.Messages().size(), 2u);
+    EXPECT_EQ(Requests("/ProductInfo/"), 1);
 }
 
 TEST_F(ArticleServices, FailedProductLookupShowsItsText) {

@@ -108,16 +108,16 @@ TEST_F(RollUpTest, DraftPricesFollowTheMarkupAndAreReplicatedAtOnce) {
         CorridaReplicacion corrida;
         Entrega("1004");
     }
-    // 435.333 x 1.40 x 1.21 on the list with markup; a markup of 0 on a
-    // VAT-inclusive row still adds the VAT.
+    // 435.333 x 1.40 x 1.21 on the list with markup; a markup of 0 gives
+    // the cost itself, also on a VAT-inclusive row.
     EXPECT_EQ(ListaPrecio4("V_MA_PRECIOS_BORRADOR", "1"), "435.3330/737.4541");
-    EXPECT_EQ(ListaPrecio4("V_MA_PRECIOS_BORRADOR", "2"), "435.3330/526.7529");
+    EXPECT_EQ(ListaPrecio4("V_MA_PRECIOS_BORRADOR", "2"), "435.3330/435.3330");
     EXPECT_EQ(fx.Main().Scalar("SELECT group_concat(Nombre || Usuario, ',') FROM V_MA_PRECIOS_BORRADOR WHERE "
                                "IdArticulo = '" + Id("9001") + "'"),
               "LISTA MINORISTAADMIN,LISTA MAYORISTAADMIN");
     for (const char* base : {"POS1", "GRUPO"}) {
         EXPECT_EQ(ListaPrecio4("V_MA_PRECIOS_BORRADOR", "1", base), "435.3330/737.4541") << base;
-        EXPECT_EQ(ListaPrecio4("V_MA_PRECIOS_BORRADOR", "2", base), "435.3330/526.7529") << base;
+        EXPECT_EQ(ListaPrecio4("V_MA_PRECIOS_BORRADOR", "2", base), "435.3330/435.3330") << base;
     }
     EXPECT_EQ(fx.Db("POS2").Scalar("SELECT count(*) FROM V_MA_PRECIOS_BORRADOR"), "0");
     // The list rows keep their prices.
@@ -137,29 +137,78 @@ TEST_F(RollUpTest, ListRowsFollowTheMarkupOnlyWhenTheFlagIsExactlySI) {
     EXPECT_EQ(ListaPrecio4("V_MA_PRECIOS", "2"), "435.3330/435.3330");
 }
 
-TEST_F(RollUpTest, AComponentThatCannotBePricedKeepsTheComposedArticleAsItWas) {
-    const std::string antes9001 = Costo("9001"), antes9003 = Costo("9003");
-    // 9001 gets a component in a unit it has no equivalence for.
-    fx.Main().Execute("INSERT INTO V_MA_INSUMOS VALUES ('" + Id("9001") + "', '" + Id("1008") + "', 3, '  UD')");
+TEST_F(RollUpTest, AZeroMarkupGivesTheCostWithoutVatOnEveryRow) {
+    const struct {
+        const char* utilidad;
+        bool conIva;
+        const char* precio;
+    } casos[] = {{"0", true, "45.083"}, {"0", false, "45.083"}, {"10", false, "49.5913"}, {"10", true, "60.0055"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.utilidad) + (c.conIva ? " con IVA" : " sin IVA"));
+        EXPECT_EQ(CalculaPrecioConIva("9001", vb::Currency::fromText("45.083"), vb::Currency::fromText(c.utilidad),
+                                      c.conIva)
+                      .toText(),
+                  vb::Currency::fromText(c.precio).toText());
+    }
+}
+
+// 9001 gets a component in a unit it has no equivalence for.
+class UnpricedComponentTest : public RollUpTest {
+protected:
+    void SetUp() override {
+        RollUpTest::SetUp();
+        fx.Main().Execute("INSERT INTO V_MA_INSUMOS VALUES ('" + Id("9001") + "', '" + Id("1008") + "', 3, '  UD')");
+        antes9001_ = Costo("9001");
+        antes9003_ = Costo("9003");
+    }
+    std::string antes9001_, antes9003_;
+};
+
+TEST_F(UnpricedComponentTest, TheOperatorSeesTheEquivalenceMessageAsWrittenOutsideSilentMode) {
+    FrmConfirmar& f = FrmConfirmar::Instancia();
+    f.ArticuloPrincipal = "1004";
+    f.Insumos = true;
+    f.Form_Activate();
     host.AnswerWhen(kMsgSinEquivalencia, forms::vbOK);
-    Entrega("1004");
-    EXPECT_EQ(Costo("9001"), antes9001);
-    EXPECT_EQ(Costo("9003"), antes9003);
-    ASSERT_EQ(host.Messages().size(), 1u);
-    EXPECT_EQ(host.Messages()[0].prompt.rfind(kMsgSinEquivalencia, 0), 0u);
+    host.AnswerWhen(kMsgCompuestosSinCosto, forms::vbOK);
+    ActualizaCostoCompuestos(f, "1004", "", true);
+    // The composed article keeps its cost, and the one built on it is not
+    // re-costed from it.
+    EXPECT_EQ(Costo("9001"), antes9001_);
+    EXPECT_EQ(Costo("9003"), antes9003_);
+    ASSERT_EQ(host.Messages().size(), 2u);
+    EXPECT_EQ(host.Messages()[0].prompt, kMsgSinEquivalencia);
     EXPECT_EQ(host.Messages()[0].title, kTituloAtencion);
+    EXPECT_EQ(host.Messages()[1].prompt, std::string(kMsgCompuestosSinCosto) + "9001");
     const auto errores = fx.AuxErr();
     ASSERT_EQ(errores.size(), 1u);
     EXPECT_NE(errores[0].descripcion.find("9001"), std::string::npos);
     EXPECT_NE(errores[0].descripcion.find("1008"), std::string::npos);
+}
 
-    // A component without a master row: the same.
-    fx.Main().Execute("DELETE FROM V_MA_INSUMOS WHERE IdArticuloInsumo = '" + Id("1008") + "'");
-    fx.Main().Execute("INSERT INTO V_MA_INSUMOS VALUES ('" + Id("9001") + "', '" + Id("7777") + "', 1, '  UD')");
-    host.AnswerWhen("No se encontró el componente", forms::vbOK);
-    Entrega("1004");
-    EXPECT_EQ(Costo("9001"), antes9001);
-    EXPECT_EQ(host.Messages().size(), 2u);
+TEST_F(UnpricedComponentTest, ASilentRunLogsEachProblemAndReportsOnceAtItsEnd) {
+    // A second composed article with a component missing from the master.
+    fx.Main().Execute("INSERT INTO V_MA_INSUMOS VALUES ('" + Id("9003") + "', '" + Id("7777") + "', 1, '  UD')");
+    host.AnswerWhen(kMsgCompuestosSinCosto, forms::vbOK);
+    {
+        CorridaCompuestos corrida;
+        // Two changed ingredients of 9001, as the price variation hands them over.
+        Entrega("1004");
+        Entrega("1003");
+        EXPECT_TRUE(host.Messages().empty());
+        // 9003 is reached directly through its own ingredient.
+        Entrega("1015");
+        EXPECT_TRUE(host.Messages().empty());
+    }
+    EXPECT_EQ(Costo("9001"), antes9001_);
+    EXPECT_EQ(Costo("9003"), antes9003_);
+    ASSERT_EQ(host.Messages().size(), 1u);
+    EXPECT_EQ(host.Messages()[0].prompt, std::string(kMsgCompuestosSinCosto) + "9001, 9003");
+    EXPECT_EQ(host.Messages()[0].title, kTituloAtencion);
+    const auto errores = fx.AuxErr();
+    ASSERT_EQ(errores.size(), 2u);
+    EXPECT_NE(errores[0].descripcion.find("1008"), std::string::npos);
+    EXPECT_NE(errores[1].descripcion.find("7777"), std::string::npos);
 }
 
 TEST_F(RollUpTest, AnIngredientOfNoComposedArticleWritesNothing) {

@@ -121,6 +121,12 @@ Response Get(const std::string& url, const Options& options) {
             r.error = std::string(FailureOf(rc)) + " (" + (errbuf[0] ? std::string(errbuf) : curl_easy_strerror(rc)) + ")";
         }
     }
+    if (r.transferred) {
+        char* tipo = nullptr;
+        if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &tipo) == CURLE_OK && tipo) r.contentType = tipo;
+    }
+    r.connectFailed = rc == CURLE_COULDNT_CONNECT;
+
     curl_easy_cleanup(curl);
     return r;
 }

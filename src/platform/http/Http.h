@@ -22,6 +22,13 @@ struct Response {
     bool transferred = false;
     long status = 0;
     std::string body;
+    // The answer's Content-Type header as sent ("" when it had none), with
+    // any charset parameter.
+    std::string contentType;
+    // Not transferred because no connection to the server could be made
+    // (refused or unreachable address); not set for a host name that does
+    // not resolve, a time-out or a cut transfer.
+    bool connectFailed = false;
     // The failure's description when not transferred: a Spanish text for the
     // operator, libcurl's detail after it in parentheses.
     std::string error;
