@@ -18,6 +18,9 @@ endif()
 
 include(GNUInstallDirs)
 
+# Building the program builds the module it installs with.
+add_dependencies(variaciones var_sqlite_ci)
+
 install(TARGETS variaciones RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/schema/ DESTINATION ${CMAKE_INSTALL_DATADIR}/variaciones/schema
   FILES_MATCHING PATTERN "*.sql")
