@@ -4,6 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "database/Session.h"
 #include "demo/DemoData.h"
@@ -12,10 +13,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The schema folder: the source tree's, else an installed copy.
+// The schema folder: a copy beside the executable, else the installed one
+// (<prefix>/share/variaciones/schema; the build tree links its own there),
+// else the folder the build names, if any.
 fs::path CarpetaEsquema(const fs::path& ejecutable) {
-    const fs::path candidatas[] = {VAR_APP_SCHEMA_DIR, ejecutable.parent_path() / "schema",
-                                   ejecutable.parent_path() / "../share/variaciones/schema"};
+    std::vector<fs::path> candidatas = {ejecutable.parent_path() / "schema",
+                                        ejecutable.parent_path() / "../share/variaciones/schema"};
+#ifdef VAR_APP_SCHEMA_DIR
+    candidatas.emplace_back(VAR_APP_SCHEMA_DIR);
+#endif
     std::error_code ec;
     for (const fs::path& c : candidatas)
         if (fs::is_directory(c / "pos", ec)) return c;

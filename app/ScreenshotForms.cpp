@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "database/frmAcceso.h"
 #include "database/frmReconectar.h"
+#include "login/frmAcceso.h"
 #include "qt/Screenshot.h"
 #include "startup/ProgressSign.h"
 #include "startup/TimedMessageBox.h"

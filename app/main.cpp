@@ -13,7 +13,7 @@
 #include "DemoSetup.h"
 #include "price_variation/frm_v_Vastrelo.h"
 #include "qt/QtHost.h"
-#include "startup/Startup.h"
+#include "startup_sequence/Startup.h"
 #include "suite/App.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "DevWindows.h"
 #include "qt/QtHost.h"
 #include "runtime/Strings.h"
-#include "startup/Startup.h"
+#include "startup_sequence/Startup.h"
 #include "suite/App.h"
 
 std::string MiembrosDesarrollo::Valor(const std::string& nombre, const std::string& siFalta) const {

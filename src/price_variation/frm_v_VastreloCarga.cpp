@@ -11,8 +11,8 @@
 #include "startup/Configuration.h"
 #include "startup/Globals.h"
 #include "startup/Settings.h"
-#include "startup/Startup.h"
 #include "startup/Styling.h"
+#include "startup_sequence/Startup.h"
 #include "suite/Suite.h"
 
 namespace {

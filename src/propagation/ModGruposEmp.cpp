@@ -26,8 +26,8 @@
 #include "startup/ProgressSign.h"
 #include "startup/RemoteConnections.h"
 #include "startup/Settings.h"
-#include "startup/Startup.h"
 #include "startup/Statements.h"
+#include "startup_sequence/Startup.h"
 #include "suite/App.h"
 #include "suite/Suite.h"
 

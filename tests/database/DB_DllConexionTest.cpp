@@ -10,7 +10,7 @@
 #include "ado/FaultInjection.h"
 #include "database/DB_Dll.h"
 #include "database/Session.h"
-#include "database/frmAcceso.h"
+#include "login/frmAcceso.h"
 
 namespace {
 

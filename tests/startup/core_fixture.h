@@ -24,7 +24,7 @@
 #include "runtime/Locale.h"
 #include "startup/Configuration.h"
 #include "startup/Globals.h"
-#include "startup/Startup.h"
+#include "startup_sequence/Startup.h"
 #include "suite/App.h"
 #include "suite/Suite.h"
 #include "testing/Files.h"

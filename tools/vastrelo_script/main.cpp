@@ -19,7 +19,7 @@
 #include "Guion.h"
 #include "forms/Host.h"
 #include "price_variation/frm_v_Vastrelo.h"
-#include "startup/Startup.h"
+#include "startup_sequence/Startup.h"
 
 namespace {
 

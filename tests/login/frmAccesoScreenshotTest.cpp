@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "database/frmAcceso.h"
+#include "login/frmAcceso.h"
 #include "support/QtScreenshots.h"
 #include "suite/App.h"
 #include "testing/TempDir.h"

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "ado/DataSources.h"
-#include "database/frmAcceso.h"
 #include "forms/Host.h"
+#include "login/frmAcceso.h"
 #include "runtime/Errors.h"
 #include "runtime/Strings.h"
 #include "suite/App.h"

@@ -1,4 +1,4 @@
-#include "startup/Startup.h"
+#include "startup_sequence/Startup.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,7 +9,7 @@
 #include "database/DB_Dll.h"
 #include "database/Session.h"
 #include "database/DialogoConexion.h"
-#include "database/frmAcceso.h"
+#include "login/frmAcceso.h"
 #include "forms/Host.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/MascarasConsulta.h"

@@ -13,7 +13,7 @@
 #include "ado/Types.h"
 #include "database/DB_Dll.h"
 #include "database/Session.h"
-#include "database/frmAcceso.h"
+#include "login/frmAcceso.h"
 #include "forms/ScriptedHost.h"
 #include "suite/App.h"
 #include "testing/Files.h"

@@ -1,6 +1,6 @@
-#include "core_fixture.h"
+#include "startup/core_fixture.h"
 
-#include "database/frmAcceso.h"
+#include "login/frmAcceso.h"
 #include "lookup/MascarasConsulta.h"
 #include "runtime/Strings.h"
 #include "startup/ProgressSign.h"

@@ -1,4 +1,4 @@
-#include "database/frmAcceso.h"
+#include "login/frmAcceso.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -1,0 +1,80 @@
+#!/bin/sh
+# Installs the build into a temporary prefix and runs the installed program
+# from there, away from the source and build trees:
+#   install_test.sh <build folder>
+# --help, then the demo's start-up without a display (offscreen), logged in
+# from the command line: it must build the demo from the installed schema and
+# write its access-log row. The program is then stopped.
+set -eu
+BUILD=$1
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/var-install.XXXXXX")
+PID=""
+finish() {
+  if [ -n "$PID" ]; then kill "$PID" 2>/dev/null || true; wait "$PID" 2>/dev/null || true; fi
+  cd /
+  rm -rf "$WORK"
+}
+trap finish EXIT
+fail() { echo "FAIL: $*" >&2; [ -f "$WORK/run.log" ] && cat "$WORK/run.log" >&2; exit 1; }
+
+PREFIX="$WORK/prefix"
+cmake --install "$BUILD" --prefix "$PREFIX" > "$WORK/install.log" || { cat "$WORK/install.log" >&2; fail "cmake --install"; }
+
+EXE="$PREFIX/bin/variaciones"
+[ -x "$EXE" ] || fail "no bin/variaciones"
+[ -f "$PREFIX/share/variaciones/schema/pos/00_metadata.sql" ] || fail "no installed schema"
+[ -d "$PREFIX/share/variaciones/schema/demo/main" ] || fail "no installed demo data"
+MODULE=$(find "$PREFIX/lib" -name var_sqlite_ci.so -path '*/variaciones/*' | head -n 1)
+[ -n "$MODULE" ] || fail "no collation module under lib/.../variaciones"
+ENTRY="$PREFIX/share/applications/variaciones.desktop"
+[ -f "$ENTRY" ] || fail "no desktop entry"
+grep -qx 'Exec=variaciones' "$ENTRY" || fail "the desktop entry does not start variaciones"
+ICON=$(sed -n 's/^Icon=//p' "$ENTRY")
+[ -n "$(find "$PREFIX/share/icons/hicolor" -path "*/apps/$ICON.*")" ] || fail "no icon '$ICON' under share/icons/hicolor"
+# The installed collation module loads into the sqlite3 shell (a sanitizer
+# build's module needs the sanitizer's run-time first, which the shell lacks).
+if ! ldd "$MODULE" 2>/dev/null | grep -q libasan; then
+  same=$(sqlite3 :memory: -cmd ".load $MODULE" "SELECT 'a' = 'A  ' COLLATE CI_AS") || fail "the collation module does not load"
+  [ "$same" = 1 ] || fail "the collation module does not compare as CI_AS"
+fi
+
+# A table only the installed demo data makes: the demo must be built from it.
+echo "CREATE TABLE Prueba_Instalacion (Id INT);" > "$PREFIX/share/variaciones/schema/demo/main/99_prueba_instalacion.sql"
+
+# A bare environment, run from a folder of its own. The background run goes
+# through "timeout": stopping it stops the program, and the program ends by
+# itself should this script be killed first.
+HOMEDIR="$WORK/home"
+mkdir -p "$HOMEDIR/runtime"
+chmod 700 "$HOMEDIR/runtime"
+cd "$HOMEDIR"
+run() {
+  env -i PATH=/usr/bin:/bin HOME="$HOMEDIR" XDG_DATA_HOME="$HOMEDIR/data" \
+    XDG_RUNTIME_DIR="$HOMEDIR/runtime" QT_QPA_PLATFORM=offscreen "$@"
+}
+
+run "$EXE" --help > "$WORK/help.txt" || fail "variaciones --help"
+grep -q '^Uso: variaciones' "$WORK/help.txt" || fail "variaciones --help printed no usage"
+
+DEMO="$HOMEDIR/data/variaciones/demo"
+env -i PATH=/usr/bin:/bin HOME="$HOMEDIR" XDG_DATA_HOME="$HOMEDIR/data" XDG_RUNTIME_DIR="$HOMEDIR/runtime" \
+  QT_QPA_PLATFORM=offscreen timeout -k 5 150 "$EXE" --demo "@Server=LOCAL;@DbName=OSTRANA;@Usuario=ADMIN;@Password=admin;" \
+  > "$WORK/run.log" 2>&1 &
+PID=$!
+rows=""
+i=0
+while [ $i -lt 600 ]; do
+  kill -0 "$PID" 2>/dev/null || fail "the program ended during start-up"
+  if [ -f "$DEMO/OSTRANA.db" ]; then
+    rows=$(sqlite3 -cmd ".timeout 2000" "$DEMO/OSTRANA.db" \
+      "SELECT Usuario || '|' || Formulario FROM Control_Acceso" 2>/dev/null || true)
+    [ -n "$rows" ] && break
+  fi
+  sleep 0.1
+  i=$((i + 1))
+done
+[ "$rows" = "ADMIN|VARIACIONES" ] || fail "no access-log row of the demo's start-up (got '$rows')"
+marker=$(sqlite3 "$DEMO/OSTRANA.db" "SELECT count(*) FROM sqlite_master WHERE name = 'Prueba_Instalacion'")
+[ "$marker" = 1 ] || fail "the demo was not built from the installed schema"
+grep -qF "$DEMO" "$WORK/run.log" || fail "the program did not name its demo folder"
+echo "installed into $PREFIX; --help and the demo's start-up ran from there"
