@@ -17,10 +17,13 @@ bool ValidUtf8(std::string_view s) {
     return true;
 }
 
-// Walks the tree: every text is UTF-8 and no level is deeper than the limit.
+// Walks the tree: every text is UTF-8 and no object or array is deeper than
+// the limit. depth is the level v has when it is an object or an array; a
+// plain value inside the deepest one opens no level of its own.
 void Check(const product_info::JsonValue& v, int depth) {
     using Kind = product_info::JsonValue::Kind;
-    if (depth > product_info::kJsonMaxNesting) Broken("tree deeper than the nesting limit");
+    if ((v.kind() == Kind::Dictionary || v.kind() == Kind::Collection) && depth > product_info::kJsonMaxNesting)
+        Broken("tree deeper than the nesting limit");
     switch (v.kind()) {
         case Kind::Text:
             if (!ValidUtf8(v.text())) Broken("text that is not UTF-8");

@@ -186,3 +186,8 @@ private:
     std::string mensaje_;
     std::vector<bool> validarAlSalir_;
 };
+
+// A price class from the settings (group DATOS): "1" when blank; "" (after
+// telling the operator) when it is not one of the classes 1 to 8, so no
+// column name is ever made of another text.
+std::string ClasePrecio(const char* clave);

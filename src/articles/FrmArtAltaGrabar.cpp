@@ -38,9 +38,8 @@ std::string A(const std::string& texto, long ancho) {
 vb::Variant Numero(const std::string& texto) { return vb::Variant(suite::gUtil().ConvierteAMoneda(vb::Variant(texto))); }
 vb::Variant Texto(const std::string& texto) { return vb::Variant(texto); }
 
-// A price class from settings: "1" when blank; "" (after telling the
-// operator) when it is not one of the classes 1 to 8, so no column name is
-// ever made of another text.
+}  // namespace
+
 std::string ClasePrecio(const char* clave) {
     std::string clase = vb::Trim(CfgDatos(clave));
     if (clase.empty()) return "1";
@@ -50,6 +49,8 @@ std::string ClasePrecio(const char* clave) {
     forms::MsgBox(texto, forms::vbCritical | forms::vbOKOnly, FrmArtAlta::kTituloAviso);
     return {};
 }
+
+namespace {
 
 // One statement on the main connection; false (after showing the first
 // error's description) when the database refused it.

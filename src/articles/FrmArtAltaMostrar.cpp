@@ -16,10 +16,7 @@
 void FrmArtAlta::AsignarDatos() {
     suite::ClsUtilidades& util = suite::gUtil();
     ado::Recordset& fila = *mRsArticulo;
-    vb::PassOver([&] {
-        mClaseVenta = CfgDatos("ClasePrecioVenta");
-        if (vb::Trim(mClaseVenta).empty()) mClaseVenta = "1";
-    });
+    vb::PassOver([&] { mClaseVenta = ClasePrecio("ClasePrecioVenta"); });
     mExiste = true;
     vb::PassOver([&] { suite::gControles().CargaControles(TxtFields, fila); });
     vb::PassOver([&] { TxtFields(1).SetText(vb::TextOf(fila("Descripcion").Value())); });
@@ -36,7 +33,13 @@ void FrmArtAlta::AsignarDatos() {
     vb::PassOver([&] { CodArtNuevo = Campo("IdArticulo").Text(); });
     vb::PassOver([&] { pIdLista = CfgDatos("Velk_ListaPR"); });
     vb::PassOver([&] {
-        const std::string columna = "Precio" + vb::Trim(mClaseVenta);
+        // No valid sale class: no price can be read, and none of another
+        // article may stay in the field.
+        if (mClaseVenta.empty()) {
+            Campo("Precio").SetText("");
+            return;
+        }
+        const std::string columna = "Precio" + mClaseVenta;
         if (!vb::Trim(pIdLista).empty()) {
             std::string sql = "SELECT " + columna +
                               " FROM V_MA_PRECIOS WHERE tipolista = 'V' AND idlista = ? AND idarticulo = ?";

@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "ado/Connection.h"
@@ -221,27 +222,48 @@ std::string TraduceTop(const std::string& valor) {
     return head + " " + body + " " + limit + " " + grouping + " " + ordering;
 }
 
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && vb::EqualsNoCase(text.substr(text.size() - end.size()), end);
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view start) {
+    return text.size() >= start.size() && vb::EqualsNoCase(text.substr(0, start.size()), start);
+}
+
+// Every literal, read whole (a doubled quote is part of its text), that
+// holds a date becomes TO_DATE('dd/mm/yyyy','DD/MM/YYYY'); one that already
+// is the first argument of such a TO_DATE only gets the date rewritten.
+// Dates inside other literals are text and stay as written.
 std::string TraduceFechas(const std::string& text) {
-    std::string copy = text;
+    constexpr std::string_view kFormato = ",'DD/MM/YYYY')";
+    std::string out;
     size_t pos = 0;
     while (true) {
-        size_t open = text.find('\'', pos);
-        if (open == std::string::npos) break;
+        const size_t open = text.find('\'', pos);
+        if (open == std::string::npos) {
+            out.append(text, pos, std::string::npos);
+            break;
+        }
         size_t close = text.find('\'', open + 1);
+        while (close != std::string::npos && close + 1 < text.size() && text[close + 1] == '\'')
+            close = text.find('\'', close + 2);
         if (close == std::string::npos) vb::Raise(vb::err::InvalidProcedureCall);
-        std::string inner = text.substr(open + 1, close - open - 1);
-        if (auto date = ReadDate(inner)) {
-            std::string written = TwoDigits(date->day()) + "/" + TwoDigits(date->month()) + "/" +
-                                  std::to_string(date->year());
-            copy = ReplaceAll(copy, "'" + inner + "'", "TO_DATE('" + written + "','DD/MM/YYYY')");
+        out.append(text, pos, open - pos);
+        const std::string inner = text.substr(open + 1, close - open - 1);
+        std::optional<vb::DateTime> date;
+        if (inner.find('\'') == std::string::npos) date = ReadDate(inner);
+        if (date) {
+            const std::string written = "'" + TwoDigits(date->day()) + "/" + TwoDigits(date->month()) + "/" +
+                                        std::to_string(date->year()) + "'";
+            const bool envuelta = EndsWithNoCase(out, "TO_DATE(") &&
+                                  StartsWithNoCase(std::string_view(text).substr(close + 1), kFormato);
+            out += envuelta ? written : "TO_DATE(" + written + std::string(kFormato);
+        } else {
+            out.append(text, open, close - open + 1);
         }
         pos = close + 1;
     }
-    while (Contains(copy, "TO_DATE(TO_DATE(")) {
-        copy = ReplaceAll(copy, "TO_DATE(TO_DATE(", "TO_DATE(");
-        copy = ReplaceAll(copy, "'DD/MM/YYYY'),'DD/MM/YYYY')", "'DD/MM/YYYY')");
-    }
-    return copy;
+    return out;
 }
 
 // "= ''" and "=''" after the first WHERE become " IS NULL " (Oracle stores

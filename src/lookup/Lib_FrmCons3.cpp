@@ -186,7 +186,6 @@ void Lib_FrmCons3::Form_Load() {
     });
     pasos.run([&] {
         if (mSqlInicial.empty()) mSqlInicial = Sql;
-        mSqlBase = Sql;
     });
     if (pasos.left()) return;
     // 10. The result, read once forward only.
@@ -594,26 +593,12 @@ void Lib_FrmCons3::CmbSearch_KeyPress(int /*index*/, int& keyAscii) {
 
 void Lib_FrmCons3::BusquedaServidor(int index) {
     forms::ComboBox& combo = CmbSearch(index);
-    // 1-3. The tail (ORDER BY, or GROUP BY and what follows) stays last.
-    mSqlCola.clear();
-    if (Contiene(Sql, "order")) {
-        size_t orden = vb::FindNoCase(Sql, "order by");
-        if (orden != std::string::npos) {
-            mSqlCola = Sql.substr(orden);
-            mSqlBase = Sql.substr(0, orden);
-        }
-    }
-    if (size_t grupo = vb::FindNoCase(Sql, "group by"); grupo != std::string::npos) {
-        const std::string cola = Sql.substr(grupo);
-        if (!vb::Trim(cola).empty()) mSqlCola = cola;
-        mSqlBase = Sql.substr(0, grupo);
-    }
-    // 4-5.
+    // The caller's statement is split once; each search adds one condition
+    // before its tail.
+    if (!mBusqueda) mBusqueda.emplace(mSqlInicial);
     std::string prefijo;
-    if (Contiene(mSqlBase, "stk_ma_articulos.")) prefijo = "stk_ma_articulos.";
-    if (Contiene(mSqlBase, "v_ma_articulos.")) prefijo = "v_ma_articulos.";
-    const std::string union_ = Contiene(Sql, "where") ? " and " : " where ";
-    // 6. The typed text enters only as a literal.
+    if (Contiene(mBusqueda->Base(), "stk_ma_articulos.")) prefijo = "stk_ma_articulos.";
+    if (Contiene(mBusqueda->Base(), "v_ma_articulos.")) prefijo = "v_ma_articulos.";
     std::string patron;
     if (CfgUsaConsultaLIKE) {
         patron = "%" + vb::Replace(combo.Text(), " ", "%") + "%";
@@ -622,16 +607,17 @@ void Lib_FrmCons3::BusquedaServidor(int index) {
         if (texto != combo.Text()) combo.SetText(texto);
         patron = texto + "%";
     }
-    Sql = mSqlBase + union_ + prefijo + combo.DataField() + " LIKE " + ado::TextLiteral(patron) +
-          (mSqlCola.empty() ? "" : " " + mSqlCola);
-    // 7.
+    mBusqueda->Agrega(prefijo + combo.DataField(), patron);
+    Sql = mBusqueda->Texto();
     combo.SetText("");
-    mSqlBase = Sql;
     Form_Load();
 }
 
 void Lib_FrmCons3::CmdNueva_Click() {
-    Silencioso([&] { Sql = mSqlInicial; });
+    Silencioso([&] {
+        Sql = mSqlInicial;
+        if (mBusqueda) mBusqueda->Limpia();
+    });
     Silencioso([&] { Form_Load(); });
     Silencioso([&] { CmbSearch(0).SetFocus(); });
 }

@@ -18,11 +18,13 @@
 //   - in an article lookup a click on a row shows its equivalent articles.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ado/Recordset.h"
 #include "forms/Form.h"
 #include "lookup/Lib_ClsCons3.h"
+#include "lookup/SentenciaBusqueda.h"
 
 class Lib_FrmCons3 : public forms::Form {
 public:
@@ -156,8 +158,8 @@ private:
     std::string mTamanoImagen;
     std::string mTabla;
     std::string mSqlInicial;
-    std::string mSqlBase;
-    std::string mSqlCola;
+    // The statement the searches build, split from mSqlInicial at the first search.
+    std::optional<SentenciaBusqueda> mBusqueda;
     std::unique_ptr<ado::Recordset> mRs;
     forms::ListItem* mItem = nullptr;
     int mIndiceBusqueda = 0;

@@ -84,7 +84,9 @@ void Lib_FrmCons3Tree::Form_Load() {
         TreeV.SetCheckboxes(CheckBoxes);
     });
     pasos.run([&] {
-        if (Contiene(Sql, "v_ta_familias")) {
+        // Chosen by the statement the window was opened with: a search text
+        // naming the family table does not change the builder.
+        if (Contiene(mSqlInicial, "v_ta_familias")) {
             ArmarTreeVFamilias();
         } else {
             ArmarTreeVAutomatico();
@@ -188,18 +190,12 @@ void Lib_FrmCons3Tree::CmbSearch_KeyDown(int& keyCode, int /*shift*/) {
 }
 
 void Lib_FrmCons3Tree::Busqueda() {
-    size_t orden = vb::FindNoCase(Sql, "order by");
-    if (orden != std::string::npos) {
-        mSqlOrden = Sql.substr(orden);
-        mSqlBase = Sql.substr(0, orden);
-    } else {
-        mSqlOrden.clear();
-        mSqlBase = Sql;
-    }
-    Sql = mSqlBase + (Contiene(Sql, "where") ? " and " : " where ") + "Descripcion like " +
-          ado::TextLiteral("%" + CmbSearch(0).Text() + "%") + " " + mSqlOrden;
+    // The statement the window was opened with is split once; each search
+    // adds one condition on Descripcion before its ORDER BY tail.
+    if (!mBusqueda) mBusqueda.emplace(mSqlInicial);
+    mBusqueda->Agrega("Descripcion", "%" + CmbSearch(0).Text() + "%");
+    Sql = mBusqueda->Texto();
     CmbSearch(0).SetText("");
-    mSqlBase = Sql;
     Form_Load();
 }
 
@@ -263,6 +259,7 @@ void Lib_FrmCons3Tree::CmdNueva_Click() {
     // Back to the statement the window was opened with, with its own builder.
     Silencioso([&] {
         Sql = mSqlInicial;
+        if (mBusqueda) mBusqueda->Limpia();
         Form_Load();
     });
 }

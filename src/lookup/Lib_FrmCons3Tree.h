@@ -7,10 +7,12 @@
 // The lookup class creates one per lookup, sets Sql, CampoDevuelto and
 // CheckBoxes, shows it modally, reads ValorDevuelto / Valores and releases it.
 
+#include <optional>
 #include <string>
 
 #include "forms/Form.h"
 #include "lookup/Lib_ClsCons3.h"
+#include "lookup/SentenciaBusqueda.h"
 
 class Lib_FrmCons3Tree : public forms::Form {
 public:
@@ -70,6 +72,6 @@ private:
     void Busqueda();
 
     std::string mSqlInicial;
-    std::string mSqlBase;
-    std::string mSqlOrden;
+    // The statement the searches build, split from mSqlInicial at the first search.
+    std::optional<SentenciaBusqueda> mBusqueda;
 };

@@ -219,6 +219,38 @@ TEST_F(FrmArtAltaTest, StoredArticleShownByBarcode) {
     EXPECT_EQ(v.Campo("Precio").Text(), "");
 }
 
+TEST_F(FrmArtAltaTest, OnlyTheClassesOneToEightOfTheSaleClassReachAColumnName) {
+    ArticuloGuardado(fx);
+    fx.host.AnswerWhen("Configuracion invalida", forms::vbOK);
+    fx.Execute("INSERT INTO TA_USUARIOS (Nombre, PassWord) VALUES ('CAJERO', 'x1y2')");
+    const char* invalidas[] = {"9", "0", "31", "1 FROM TA_USUARIOS; DELETE FROM TA_USUARIOS; SELECT Precio1",
+                               "1 FROM V_MA_PRECIOS; DELETE FROM TA_USUARIOS --",
+                               "1 FROM V_MA_PRECIOS WHERE 1 = 0; DELETE FROM TA_USUARIOS WHERE Nombre <> ?; SELECT Precio1",
+                               "1, (SELECT PassWord FROM TA_USUARIOS) AS Precio1"};
+    for (const char* lista : {"", "1"}) {
+        for (const char* clase : invalidas) {
+            SCOPED_TRACE(std::string("list '") + lista + "', class " + clase);
+            Setting("Velk_ListaPR", lista);
+            Setting("ClasePrecioVenta", clase);
+            FrmArtAlta& v = Ventana();
+            v.Campo("Precio").SetText("999");
+            const size_t avisos = fx.host.Messages().size();
+            Escribe(v, "Codigo", "7790001");
+            Valida(v, "Codigo");
+            EXPECT_EQ(v.Campo("Descripcion").Text(), "LECHE ENTERA");
+            EXPECT_EQ(v.Campo("Precio").Text(), "");
+            std::vector<std::string> avisosNuevos = fx.host.Prompts();
+            avisosNuevos.erase(avisosNuevos.begin(), avisosNuevos.begin() + static_cast<long>(avisos));
+            // (Moving the focus from the barcode field validates it again.)
+            EXPECT_FALSE(avisosNuevos.empty());
+            for (const std::string& aviso : avisosNuevos)
+                EXPECT_EQ(aviso, "Configuracion invalida: el valor de ClasePrecioVenta debe ser una clase de precio de 1 a 8");
+            EXPECT_EQ(fx.main->Scalar("SELECT COUNT(*) FROM TA_USUARIOS"), "1");
+            FrmArtAlta::LiberaInstancia();
+        }
+    }
+}
+
 TEST_F(FrmArtAltaTest, NewArticleSavedWithItsCodesAndListRow) {
     fx.Execute("INSERT INTO V_MA_PRECIOSCAB (IdLista, TipoLista, Nombre) VALUES ('   1', 'V', 'MOSTRADOR')");
     Setting("Velk_ListaPR", "1");

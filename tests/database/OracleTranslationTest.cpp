@@ -87,6 +87,8 @@ TEST(TraduceOracle, QuotedDatesAndEmptyTexts) {
         // Already written for Oracle: not wrapped twice.
         {"SELECT A FROM T WHERE F = TO_DATE('01/02/2024','DD/MM/YYYY')",
          "SELECT A FROM T WHERE F = TO_DATE('01/02/2024','DD/MM/YYYY')"},
+        {"SELECT A FROM T WHERE F = to_date('2024-02-01','DD/MM/YYYY') OR G = '2024-02-01'",
+         "SELECT A FROM T WHERE F = to_date('01/02/2024','DD/MM/YYYY') OR G = TO_DATE('01/02/2024','DD/MM/YYYY')"},
         // Codes, names, times and partial dates are not dates.
         {"SELECT A FROM T WHERE C = '   1' AND N = 'Perez' AND H = '10:30' AND P = '12-3'",
          "SELECT A FROM T WHERE C = '   1' AND N = 'Perez' AND H = '10:30' AND P = '12-3'"},
@@ -107,6 +109,14 @@ TEST(TraduceOracle, QuotedValuesAreNeverRewritten) {
         {"SELECT A FROM T WHERE B = 'x = ''' AND C = ''", "SELECT A FROM T WHERE B = 'x = ''' AND C  IS NULL "},
         {"SELECT TO_CHAR(F, 103) FROM T WHERE G = 'TO_CHAR(x, 103)'",
          "SELECT TO_CHAR(F, 'DD/MM/YYYY') FROM T WHERE G = 'TO_CHAR(x, 103)'"},
+        // A date between doubled quotes is text of its literal, also when the
+        // same date stands as a literal of its own.
+        {"UPDATE T SET Obs = 'vence ''01/02/2024'' sin falta' WHERE K = 1",
+         "UPDATE T SET Obs = 'vence ''01/02/2024'' sin falta' WHERE K = 1"},
+        {"INSERT INTO T (Obs, F) VALUES ('''01/02/2024''', '01/02/2024')",
+         "INSERT INTO T (Obs, F) VALUES ('''01/02/2024''', TO_DATE('01/02/2024','DD/MM/YYYY'))"},
+        {"SELECT A FROM T WHERE F = '01/02/2024' AND Obs = 'x''01/02/2024'''",
+         "SELECT A FROM T WHERE F = TO_DATE('01/02/2024','DD/MM/YYYY') AND Obs = 'x''01/02/2024'''"},
     });
 }
 

@@ -117,8 +117,8 @@ TEST_F(ArbolTest, TypingSelectsByCodeOrDescriptionAndF5Narrows) {
     t.PressKey(forms::vbKeyF5);
     t.CmbSearch(0).SetText("ER");
     t.PressKey(forms::vbKeyF5);
-    EXPECT_EQ(t.Sql, "SELECT IdRubro, Descripcion FROM V_TA_RUBROS  where Descripcion like '%I%' "
-                     " and Descripcion like '%ER%' ORDER BY IdRubro");
+    EXPECT_EQ(t.Sql, "SELECT IdRubro, Descripcion FROM V_TA_RUBROS  where Descripcion LIKE '%I%' "
+                     "and Descripcion LIKE '%ER%' ORDER BY IdRubro");
     // PERFUMERIA, FIAMBRERIA, PANADERIA and LIBRERIA.
     EXPECT_EQ(t.TreeV.Nodes().Count(), 5);
 

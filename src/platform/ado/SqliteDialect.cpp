@@ -33,6 +33,7 @@
 #include <stdexcept>
 
 #include "ado/Collation.h"
+#include "ado/SqliteSupport.h"
 #include "ado/SqliteTranslate.h"
 #include "ado/Types.h"
 
@@ -104,22 +105,24 @@ public:
 
 private:
     // The server refuses what it cannot pair or what nests beyond its
-    // limits; so does the translation, before walking the text.
-    static constexpr int kMaxNesting = 128;
+    // limits; so does the translation, before walking the text. Brackets
+    // stop where SQLite's parser still holds plain nesting in any statement
+    // (about 90 in a SELECT, 80 inside IF EXISTS); deeper forms it cannot
+    // parse come back from the engine as the same refusal.
+    static constexpr int kMaxParentheses = 64;
+    static constexpr int kMaxBlocks = 128;
 
     [[noreturn]] static void refuseSyntax(const std::string& near) {
         throw RefusedBatch(native::Syntax, "42000", "Incorrect syntax near '" + near + "'.");
     }
     [[noreturn]] static void refuseNesting() {
-        throw RefusedBatch(191, "42000",
-                           "Some part of your SQL statement is nested too deeply. Rewrite the query or break it up "
-                           "into smaller queries.");
+        throw RefusedBatch(native::NestedTooDeeply, "42000", kNestedTooDeeply);
     }
 
     void checkParentheses() const {
         int depth = 0;
         for (const auto& tk : t_) {
-            if (tk.kind == Tok::LParen && ++depth > kMaxNesting) refuseNesting();
+            if (tk.kind == Tok::LParen && ++depth > kMaxParentheses) refuseNesting();
             if (tk.kind == Tok::RParen && --depth < 0) refuseSyntax(")");
         }
         if (depth > 0) refuseSyntax("(");
@@ -127,7 +130,7 @@ private:
 
     struct Nesting {
         explicit Nesting(int& depth) : depth_(depth) {
-            if (++depth_ > kMaxNesting) {
+            if (++depth_ > kMaxBlocks) {
                 --depth_;
                 refuseNesting();
             }

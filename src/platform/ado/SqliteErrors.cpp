@@ -75,6 +75,8 @@ Error SqliteError(int code, const std::string& m, const std::string& source) {
     if (has(m, "no such function"))
         return MakeError(vb::err::SyntaxError, native::UnknownFunction, "42000",
                          std::string("'").append(after(m, ": ")).append("' is not a recognized built-in function name."), source);
+    if (has(m, "parser stack overflow"))
+        return ServerError(native::NestedTooDeeply, kNestedTooDeeply, "42000", source);
     if (has(m, "syntax error") || has(m, "incomplete input") || has(m, "unrecognized token"))
         return MakeError(vb::err::SyntaxError, native::Syntax, "42000", "Incorrect syntax (" + m + ").", source);
     switch (code) {

@@ -21,12 +21,18 @@ std::vector<std::string> SqliteKeyColumns(Provider& p, const std::string& object
 // double, dates as ISO text.
 vb::Variant SqliteStoredForm(const vb::Variant& v);
 
+// The server's words for a statement nested deeper than it can parse
+// (native error 191): the translation's refusal and the engine's own
+// "parser stack overflow" both say them.
+inline constexpr const char* kNestedTooDeeply =
+    "Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries.";
+
 // An SQLite failure numbered as SQL Server would number it, decided by the
 // result code when known (-1 otherwise) and the message:
 // UNIQUE/PRIMARY KEY 2627, FOREIGN KEY and CHECK 547, NOT NULL 515, a CHECK
 // whose expression or name begins with "len" (length(col) <= n, len_col) or
 // a trigger's "String or binary data would be truncated." 8152, "no such table" 208, "no such column" 207, syntax 102, busy 1222,
-// I/O failures as a lost link (11). A trigger's RAISE message "NNNN: text"
+// I/O failures as a lost link (11), a parser stack overflow 191. A trigger's RAISE message "NNNN: text"
 // gives the native number NNNN.
 Error SqliteError(int primaryCode, const std::string& message, const std::string& source);
 

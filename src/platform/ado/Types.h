@@ -110,6 +110,7 @@ inline constexpr long UnknownFunction = 195;
 inline constexpr long CannotOpenDatabase = 4060;
 inline constexpr long ServerNotFound = 17;
 inline constexpr long LockTimeout = 1222;
+inline constexpr long NestedTooDeeply = 191;
 }  // namespace native
 
 }  // namespace ado

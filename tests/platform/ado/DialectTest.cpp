@@ -285,7 +285,7 @@ TEST(SqliteDialect, UnbalancedOrDeeplyNestedTextIsASyntaxError) {
 
     // Within the limits nothing changes: deep "+" chains are read once per level.
     std::string nested = "Descripcion";
-    for (int i = 0; i < 100; ++i) nested = "(" + nested + ")";
+    for (int i = 0; i < 64; ++i) nested = "(" + nested + ")";
     EXPECT_EQ(single("SELECT " + nested + " + 'x' FROM T"), "SELECT " + nested + " || 'x' FROM T");
     std::string blocks = "SELECT 1";
     for (int i = 0; i < 60; ++i) blocks = "BEGIN IF 1 = 1 " + blocks + " END";
@@ -297,4 +297,52 @@ TEST(SqliteDialect, UnbalancedOrDeeplyNestedTextIsASyntaxError) {
     c.Open(dbs.ConnectionString("SRV", "OSTRANA"));
     EXPECT_EQ(adotest::ErrorNumberOf([&] { c.Execute("IF EXISTS (SELECT 1 FROM TA_RUBROS"); }), vb::err::SyntaxError);
     EXPECT_EQ(c.Errors()[0].NativeError(), 102);
+}
+
+// Nesting ends as the server's "nested too deeply" (191) wherever it stops:
+// brackets beyond what the engine's parser holds in any statement are
+// refused by the translation, and forms that use up the parser sooner come
+// back from the engine with the same error; within the limit they run.
+TEST(SqliteDialect, NestingIsRefusedAs191WhereverTheParserStops) {
+    auto wrap = [](int depth, const std::string& open, const std::string& inner, const std::string& close) {
+        std::string s = inner;
+        for (int i = 0; i < depth; ++i) s = open + s + close;
+        return s;
+    };
+    struct Caso {
+        std::string sql;
+        long native;
+    };
+    const std::vector<Caso> casos = {
+        {"SELECT " + wrap(64, "(", "1", ")"), 0},
+        {"UPDATE TA_RUBROS SET Descripcion = Descripcion WHERE " + wrap(64, "(", "1 = 0", ")"), 0},
+        {"IF EXISTS (SELECT 1 FROM TA_RUBROS WHERE " + wrap(63, "(", "1 = 0", ")") + ") SELECT 1", 0},
+        {"SELECT " + wrap(65, "(", "1", ")"), 191},
+        {"SELECT " + wrap(93, "(", "1", ")"), 191},
+        {"SELECT " + wrap(94, "(", "1", ")"), 191},
+        {"SELECT " + wrap(128, "(", "1", ")"), 191},
+        {"SELECT " + wrap(129, "(", "1", ")"), 191},
+        {"SELECT " + wrap(40, "(1 + ", "1", ")"), 191},
+        {"SELECT " + wrap(20, "(CASE WHEN 1 = 1 THEN ", "1", " END)"), 191},
+        {"SELECT " + wrap(25, "(SELECT ", "1", ")"), 191},
+    };
+    adotest::TempDatabases dbs;
+    dbs.Create("OSTRANA");
+    ado::Connection c;
+    c.Open(dbs.ConnectionString("SRV", "OSTRANA"));
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.sql.substr(0, 80));
+        c.Errors().Clear();
+        const long numero = adotest::ErrorNumberOf([&] { c.Execute(caso.sql); });
+        if (caso.native == 0) {
+            EXPECT_EQ(numero, 0);
+            continue;
+        }
+        EXPECT_EQ(numero, vb::err::SyntaxError);
+        ASSERT_EQ(c.Errors().Count(), 1);
+        EXPECT_EQ(c.Errors()[0].NativeError(), caso.native);
+        EXPECT_EQ(c.Errors()[0].Description(),
+                  "Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into "
+                  "smaller queries.");
+    }
 }
