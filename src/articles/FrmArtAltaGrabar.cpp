@@ -64,10 +64,47 @@ bool EjecutaSuelta(Sentencia s) {
     return false;
 }
 
-// The statements as one transaction: on the first refusal everything is
-// rolled back, the batch is recorded in AUX_ERR and the provider's errors are
-// shown ("Aviso al Operador!"). True when committed.
-bool EjecutaLote(std::vector<Sentencia> lote) {
+// The article's key as the replication takes it.
+std::string ClaveReplica(const std::string& id) { return ado::TextLiteral(A(id, 25)); }
+
+// Notes, in the transaction that stores the article's row, that the row is
+// owed to the points of sale and the group server; Replica settles it, or
+// the next start-up or run serves it.
+void AnotaReplica(const std::string& id) {
+    AnotaCambio(kTablaArticulos, kReplicaActualizar, ClaveReplica(id), "", "", "", "", "", "");
+}
+
+void Replica(const std::string& id) {
+    std::string clave = ClaveReplica(id);
+    ActualizaGEmpresas(kTablaArticulos, kReplicaActualizar, clave, "", "", "", "", "", "", "", 0);
+}
+
+// The new article's row with its note, as one transaction; false (after
+// showing the first error's description) when the database refused the row.
+bool InsertaArticulo(Sentencia s, const std::string& id) {
+    DB_Dll& db = gDB();
+    std::string error;
+    {
+        ado::Transaction tx(db.gCnn);
+        db.gCnn.Errors().Clear();
+        db.EjecutaConsultaSQLParam(s.sql, s.valores);
+        if (db.gCnn.Errors().Count() == 0) {
+            AnotaReplica(id);
+            tx.Commit();
+            return true;
+        }
+        error = db.gCnn.Errors()[0].Description();
+        db.gCnn.Errors().Clear();
+    }
+    forms::MsgBox(error, forms::vbOKOnly, suite::App::Title());
+    return false;
+}
+
+// The statements as one transaction, with the note of the article `anota`
+// when not blank: on the first refusal everything is rolled back, the batch
+// is recorded in AUX_ERR and the provider's errors are shown ("Aviso al
+// Operador!"). True when committed.
+bool EjecutaLote(std::vector<Sentencia> lote, const std::string& anota = "") {
     if (lote.empty()) return true;
     DB_Dll& db = gDB();
     std::string texto;
@@ -84,6 +121,14 @@ bool EjecutaLote(std::vector<Sentencia> lote) {
                 errores = TextoErroresLote(db.gCnn.Errors());
                 db.gCnn.Errors().Clear();
                 break;
+            }
+        }
+        if (errores.empty() && !anota.empty()) {
+            try {
+                AnotaReplica(anota);
+            } catch (const vb::RuntimeError& e) {
+                nativo = e.Number();
+                errores = e.Description();
             }
         }
         if (errores.empty()) {
@@ -128,11 +173,6 @@ std::string BarraPesable(const std::string& id, int digitos) {
     texto = primero == std::string::npos ? "0" : texto.substr(primero);
     if (texto.size() < static_cast<size_t>(digitos)) texto.insert(0, static_cast<size_t>(digitos) - texto.size(), '0');
     return texto;
-}
-
-void Replica(const std::string& id) {
-    std::string clave = ado::TextLiteral(A(id, 25));
-    ActualizaGEmpresas(kTablaArticulos, kReplicaActualizar, clave, "", "", "", "", "", "", "", 0);
 }
 
 }  // namespace
@@ -283,7 +323,8 @@ void FrmArtAlta::AltaArticulos() {
             marcas += marcas.empty() ? "?" : ", ?";
             valores.push_back(valor);
         }
-        insertado = EjecutaSuelta({"INSERT INTO V_MA_ARTICULOS (" + nombres + ") VALUES (" + marcas + ")", valores});
+        insertado = InsertaArticulo({"INSERT INTO V_MA_ARTICULOS (" + nombres + ") VALUES (" + marcas + ")", valores},
+                                    codigo);
     });
     if (pasos.left() || !insertado) return;
     CodArtNuevo = codigo;
@@ -384,6 +425,7 @@ void FrmArtAlta::ActualizarDatos() {
 
     // The article row (an update of the stored one, or an insert).
     std::vector<Sentencia> lote;
+    bool conArticulo = false;
     pasos.run([&] {
         std::vector<std::pair<std::string, vb::Variant>> columnas;
         const auto agrega = [&](const std::string& campo, const std::string& columna, vb::Variant valor) {
@@ -431,6 +473,7 @@ void FrmArtAlta::ActualizarDatos() {
             s.sql = "INSERT INTO v_ma_articulos (" + nombres + ") VALUES (" + marcas + ")";
         }
         lote.push_back(std::move(s));
+        conArticulo = true;
     });
     if (pasos.left()) return sale();
 
@@ -522,7 +565,7 @@ void FrmArtAlta::ActualizarDatos() {
         if (pasos.left()) return sale();
     }
 
-    if (!EjecutaLote(std::move(lote))) {
+    if (!EjecutaLote(std::move(lote), conArticulo ? id : std::string())) {
         mError = true;
         return;
     }

@@ -6,6 +6,7 @@
 #include "database/DB_Dll.h"
 #include "price_variation/VastreloTextos.h"
 #include "price_variation/frm_v_Vastrelo.h"
+#include "propagation/ModGruposEmp.h"
 #include "runtime/ErrorSteps.h"
 #include "runtime/Strings.h"
 #include "startup/Configuration.h"
@@ -32,6 +33,9 @@ void frm_v_Vastrelo::Form_Load() {
                          [](const vb::RuntimeError& e, const std::string& rutina) {
                              return suite::gUtil().MuestraError(e, suite::ClsUtilidades::kBotonesError, rutina);
                          });
+    // What a killed run or save still owed to the targets, before the
+    // window takes any input; nothing shows when nothing is owed.
+    pasos.run([] { ReplicaPendientes(); });
     pasos.run([&] {
         AplicaEstiloFormulario(*this, true);
         InicializaBarraEstado(sbStatusBar, "");

@@ -91,8 +91,8 @@ void AnotaCambio(const std::string& NombreTabla, int32_t Operacion, const std::s
                  const std::string& ValorClave5, const std::string& ValorClave6, const std::string& CondicionExtra);
 
 // Replicates, oldest first, the noted changes that a run killed before it
-// had served every target left behind, and settles their notes. A run calls
-// it before anything else. Raises as ActualizaGEmpresas does for a noted
+// had served every target left behind, and settles their notes. The main
+// window's load and every run call it before anything else. Raises as ActualizaGEmpresas does for a noted
 // change, and when the notes cannot be read.
 void ReplicaPendientes();
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ado/Recordset.h"
+#include "ado/Transaction.h"
 #include "database/DB_Dll.h"
 #include "database/Session.h"
 #include "forms/Host.h"
@@ -189,6 +190,10 @@ void GrabaBorrador(const std::string& compuesto, const std::string& idLista, vb:
                    vb::Currency precio) {
     DB_Dll& db = gDB();
     const std::string lista = A4(idLista);
+    const std::string replica = " IDARTICULO = " + db.SQLValue(vb::Variant(compuesto), "'") +
+                                " AND TIPOLISTA = 'V' and idlista =" + db.SQLValue(vb::Variant(lista), "'");
+    // The row and what it owes to the targets are stored together.
+    ado::Transaction transaccion(db.gCnn);
     ado::Recordset rs;
     std::string sql = "SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ? AND TIPOLISTA = 'V' and idlista = ?";
     db.AbrirRecordsetParam(sql, {vb::Variant(A25(compuesto)), vb::Variant(lista)}, rs, nullptr, 2, 3);
@@ -205,10 +210,9 @@ void GrabaBorrador(const std::string& compuesto, const std::string& idLista, vb:
     rs("Usuario").SetValue(vb::Variant(gUsuarioLogeado));
     rs.Update();
     db.CierraRecordset(rs);
-    ActualizaGEmpresas("V_MA_PRECIOS_BORRADOR", kReplicaInsertar, "", "", "", "", "", "",
-                       " IDARTICULO = " + db.SQLValue(vb::Variant(compuesto), "'") + " AND TIPOLISTA = 'V' and idlista =" +
-                           db.SQLValue(vb::Variant(lista), "'"),
-                       "", 0);
+    AnotaCambio("V_MA_PRECIOS_BORRADOR", kReplicaInsertar, "", "", "", "", "", "", replica);
+    transaccion.Commit();
+    ActualizaGEmpresas("V_MA_PRECIOS_BORRADOR", kReplicaInsertar, "", "", "", "", "", "", replica, "", 0);
 }
 
 void GrabaPreciosVenta(const Ajustes& a, const std::string& compuesto, vb::Currency costo) {

@@ -1,5 +1,5 @@
 // A variation run killed between storing a row and serving every target:
-// the next run first serves what the killed one still owed.
+// the next start-up first serves what the killed one still owed.
 
 #include "vastrelo_fixture.h"
 
@@ -78,14 +78,16 @@ TEST_F(CorteTest, WhatAKilledRunOwedTheTargetsIsServedFirstByTheNextRun) {
     EXPECT_EQ(Precios(1004, 1004)[0], "133.10|100.00|100.00|100.00|");
     EXPECT_EQ(Scalar("SELECT count(*) FROM AUX_REPLICA"), "1");
 
-    // The next run serves it before its first question, even when the
-    // operator then declines to vary anything.
+    // The next start-up serves it as the window loads, before it takes any
+    // input and whatever the operator then does.
     {
         testing_support::SqliteFile pos1(dir / "POS1.db");
         pos1.Execute("DROP TRIGGER no_1004");
     }
     host.AnswerWhen(T3("10"), forms::vbNo);
     Ventana& v = Abre();
+    EXPECT_EQ(Precios(1004, 1004)[0], Igual("133.10"));
+    EXPECT_EQ(Scalar("SELECT count(*) FROM AUX_REPLICA"), "0");
     v.TxtFields.SetText("10");
     v.OptDestino(1).SetValue(true);
     std::string clave = "GRABAR";

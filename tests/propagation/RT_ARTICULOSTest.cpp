@@ -2,6 +2,9 @@
 
 #include "propagation/ModGruposEmp.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace propagation_test {
 namespace {
 
@@ -123,6 +126,51 @@ TEST_F(RollUpTest, DraftPricesFollowTheMarkupAndAreReplicatedAtOnce) {
     // The list rows keep their prices.
     EXPECT_EQ(ListaPrecio4("V_MA_PRECIOS", "1"), "1.0000/1.0000");
     EXPECT_TRUE(fx.AuxErr().empty());
+}
+
+// A roll-up killed after storing a draft row but before every target has
+// it: the row's note, stored with it, lets the next start-up serve it.
+TEST_F(RollUpTest, ADraftRowAKilledRollUpOwedTheTargetsIsServedByTheNextStart) {
+    Ajuste("RespetarMKUP", "SI");
+    Ajuste("PreciosArticulosPorBorrador", "SI");
+    // POS1 refuses the first draft row; the process dies while the refusal
+    // shows, before the group server is served.
+    fx.Db("POS1").Execute("CREATE TRIGGER no_borrador BEFORE INSERT ON V_MA_PRECIOS_BORRADOR BEGIN "
+                          "SELECT RAISE(ABORT, 'rechazado'); END");
+    fx.Suelta("POS1");
+    fx.Suelta("OSTRANA");
+    const pid_t hijo = fork();
+    ASSERT_NE(hijo, -1);
+    if (hijo == 0) {
+        struct Muere : forms::ScriptedHost {
+            int MsgBox(const std::string& prompt, int, const std::string&) override {
+                _exit(prompt.find("rechazado") != std::string::npos ? 0 : 5);
+            }
+        } muere;
+        forms::HostScope scope(muere);
+        try {
+            CorridaReplicacion corrida;
+            Entrega("1004");
+        } catch (...) {
+            _exit(4);
+        }
+        _exit(3);
+    }
+    int estado = 0;
+    ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "the roll-up did not stop at the refusal";
+
+    EXPECT_EQ(ListaPrecio4("V_MA_PRECIOS_BORRADOR", "1"), "435.3330/737.4541");
+    EXPECT_EQ(fx.Main().Scalar("SELECT count(*) FROM AUX_REPLICA"), "1");
+    EXPECT_EQ(fx.Db("GRUPO").Scalar("SELECT count(*) FROM V_MA_PRECIOS_BORRADOR"), "0");
+
+    fx.Db("POS1").Execute("DROP TRIGGER no_borrador");
+    ReplicaPendientes();
+    for (const char* base : {"POS1", "GRUPO"})
+        EXPECT_EQ(ListaPrecio4("V_MA_PRECIOS_BORRADOR", "1", base), "435.3330/737.4541") << base;
+    EXPECT_EQ(fx.Main().Scalar("SELECT count(*) FROM AUX_REPLICA"), "0");
+    // The refusal the killed roll-up met is on record.
+    EXPECT_EQ(fx.Main().Scalar("SELECT count(*) FROM AUX_ERR WHERE Descripcion = 'rechazado'"), "1");
 }
 
 TEST_F(RollUpTest, ListRowsFollowTheMarkupOnlyWhenTheFlagIsExactlySI) {
