@@ -3,7 +3,8 @@
 // runs it (the scripted host answering its questions), against the same
 // writes done with raw sqlite3 prepared statements.
 //
-//   bench_variation [--quick] [--repeat=R] [N ...]   (default: 20000 100000)
+//   bench_variation [--quick] [--repeat=R] [--pass=master|list] [N ...]
+//                                              (default: 20000 100000)
 //
 // --quick is N = 20,000 alone, the figure to check against; 1000000 as N
 // shows the memory of a large shop. Each figure is the median of R (3)
@@ -416,7 +417,7 @@ double Baselined(const fs::path& root, const fs::path& b, const fs::path& a, con
     return base;
 }
 
-void Measure(long n, int repetitions) {
+void Measure(long n, int repetitions, const std::string& only) {
     // Per-row transactions on a disk measure its fsync, not the code:
     // TMPDIR=/dev/shm keeps the databases in memory.
     const auto started = Clock::now();
@@ -458,6 +459,7 @@ void Measure(long n, int repetitions) {
     };
     std::vector<Line> lines;
     for (const Pass& p : passes) {
+        if (!only.empty() && only != (p.list ? "list" : "master")) continue;
         std::printf("  %s\n", p.name);
         Line line{p.name, p.list ? n / 2 : n};
         for (int r = 0; r < repetitions; ++r) {
@@ -496,19 +498,21 @@ void Measure(long n, int repetitions) {
 int main(int argc, char** argv) {
     std::vector<long> sizes;
     int repetitions = 3;
+    std::string only;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--quick") sizes.push_back(20000);
+        else if (arg == "--pass=master" || arg == "--pass=list") only = arg.substr(7);
         else if (arg.rfind("--repeat=", 0) == 0) repetitions = std::max(1, std::atoi(arg.c_str() + 9));
         else if (std::atol(arg.c_str()) > 0) sizes.push_back(std::atol(arg.c_str()));
         else {
-            std::fprintf(stderr, "usage: bench_variation [--quick] [--repeat=R] [N ...]   (default: 20000 100000)\n");
+            std::fprintf(stderr, "usage: bench_variation [--quick] [--repeat=R] [--pass=master|list] [N ...]   (default: 20000 100000)\n");
             return 2;
         }
     }
     if (sizes.empty()) sizes = {20000, 100000};
     try {
-        for (long n : sizes) Measure(n, repetitions);
+        for (long n : sizes) Measure(n, repetitions, only);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_variation: %s\n", e.what());
         return 1;
