@@ -106,7 +106,9 @@ void frm_v_Vastrelo::ProcesoPrincipal() {
                 if (r == Fin::Salir) return;
                 if (r == Fin::Hecho) {
                     ++c.contador;
-                    c.ids += "," + f.literal;
+                    // Only the list's closing grid reads them: a master run of a
+                    // million articles keeps no list of a million codes.
+                    if (c.consultaFinal) c.ids += "," + f.literal;
                     if (c.borrador) {
                         const std::string condicion = " IDARTICULO = " + f.literal + " AND TIPOLISTA = " +
                                                       gDB().SQLValue(mTipoLista, "'") + " and idlista = " +
@@ -201,6 +203,7 @@ bool frm_v_Vastrelo::PreparaCorrida(Corrida& c) {
         c.tabla = "VT_MA_PRECIOS_ARTICULOS";
     }
     c.borrador = c.lista && mRetail && !mTipoLista.empty() && c.preciosPorBorrador && c.modo != Modo::Politica;
+    c.consultaFinal = !vb::Trim(mIdLista).empty() && !mTipoLista.empty() && !mRetail;
     return true;
 }
 
