@@ -23,6 +23,7 @@
 
 #include "ado/Connection.h"
 #include "ado/DataSources.h"
+#include "ado/Recordset.h"
 #include "forms/Forms.h"
 #include "qt/QtHost.h"
 #include "qt/Widgets.h"
@@ -57,6 +58,21 @@ void Measure(qthost::QtHost& host, long rows) {
         cn.CommitTrans();
     }
 
+    // The query alone, read as the window reads it, to tell it from the grid.
+    double query = 0;
+    {
+        const auto q0 = Clock::now();
+        ado::Connection cn;
+        cn.Open(cadena);
+        ado::Recordset rs;
+        rs.Open("SELECT * FROM V", cn, ado::adOpenStatic, ado::adLockReadOnly);
+        size_t bytes = 0;
+        for (; !rs.Eof(); rs.MoveNext())
+            for (long i = 0; i < rs.Fields().Count(); ++i) bytes += vb::TextOf(rs.Fields(i).Value()).size();
+        query = Seconds(q0);
+        if (bytes == 0) std::printf("  (no rows read)\n");
+    }
+
     double painted = -1;
     const auto t0 = Clock::now();
     // Once the modal window runs: paint it whole, note the time, close it.
@@ -69,8 +85,9 @@ void Measure(qthost::QtHost& host, long rows) {
     });
     suite::ClsVisorConsultas().MuestraConsulta("SELECT * FROM V", cadena, "Consulta");
     const double total = Seconds(t0);
-    std::printf("  %8ld rows: window painted after %.2f s (query, grid filled and shown), closed after %.2f s\n", rows,
-                painted, total);
+    std::printf("  %8ld rows: window painted after %.2f s (query, grid filled and shown), closed after %.2f s; "
+                "the query alone %.2f s\n",
+                rows, painted, total, query);
     std::fflush(stdout);
     ado::DataSources::SetPath("");
     fs::remove_all(folder);
