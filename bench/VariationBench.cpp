@@ -3,7 +3,12 @@
 // runs it (the scripted host answering its questions), against the same
 // writes done with raw sqlite3 prepared statements.
 //
-//   bench_variation [N ...]          (default: 10000 100000)
+//   bench_variation [--quick] [--repeat=R] [--pass=master|list] [N ...]
+//                                              (default: 20000 100000)
+//
+// --quick is N = 20,000 alone, the figure to check against; 1000000 as N
+// shows the memory of a large shop. Each figure is the median of R (3)
+// alternating runs of the window and the baseline, each on fresh copies.
 //
 // For each N: the demo installation is built twice in a temporary folder and
 // its articles replaced by N generated ones (identical in the main database,
@@ -23,6 +28,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -156,17 +162,17 @@ void Generate(const fs::path& file, long n, bool main) {
     db.exec("COMMIT; PRAGMA journal_mode=DELETE");
 }
 
-fs::path Install(const fs::path& folder, long n) {
+testing_support::DemoDataSet Install(const fs::path& folder, long n) {
     const fs::path schema = VAR_BENCH_SCHEMA_DIR;
     testing_support::DemoDataSet set = testing_support::BuildDemoDataFolder(folder, schema);
     Generate(testing_support::DatabaseFile(folder, "OSTRANA"), n, true);
     for (const char* t : kTargets) Generate(testing_support::DatabaseFile(folder, t), n, false);
-    return set.dataSourceMap;
+    return set;
 }
 
 // ---- The real run (in a child process) ---------------------------------------
 
-int RealRun(const fs::path& folder, const fs::path& map, bool list, const fs::path& timeFile) {
+int RealRun(const fs::path& folder, const fs::path& map, bool list, const fs::path& timeFile, bool report) {
     ::setenv("VAR_DATA_DIR", folder.c_str(), 1);
     ::setenv("VAR_DATASOURCES", map.c_str(), 1);
     ::setenv("tmp", folder.c_str(), 1);
@@ -193,7 +199,8 @@ int RealRun(const fs::path& folder, const fs::path& map, bool list, const fs::pa
         std::fprintf(f, "%.6f\n", s);
         std::fclose(f);
     }
-    for (const auto& m : host.Messages()) std::printf("    [%s] %s\n", m.title.c_str(), m.prompt.substr(0, 100).c_str());
+    if (report)
+        for (const auto& m : host.Messages()) std::printf("    [%s] %s\n", m.title.c_str(), m.prompt.substr(0, 100).c_str());
     std::fflush(stdout);
     std::_Exit(0);  // the window's start-up ends with the process
 }
@@ -203,12 +210,12 @@ struct RunFigures {
     long maxRssKb = 0;
 };
 
-RunFigures MeasureChild(const fs::path& folder, const fs::path& map, bool list) {
+RunFigures MeasureChild(const fs::path& folder, const fs::path& map, bool list, bool report) {
     std::fflush(stdout);
     const fs::path timeFile = folder / "run-seconds.txt";
     fs::remove(timeFile);
     pid_t pid = fork();
-    if (pid == 0) RealRun(folder, map, list, timeFile);
+    if (pid == 0) RealRun(folder, map, list, timeFile, report);
     int status = 0;
     rusage uso{};
     wait4(pid, &status, 0, &uso);
@@ -357,21 +364,77 @@ bool Same(const fs::path& a, const fs::path& b, const std::string& table, const 
     return same;
 }
 
-void Measure(long n) {
+// A fresh copy of the installation in dest, its data-source map naming dest.
+fs::path Fresh(const fs::path& pristine, const testing_support::DemoDataSet& set, const fs::path& dest) {
+    fs::remove_all(dest);
+    fs::copy(pristine, dest, fs::copy_options::recursive);
+    std::vector<testing_support::DataSource> sources = set.sources;
+    for (auto& s : sources) s.file = dest / s.file.filename();
+    const fs::path map = dest / set.dataSourceMap.filename();
+    testing_support::WriteDataSourceMap(map, sources);
+    return map;
+}
+
+struct Figure {
+    std::vector<double> values;
+    double median() const {
+        std::vector<double> v = values;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+    double min() const { return *std::min_element(values.begin(), values.end()); }
+    double max() const { return *std::max_element(values.begin(), values.end()); }
+};
+
+double Baselined(const fs::path& root, const fs::path& b, const fs::path& a, const std::string& table,
+                 const std::string& where, int keys, const std::vector<std::string>& targets, bool& same) {
+    // The baseline's tables of rows live in a child of their own: a child
+    // forked later would count them in its peak memory.
+    const fs::path baseFile = root / "baseline.txt";
+    fs::remove(baseFile);
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const double s = Baseline(b, a, table, where, keys, targets);
+        const bool igual = Same(a, b, table, where, keys, {"OSTRANA", "POS1", "POS2", "GRUPO"});
+        if (FILE* f = std::fopen(baseFile.c_str(), "w")) {
+            std::fprintf(f, "%.6f %d\n", s, igual ? 1 : 0);
+            std::fclose(f);
+        }
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    double base = -1;
+    int sameFlag = 0;
+    if (FILE* f = std::fopen(baseFile.c_str(), "r")) {
+        if (std::fscanf(f, "%lf %d", &base, &sameFlag) != 2) base = -1;
+        std::fclose(f);
+    }
+    if (base < 0) throw std::runtime_error("the baseline failed");
+    same = sameFlag == 1;
+    return base;
+}
+
+void Measure(long n, int repetitions, const std::string& only) {
     // Per-row transactions on a disk measure its fsync, not the code:
     // TMPDIR=/dev/shm keeps the databases in memory.
+    const auto started = Clock::now();
     const fs::path root = fs::temp_directory_path() / ("var-bench-" + std::to_string(::getpid()) + "-" + std::to_string(n));
     fs::remove_all(root);
+    const fs::path pristine = root / "pristine";
     const fs::path a = root / "run";
     const fs::path b = root / "baseline";
-    const fs::path mapA = Install(a, n);
-    Install(b, n);
+    const testing_support::DemoDataSet set = Install(pristine, n);
     // VAR_BENCH_DEAD_POS=1: the run's second point of sale names a database
     // that does not exist, so every change for it is logged and flagged
     // instead of sent; the baseline then leaves it alone as well.
     const bool deadPos = std::getenv("VAR_BENCH_DEAD_POS") != nullptr;
-    if (deadPos) Db(testing_support::DatabaseFile(a, "OSTRANA")).exec("UPDATE V_TA_TPV SET Dbname = 'NOEXISTE' WHERE Dbname = 'POS2'");
-    std::printf("N = %ld%s\n", n, deadPos ? " (POS2 does not answer)" : "");
+    if (deadPos)
+        Db(testing_support::DatabaseFile(pristine, "OSTRANA")).exec("UPDATE V_TA_TPV SET Dbname = 'NOEXISTE' WHERE Dbname = 'POS2'");
+    std::printf("N = %ld%s: %d alternating runs of the window and the baseline per pass\n", n,
+                deadPos ? " (POS2 does not answer)" : "", repetitions);
 
     struct Pass {
         const char* name;
@@ -387,38 +450,46 @@ void Measure(long n) {
         // the run hands every row to the replication, which reaches no target.
         {"sale list 90", true, "V_MA_PRECIOS", " WHERE IdLista = '  90'", 3, {}},
     };
+    struct Line {
+        std::string name;
+        long rows = 0;
+        Figure run, base, ratio;
+        long peakKb = 0;
+        bool same = true;
+    };
+    std::vector<Line> lines;
     for (const Pass& p : passes) {
+        if (!only.empty() && only != (p.list ? "list" : "master")) continue;
         std::printf("  %s\n", p.name);
-        const RunFigures run = MeasureChild(a, mapA, p.list);
-        // The baseline's tables of rows live in a child of their own: a child
-        // forked later would count them in its peak memory.
-        double base = -1;
-        int sameFlag = 0;
-        const fs::path baseFile = root / "baseline.txt";
-        std::fflush(stdout);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const double s = Baseline(b, a, p.table, p.where, p.keys, p.targets);
-            const bool igual = Same(a, b, p.table, p.where, p.keys, {"OSTRANA", "POS1", "POS2", "GRUPO"});
-            if (FILE* f = std::fopen(baseFile.c_str(), "w")) {
-                std::fprintf(f, "%.6f %d\n", s, igual ? 1 : 0);
-                std::fclose(f);
-            }
-            std::fflush(stdout);
-            std::_Exit(0);
+        Line line{p.name, p.list ? n / 2 : n};
+        for (int r = 0; r < repetitions; ++r) {
+            const fs::path mapA = Fresh(pristine, set, a);
+            Fresh(pristine, set, b);
+            const RunFigures run = MeasureChild(a, mapA, p.list, r == 0);
+            bool same = false;
+            const double base = Baselined(root, b, a, p.table, p.where, p.keys, p.targets, same);
+            line.run.values.push_back(run.seconds);
+            line.base.values.push_back(base);
+            line.ratio.values.push_back(run.seconds / base);
+            line.peakKb = std::max(line.peakKb, run.maxRssKb);
+            line.same = line.same && same;
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (FILE* f = std::fopen(baseFile.c_str(), "r")) {
-            if (std::fscanf(f, "%lf %d", &base, &sameFlag) != 2) base = -1;
-            std::fclose(f);
-        }
-        if (base < 0) throw std::runtime_error("the baseline failed");
-        const bool same = sameFlag == 1;
-        std::printf("    run %.2f s (%.0f rows/s), baseline %.2f s, ratio %.2f, peak RSS %.1f MB, same contents: %s\n",
-                    run.seconds, n / (p.list ? 2.0 : 1.0) / run.seconds, base, run.seconds / base,
-                    run.maxRssKb / 1024.0, same ? "yes" : "NO");
+        lines.push_back(std::move(line));
     }
+    const double took = std::chrono::duration<double>(Clock::now() - started).count();
+    std::printf("\n  N = %ld (median of %d, min-max)\n", n, repetitions);
+    std::printf("  %-15s %8s %22s %22s %20s %9s %8s %5s\n", "pass", "rows", "run s", "baseline s", "ratio", "rows/s",
+                "peak MB", "same");
+    for (const Line& l : lines) {
+        char run[40], base[40], ratio[40];
+        std::snprintf(run, sizeof run, "%.2f (%.2f-%.2f)", l.run.median(), l.run.min(), l.run.max());
+        std::snprintf(base, sizeof base, "%.2f (%.2f-%.2f)", l.base.median(), l.base.min(), l.base.max());
+        std::snprintf(ratio, sizeof ratio, "%.2f (%.2f-%.2f)", l.ratio.median(), l.ratio.min(), l.ratio.max());
+        std::printf("  %-15s %8ld %22s %22s %20s %9.0f %8.1f %5s\n", l.name.c_str(), l.rows, run, base, ratio,
+                    l.rows / l.run.median(), l.peakKb / 1024.0, l.same ? "yes" : "NO");
+    }
+    std::printf("  (N = %ld took %.0f s in all)\n\n", n, took);
+    std::fflush(stdout);
     fs::remove_all(root);
 }
 
@@ -426,10 +497,22 @@ void Measure(long n) {
 
 int main(int argc, char** argv) {
     std::vector<long> sizes;
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
-    if (sizes.empty()) sizes = {10000, 100000};
+    int repetitions = 3;
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--quick") sizes.push_back(20000);
+        else if (arg == "--pass=master" || arg == "--pass=list") only = arg.substr(7);
+        else if (arg.rfind("--repeat=", 0) == 0) repetitions = std::max(1, std::atoi(arg.c_str() + 9));
+        else if (std::atol(arg.c_str()) > 0) sizes.push_back(std::atol(arg.c_str()));
+        else {
+            std::fprintf(stderr, "usage: bench_variation [--quick] [--repeat=R] [--pass=master|list] [N ...]   (default: 20000 100000)\n");
+            return 2;
+        }
+    }
+    if (sizes.empty()) sizes = {20000, 100000};
     try {
-        for (long n : sizes) Measure(n);
+        for (long n : sizes) Measure(n, repetitions, only);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_variation: %s\n", e.what());
         return 1;

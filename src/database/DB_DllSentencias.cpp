@@ -171,7 +171,11 @@ std::string DB_Dll::BorraSentenciasNoCount(std::string& texto) {
 }
 
 std::string DB_Dll::ORACLE_Dicc(const std::string& Valor) {
-    if (!oracle::EsConexionOracle(gConnString)) return Valor;
+    // The open connection knows its dialect; the map is read only otherwise.
+    const bool esOracle = gCnn.State() == ado::adStateOpen && gCnn.ConnectionString() == gConnString
+                            ? ado::IsOracle(gCnn)
+                            : oracle::EsConexionOracle(gConnString);
+    if (!esOracle) return Valor;
     return oracle::Traduce(Valor);
 }
 

@@ -119,6 +119,9 @@ public:
     // markup; reads the article's VAT data on every call.
     vb::Currency CalPorcUtilidad(std::string& IdArticulo, vb::Currency pBase, vb::Currency pUtilidad,
                                  vb::Currency pFinal, bool pCalUtilidad, bool VentaCIVA);
+    // The same with the article's master row already read (the run's row).
+    vb::Currency CalPorcUtilidad(ado::Recordset& maestro, vb::Currency pBase, vb::Currency pUtilidad,
+                                 vb::Currency pFinal, bool pCalUtilidad, bool VentaCIVA);
 
     // ---- Events --------------------------------------------------------------------
     void Form_Load() override;
@@ -200,6 +203,8 @@ private:
     bool PreciosPorcentajeMaestro(Corrida& c, Fila& f);
     void PreciosPorcentajeLista(Corrida& c, Fila& f);
     void MarkupYUsuario(Corrida& c, Fila& f, vb::Currency nuevoDestino, bool conIva);
+    vb::Currency UtilidadOPrecio(vb::Currency pBase, vb::Currency pUtilidad, vb::Currency pFinal, bool pCalUtilidad,
+                                 bool VentaCIVA, vb::Currency tasa, bool exento);
     void CalculaBorrador(Corrida& c, Fila& f);
     void GrabaBorrador(Corrida& c, Fila& f);
     vb::Currency RedondeoPrecio(vb::Currency p) const;

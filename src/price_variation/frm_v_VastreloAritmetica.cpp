@@ -62,6 +62,18 @@ vb::Currency frm_v_Vastrelo::CalculaAumento(vb::Currency Importe, double Aumento
     return r;
 }
 
+namespace {
+
+// The article's VAT rate and exemption from its master row, when there is one.
+void IvaDelArticulo(ado::Recordset& rs, vb::Currency& tasa, bool& exento) {
+    if (rs.State() != ado::adStateOpen || rs.Eof()) return;
+    tasa = suite::gUtil().ConvierteAMoneda(rs.Fields("TasaIVA").Value().toString());
+    const vb::Variant e = rs.Fields("Exento").Value();
+    exento = !e.isNull() && !(e.isText() && vb::Trim(e.toString()).empty()) && e.toBool();
+}
+
+}  // namespace
+
 vb::Currency frm_v_Vastrelo::CalPorcUtilidad(std::string& IdArticulo, vb::Currency pBase, vb::Currency pUtilidad,
                                              vb::Currency pFinal, bool pCalUtilidad, bool VentaCIVA) {
     suite::gUtil().FormatoCodigo(IdArticulo, 25);
@@ -72,13 +84,22 @@ vb::Currency frm_v_Vastrelo::CalPorcUtilidad(std::string& IdArticulo, vb::Curren
         ado::Recordset rs;
         std::string sql = "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO=" + gDB().SQLValue(IdArticulo, "'");
         gDB().AbrirRecordset(sql, rs, nullptr, 0, 1);
-        if (rs.State() == ado::adStateOpen && !rs.Eof()) {
-            tasa = suite::gUtil().ConvierteAMoneda(rs.Fields("TasaIVA").Value().toString());
-            const vb::Variant e = rs.Fields("Exento").Value();
-            exento = !e.isNull() && !(e.isText() && vb::Trim(e.toString()).empty()) && e.toBool();
-        }
+        IvaDelArticulo(rs, tasa, exento);
         gDB().CierraRecordset(rs);
     }
+    return UtilidadOPrecio(pBase, pUtilidad, pFinal, pCalUtilidad, VentaCIVA, tasa, exento);
+}
+
+vb::Currency frm_v_Vastrelo::CalPorcUtilidad(ado::Recordset& maestro, vb::Currency pBase, vb::Currency pUtilidad,
+                                             vb::Currency pFinal, bool pCalUtilidad, bool VentaCIVA) {
+    vb::Currency tasa;
+    bool exento = false;
+    IvaDelArticulo(maestro, tasa, exento);
+    return UtilidadOPrecio(pBase, pUtilidad, pFinal, pCalUtilidad, VentaCIVA, tasa, exento);
+}
+
+vb::Currency frm_v_Vastrelo::UtilidadOPrecio(vb::Currency pBase, vb::Currency pUtilidad, vb::Currency pFinal,
+                                             bool pCalUtilidad, bool VentaCIVA, vb::Currency tasa, bool exento) {
     const bool aplicaIva = VentaCIVA && !exento;
 
     if (pCalUtilidad) {

@@ -30,7 +30,8 @@ struct frm_v_Vastrelo::Corrida {
     std::string condicionLista;    // the same joined to the filter's condition
     ado::Recordset filas;
     int32_t contador = 0;
-    std::string ids;               // "," + id literal per stored row
+    std::string ids;               // "," + id literal per stored row, when consultaFinal
+    bool consultaFinal = false;    // the end of the run offers the grid of the updated rows
     std::vector<std::string> modificados;  // ingredients whose cost changed, first noted first
 };
 

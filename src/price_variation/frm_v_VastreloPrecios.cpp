@@ -98,17 +98,18 @@ void frm_v_Vastrelo::PreciosPorcentajeLista(Corrida& c, Fila& f) {
 // a new cost is measured against the stored sale price.
 void frm_v_Vastrelo::MarkupYUsuario(Corrida& c, Fila& f, vb::Currency nuevoDestino, bool conIvaVenta) {
     ado::Recordset& rs = c.filas;
-    std::string id = f.id;
+    // The article's VAT data come from its master row, read for this row.
+    ado::Recordset& maestro = f.maestro;
     if (EsClaseVenta(c.destino)) {
-        const vb::Currency u = CalPorcUtilidad(id, Importe(rs, "Costo"), Importe(rs, "Utilidad"), nuevoDestino, true,
-                                               c.lista ? Marca(rs, "ConIva") : conIvaVenta);
+        const vb::Currency u = CalPorcUtilidad(maestro, Importe(rs, "Costo"), Importe(rs, "Utilidad"), nuevoDestino,
+                                               true, c.lista ? Marca(rs, "ConIva") : conIvaVenta);
         f.cambios.emplace_back("Utilidad", vb::Variant(u));
     } else if (vb::EqualsNoCase(c.destino, "Costo")) {
         const double clase = vb::Val(mClasePrecioVenta);
         if (clase >= 1 && clase <= 8 && clase == static_cast<int>(clase)) {
             const std::string venta = "Precio" + std::to_string(static_cast<int>(clase));
-            const vb::Currency u = CalPorcUtilidad(id, nuevoDestino, Importe(rs, "Utilidad"), Importe(rs, venta), true,
-                                                   conIvaVenta);
+            const vb::Currency u = CalPorcUtilidad(maestro, nuevoDestino, Importe(rs, "Utilidad"), Importe(rs, venta),
+                                                   true, conIvaVenta);
             f.cambios.emplace_back("Utilidad", vb::Variant(u));
         }
     }

@@ -111,7 +111,9 @@ void frm_v_Vastrelo::ProcesoPrincipal() {
                 if (r == Fin::Salir) return;
                 if (r == Fin::Hecho) {
                     ++c.contador;
-                    c.ids += "," + f.literal;
+                    // Only the list's closing grid reads them: a master run of a
+                    // million articles keeps no list of a million codes.
+                    if (c.consultaFinal) c.ids += "," + f.literal;
                     if (!f.replicaBorrador.empty() &&
                         paso([&] { Replica(kTablaBorrador, kReplicaInsertar, f.replicaBorrador); }) == Fin::Salir)
                         return;
@@ -201,6 +203,7 @@ bool frm_v_Vastrelo::PreparaCorrida(Corrida& c) {
         c.tabla = "VT_MA_PRECIOS_ARTICULOS";
     }
     c.borrador = c.lista && mRetail && !mTipoLista.empty() && c.preciosPorBorrador && c.modo != Modo::Politica;
+    c.consultaFinal = !vb::Trim(mIdLista).empty() && !mTipoLista.empty() && !mRetail;
     return true;
 }
 

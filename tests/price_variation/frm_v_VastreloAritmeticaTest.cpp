@@ -114,6 +114,13 @@ TEST_F(AritmeticaTest, CalPorcUtilidadReadsTheArticlesVatData) {
                       .toText(),
                   c.esperado);
         EXPECT_EQ(id.size(), 25u);
+        // The run's form, with the master row it has already read: the same figures.
+        ado::Recordset maestro;
+        std::string sql = "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO=" + gDB().SQLValue(id, "'");
+        gDB().AbrirRecordset(sql, maestro, nullptr, 0, 1);
+        EXPECT_EQ(v.CalPorcUtilidad(maestro, C(c.base), C(c.utilidad), C(c.final), c.calculaUtilidad, c.ventaConIva)
+                      .toText(),
+                  c.esperado);
     }
 }
 

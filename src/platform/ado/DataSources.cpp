@@ -1,6 +1,10 @@
 #include "ado/DataSources.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -13,6 +17,29 @@ namespace {
 
 std::mutex pathMutex;
 std::string pathOverride;
+
+// The last file read, with what identifies its version: every statement
+// that asks for its connection's dialect looks the server up. File times
+// are coarse (a write in the same tick may keep them), so a file changed
+// in the last two seconds is always read again.
+struct ReadFile {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+    timespec changed{};
+    bool settled = false;
+    std::vector<DataSource> entries;
+};
+std::mutex readMutex;
+ReadFile lastRead;
+
+bool sameVersion(const ReadFile& r, const std::string& path, const struct stat& st) {
+    return r.settled && r.path == path && r.device == st.st_dev && r.inode == st.st_ino && r.size == st.st_size &&
+           r.modified.tv_sec == st.st_mtim.tv_sec && r.modified.tv_nsec == st.st_mtim.tv_nsec &&
+           r.changed.tv_sec == st.st_ctim.tv_sec && r.changed.tv_nsec == st.st_ctim.tv_nsec;
+}
 
 std::string trim(std::string_view s) {
     size_t b = s.find_first_not_of(" \t\r\n"), e = s.find_last_not_of(" \t\r\n");
@@ -70,11 +97,25 @@ std::vector<DataSource> DataSources::Parse(std::string_view text) {
 std::optional<DataSource> DataSources::Lookup(std::string_view server) {
     std::string path = Path();
     if (path.empty()) return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::stringstream text;
-    text << file.rdbuf();
-    auto all = Parse(text.str());
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    std::vector<DataSource> all;
+    {
+        std::lock_guard lock(readMutex);
+        if (sameVersion(lastRead, path, st)) {
+            all = lastRead.entries;
+        } else {
+            std::ifstream file(path, std::ios::binary);
+            if (!file) return std::nullopt;
+            std::stringstream text;
+            text << file.rdbuf();
+            all = Parse(text.str());
+            timespec now{};
+            ::clock_gettime(CLOCK_REALTIME, &now);
+            const bool settled = now.tv_sec - std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec) >= 2;
+            lastRead = ReadFile{path, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, settled, all};
+        }
+    }
     std::string name = trim(server);
     for (const auto& ds : all)
         if (detail::EqualNoCase(ds.name, name)) return ds;

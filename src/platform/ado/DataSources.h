@@ -51,8 +51,9 @@ public:
     static std::string Path();
 
     // The entry serving a server name (exact section first, then "[*]");
-    // nullopt when the file or the entry is missing. The file is read on
-    // every call, so changes apply to the next Open.
+    // nullopt when the file or the entry is missing. The file is read again
+    // whenever it changed (its size, times or inode), so changes apply to
+    // the next Open.
     static std::optional<DataSource> Lookup(std::string_view server);
 
     static std::vector<DataSource> Parse(std::string_view text);

@@ -15,6 +15,7 @@
 #include "ado/DataSources.h"
 #include "ado/Dialect.h"
 #include "ado/Errors.h"
+#include "ado/RowStore.h"
 #include "runtime/Variant.h"
 
 namespace ado {
@@ -33,13 +34,11 @@ struct ColumnMeta {
     std::string baseColumn;
 };
 
-// Values as the engine stores them (Null, int64, double, text, or date);
-// fields convert them to the column's type when read.
-using NativeRow = std::vector<vb::Variant>;
-
+// Rows hold values as the engine stores them (Null, int64, double, text,
+// or date); fields convert them to the column's type when read.
 struct ResultData {
     std::vector<ColumnMeta> columns;
-    std::vector<NativeRow> rows;
+    RowStore rows;
 };
 
 struct StepResult {

@@ -124,7 +124,7 @@ void RowSet::store() {
     if (editMode == adEditAdd) insertRow();
     else updateRow();
     for (size_t i = 0; i < columns.size(); ++i)
-        if (changed[i]) rows[pos][i] = provider.storedForm(edits[i]);
+        if (changed[i]) rows.modify(pos)[i] = provider.storedForm(edits[i]);
     editMode = adEditNone;
     edits.clear();
     changed.clear();
@@ -231,7 +231,7 @@ void RowSet::insertRow() {
     }
     if (reread && reread->rows.size() == 1) {
         for (size_t i = 0; i < columns.size(); ++i)
-            if (!targetColumns[i].empty() && !changed[i]) rows[pos][i] = reread->rows[0][i];
+            if (!targetColumns[i].empty() && !changed[i]) rows.modify(pos)[i] = reread->rows[0][i];
     }
 }
 
@@ -261,7 +261,7 @@ void RowSet::remove() {
             vb::err::RowChanged, 0, "",
             "No se encuentra la fila para actualizar. Algunos valores pueden haber cambiado desde la última lectura.",
             session->provider().sourceName())}));
-    rows.erase(rows.begin() + pos);
+    rows.erase(pos);
     currentDeleted = true;
 }
 

@@ -18,7 +18,7 @@ public:
     Session* session = nullptr;        // kept alive by the recordset
     bool open = false;
     std::vector<ColumnMeta> columns;
-    std::vector<NativeRow> rows;       // values as last read or written
+    RowStore rows;                     // values as last read or written
     long pos = 0;                      // -1 before the first row, rows.size() after the last
     bool currentDeleted = false;
     bool updatable = false;

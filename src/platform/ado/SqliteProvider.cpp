@@ -136,8 +136,7 @@ public:
     }
 
     void close() override {
-        for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
-        cache_.clear();
+        forget();
         if (db_) sqlite3_close_v2(db_);
         db_ = nullptr;
     }
@@ -208,16 +207,9 @@ public:
         int columns = sqlite3_column_count(stmt);
         long before = sqlite3_total_changes(db_);
         result.hasRows = columns > 0;
-        std::vector<bool> declared(columns);
-        for (int i = 0; i < columns; ++i) {
-            ColumnMeta meta;
-            meta.name = sqlite3_column_name(stmt, i);
-            const char* decl = sqlite3_column_decltype(stmt, i);
-            declared[i] = decl && TypeFromDeclaration(decl, meta);
-            if (const char* t = sqlite3_column_table_name(stmt, i)) meta.baseTable = t;
-            if (const char* c = sqlite3_column_origin_name(stmt, i)) meta.baseColumn = c;
-            result.data.columns.push_back(std::move(meta));
-        }
+        const Described& described = describe(stmt);
+        const std::vector<bool>& declared = described.declared;
+        result.data.columns = described.columns;
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             NativeRow row;
@@ -237,13 +229,44 @@ public:
         return result;
     }
 
+    // The columns of a statement's result, worked out once per compilation
+    // (the engine compiles a statement again when the schema changed).
+    struct Described {
+        int compilations = -1;
+        std::vector<ColumnMeta> columns;
+        std::vector<bool> declared;
+    };
+
+    const Described& describe(sqlite3_stmt* stmt) {
+        Described& d = described_[stmt];
+        const int compilations = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (d.compilations == compilations) return d;
+        const int columns = sqlite3_column_count(stmt);
+        d.columns.clear();
+        d.declared.assign(columns, false);
+        for (int i = 0; i < columns; ++i) {
+            ColumnMeta meta;
+            meta.name = sqlite3_column_name(stmt, i);
+            const char* decl = sqlite3_column_decltype(stmt, i);
+            d.declared[i] = decl && TypeFromDeclaration(decl, meta);
+            if (const char* t = sqlite3_column_table_name(stmt, i)) meta.baseTable = t;
+            if (const char* c = sqlite3_column_origin_name(stmt, i)) meta.baseColumn = c;
+            d.columns.push_back(std::move(meta));
+        }
+        d.compilations = compilations;
+        return d;
+    }
+
+    void forget() {
+        for (auto& [text, stmt] : cache_) sqlite3_finalize(stmt);
+        cache_.clear();
+        described_.clear();
+    }
+
     sqlite3_stmt* cached(const std::string& sql) {
         auto it = cache_.find(sql);
         if (it != cache_.end()) return it->second;
-        if (cache_.size() >= 64) {
-            for (auto& [text, stmt] : cache_) sqlite3_finalize(stmt);
-            cache_.clear();
-        }
+        if (cache_.size() >= 64) forget();
         return cache_.emplace(sql, compile(sql)).first->second;
     }
 
@@ -340,6 +363,7 @@ private:
     std::string folder_;
     std::string source_ = "Microsoft OLE DB Provider for SQL Server";
     std::map<std::string, sqlite3_stmt*> cache_;
+    std::map<sqlite3_stmt*, Described> described_;   // of the statements in cache_
 };
 
 }  // namespace

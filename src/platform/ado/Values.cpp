@@ -205,7 +205,7 @@ vb::Variant CoerceToField(const vb::Variant& value, const ColumnMeta& column) {
     throw vb::RuntimeError(err::MultipleStep);
 }
 
-void InferType(ColumnMeta& column, const std::vector<NativeRow>& rows, size_t index) {
+void InferType(ColumnMeta& column, const RowStore& rows, size_t index) {
     bool anyInt = false, anyReal = false, anyText = false, allDates = true, wide = false;
     long longest = 0;
     for (const auto& row : rows) {

@@ -17,7 +17,7 @@ vb::Variant ToFieldValue(const vb::Variant& stored, const ColumnMeta& column);
 vb::Variant CoerceToField(const vb::Variant& value, const ColumnMeta& column);
 
 // Type of a column without a declared type, from the values it holds.
-void InferType(ColumnMeta& column, const std::vector<NativeRow>& rows, size_t index);
+void InferType(ColumnMeta& column, const RowStore& rows, size_t index);
 
 bool IsTextType(long type);
 long TextLength(const std::string& utf8);   // characters

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -165,7 +166,20 @@ vb::DateTime QtHost::Now() { return vb::DateTime::now(); }
 std::int64_t QtHost::TickCount() { return impl_->clock.elapsed(); }
 
 double QtHost::TextWidth(const std::string& text, const forms::Font& font) {
-    const QFontMetricsF fm(detail::ToQFont(font));
+    // Column widths measure every cell of a grid in one font: its metrics
+    // are built once per font (and application), and never destroyed at exit.
+    struct Metrics {
+        forms::Font font;
+        const QCoreApplication* app = nullptr;
+        std::optional<QFontMetricsF> metrics;
+    };
+    static Metrics* last = new Metrics;
+    if (!last->metrics || !(last->font == font) || last->app != QCoreApplication::instance()) {
+        last->metrics.emplace(detail::ToQFont(font));
+        last->font = font;
+        last->app = QCoreApplication::instance();
+    }
+    const QFontMetricsF& fm = *last->metrics;
     double widest = 0;
     for (const QString& line : PromptText(text).split(QLatin1Char('\n')))
         widest = std::max(widest, fm.horizontalAdvance(line));

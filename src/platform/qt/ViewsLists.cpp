@@ -5,10 +5,11 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "forms/ListControls.h"
 #include "qt/detail/Convert.h"
+#include "qt/detail/GridModel.h"
 #include "qt/detail/TextPositions.h"
 #include "qt/detail/Views.h"
 
@@ -184,31 +185,28 @@ private:
     bool keepSelection_ = false;
 };
 
-Qt::Alignment GridAlignment(int a) {
-    if (a < 0 || a > 8) return Qt::AlignLeft | Qt::AlignVCenter;  // general
-    const Qt::Alignment h[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
-    const Qt::Alignment v[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
-    return h[a / 3] | v[a % 3];
-}
-
 class GridView : public ControlView {
 public:
     GridView(QtHost::Impl& host, forms::FlexGrid& c) : ControlView(host, c), grid_(c) {
-        auto* w = new QTableWidget;
+        auto* w = new QTableView;
+        model_ = new GridModel(grid_, w);
+        w->setModel(model_);
         w->horizontalHeader()->hide();
         w->verticalHeader()->hide();
         w->setEditTriggers(QAbstractItemView::NoEditTriggers);
         w->setSelectionMode(QAbstractItemView::SingleSelection);
         w->setWordWrap(false);
         SetWidget(w);
-        QObject::connect(w, &QTableWidget::currentCellChanged, w, [this](int row, int col, int, int) {
-            if (syncing() || row < 0 || col < 0) return;
-            FromWidget([this, row, col] {
-                if (row < grid_.Rows()) grid_.SetRow(row);
-                if (col < grid_.Cols()) grid_.SetCol(col);
-            });
-        });
-        QObject::connect(w, &QTableWidget::cellClicked, w, [this](int, int) { FromWidget([this] { grid_.Click(); }); });
+        QObject::connect(w->selectionModel(), &QItemSelectionModel::currentChanged, w,
+                         [this](const QModelIndex& current, const QModelIndex&) {
+                             const int row = current.row(), col = current.column();
+                             if (syncing() || row < 0 || col < 0) return;
+                             FromWidget([this, row, col] {
+                                 if (row < grid_.Rows()) grid_.SetRow(row);
+                                 if (col < grid_.Cols()) grid_.SetCol(col);
+                             });
+                         });
+        QObject::connect(w, &QTableView::clicked, w, [this](const QModelIndex&) { FromWidget([this] { grid_.Click(); }); });
     }
     bool Deferred() const override { return true; }
     bool NativeKey(int keyCode, int) const override {
@@ -217,40 +215,33 @@ public:
 
 protected:
     void SyncOwn() override {
-        auto* w = static_cast<QTableWidget*>(widget());
+        auto* w = static_cast<QTableView*>(widget());
+        model_->Refresh();
         const int rows = grid_.Rows(), cols = grid_.Cols();
-        if (w->rowCount() != rows) w->setRowCount(rows);
-        if (w->columnCount() != cols) w->setColumnCount(cols);
-        const QBrush fixed = QApplication::palette().brush(QPalette::Button);
         for (int c = 0; c < cols; ++c) {
             const int width = Px(grid_.ColWidth(c));
             if (w->columnWidth(c) != width) w->setColumnWidth(c, width);
         }
-        for (int r = 0; r < rows; ++r) {
-            const int height = Px(grid_.RowHeight(r));
-            if (w->rowHeight(r) != height) w->setRowHeight(r, height);
-            for (int c = 0; c < cols; ++c) {
-                QTableWidgetItem* item = w->item(r, c);
-                if (!item) {
-                    item = new QTableWidgetItem;
-                    w->setItem(r, c, item);
-                }
-                const QString text = Q(grid_.TextMatrix(r, c));
-                if (item->text() != text) item->setText(text);
-                const bool isFixed = r < grid_.FixedRows() || c < grid_.FixedCols();
-                item->setTextAlignment(isFixed ? Qt::AlignCenter : GridAlignment(grid_.ColAlignment(c)));
-                if (isFixed) {
-                    item->setBackground(fixed);
-                    item->setFlags(Qt::ItemIsEnabled);
-                } else {
-                    item->setBackground(QBrush());
-                    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                }
+        // Rows of one height (the usual case) take it as the header's
+        // default: sizing a hundred thousand sections one by one takes seconds.
+        QHeaderView* header = w->verticalHeader();
+        const int common = rows > 0 ? Px(grid_.RowHeight(0)) : 0;
+        bool uniform = true;
+        for (int r = 1; r < rows && uniform; ++r) uniform = Px(grid_.RowHeight(r)) == common;
+        if (uniform && rows > 0 && !sizedOneByOne_) {
+            if (header->minimumSectionSize() > common) header->setMinimumSectionSize(common);
+            if (header->defaultSectionSize() != common) header->setDefaultSectionSize(common);
+        } else {
+            for (int r = 0; r < rows; ++r) {
+                const int height = Px(grid_.RowHeight(r));
+                if (w->rowHeight(r) != height) w->setRowHeight(r, height);
             }
+            sizedOneByOne_ = !uniform;
         }
+        const QModelIndex current = w->currentIndex();
         if (grid_.Row() < rows && grid_.Col() < cols &&
-            (w->currentRow() != grid_.Row() || w->currentColumn() != grid_.Col()))
-            w->setCurrentCell(grid_.Row(), grid_.Col());
+            (current.row() != grid_.Row() || current.column() != grid_.Col()))
+            w->setCurrentIndex(model_->index(grid_.Row(), grid_.Col()));
     }
     void ApplyColors(QPalette& pal, const QColor& back, const QColor& fore) const override {
         pal.setColor(QPalette::Base, back);
@@ -259,6 +250,8 @@ protected:
 
 private:
     forms::FlexGrid& grid_;
+    GridModel* model_ = nullptr;   // owned by the widget
+    bool sizedOneByOne_ = false;   // rows were given their own heights
 };
 
 }  // namespace

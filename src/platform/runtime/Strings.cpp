@@ -339,6 +339,28 @@ int StrComp(std::string_view a, std::string_view b, Compare compare) {
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() == b.size() && a == b) return true;
+    // Plain ASCII on both sides, the common case of names: byte by byte.
+    if (a.size() == b.size()) {
+        size_t i = 0;
+        for (; i < a.size(); ++i) {
+            const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+            if (x >= 0x80 || y >= 0x80) break;
+            const unsigned char lx = x >= 'A' && x <= 'Z' ? x + 32 : x, ly = y >= 'A' && y <= 'Z' ? y + 32 : y;
+            if (lx != ly) {
+                bool ascii = true;
+                for (size_t k = i; k < a.size() && ascii; ++k)
+                    ascii = static_cast<unsigned char>(a[k]) < 0x80 && static_cast<unsigned char>(b[k]) < 0x80;
+                if (ascii) return false;
+                break;
+            }
+        }
+        if (i == a.size()) return true;
+    } else {
+        bool ascii = true;
+        for (char c : a) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        for (char c : b) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        if (ascii) return false;
+    }
     return decode(a, Compare::Text).cps == decode(b, Compare::Text).cps;
 }
 

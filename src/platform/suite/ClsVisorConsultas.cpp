@@ -1,6 +1,8 @@
 #include "suite/ClsVisorConsultas.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "ado/Connection.h"
@@ -102,9 +104,11 @@ void ClsVisorConsultas::MuestraConsulta(std::string_view sentencia, std::string_
     for (int c = 0; c < static_cast<int>(result.names.size()); ++c) {
         double width = window.TextWidth(result.names[c]);
         grid.SetTextMatrix(0, c, result.names[c]);
+        // A text repeated down the column is measured once.
+        std::unordered_set<std::string_view> measured;
         for (size_t r = 0; r < result.rows.size(); ++r) {
             grid.SetTextMatrix(static_cast<int>(r) + 1, c, result.rows[r][c]);
-            width = std::max(width, window.TextWidth(result.rows[r][c]));
+            if (measured.insert(result.rows[r][c]).second) width = std::max(width, window.TextWidth(result.rows[r][c]));
         }
         int colWidth = std::min(kMaxColumnWidth, static_cast<int>(width) + kCellPadding);
         grid.SetColWidth(c, colWidth);

@@ -14,7 +14,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTabBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -107,9 +107,10 @@ TEST_F(RenderTest, EveryControlKindHasItsWidgetAtItsTwipPosition) {
     ASSERT_EQ(tv->topLevelItem(0)->childCount(), 1);
     EXPECT_EQ(tv->topLevelItem(0)->child(0)->child(0)->text(0), QString::fromUtf8("0101 - Bebidas"));
 
-    auto* grid = As<QTableWidget>(f.MSFlexGrid1);
-    ASSERT_EQ(grid->rowCount(), 3);
-    EXPECT_EQ(grid->item(1, 1)->text(), "Yerba");
+    auto* grid = As<QTableView>(f.MSFlexGrid1);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(grid->model()->index(1, 1).data().toString(), "Yerba");
 
     // The toolbar shows the buttons switched on; NUEVO is off.
     auto* bar = W(f.Kelvast1);
