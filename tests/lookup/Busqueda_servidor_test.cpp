@@ -88,7 +88,7 @@ protected:
         usuarios = Main().Scalar("SELECT COUNT(*) FROM TA_USUARIOS");
         ASSERT_EQ(rubros.size(), 8u);
         host.AnswerWhen("unrecognized token", forms::vbAbort);
-        host.AnswerWhen("the object is closed", forms::vbOK);
+        host.AnswerWhen("el objeto está cerrado", forms::vbOK);
     }
     // The descriptions of the rubros matching every pattern, as the server's LIKE answers.
     std::multiset<std::string> Coinciden(const std::vector<std::string>& patrones) {
