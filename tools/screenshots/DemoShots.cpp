@@ -18,6 +18,7 @@
 #include "price_variation/frm_v_Vastrelo.h"
 #include "pricing/FrmMvVentasTotales.h"
 #include "qt/Screenshot.h"
+#include "startup/ServerServices.h"
 #include "startup/Startup.h"
 #include "suite/ClsVisorConsultas.h"
 #include "vouchers/FrmConsComprobantes.h"
@@ -69,6 +70,8 @@ std::unique_ptr<forms::Form> Principal(int pestana) {
     auto v = std::make_unique<frm_v_Vastrelo>();
     v->Load();
     v->SSTab1.SetTab(pestana);
+    // The rounding tab as a run leaves it, its progress bar part-way.
+    if (pestana == 1) DibujaProgreso(v->Picture1, vb::Variant(40), 255, " Leidos: 4 DE 10 Avance: ");
     return v;
 }
 
