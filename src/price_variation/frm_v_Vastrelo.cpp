@@ -3,6 +3,8 @@
 
 #include "price_variation/frm_v_Vastrelo.h"
 
+#include <algorithm>
+
 #include "price_variation/VastreloTextos.h"
 
 using forms::Layout;
@@ -105,6 +107,11 @@ frm_v_Vastrelo::frm_v_Vastrelo() : forms::Form("frm_v_Vastrelo") {
     ListView1.SetView(forms::lvwReport);
     for (const char* clave : {"VERSION", "SERVER", "BASEDEDATOS", "USUARIO", "CAJA", "MENSAJE"})
         sbStatusBar.Panels().Add(clave);
+    // The tab strip follows the controls of its pages in tab order: the
+    // window opens on the first of them.
+    int ultimo = 0;
+    for (forms::Control* c : Controls()) ultimo = std::max(ultimo, c->TabIndex());
+    SSTab1.SetTabIndex(ultimo + 1);
 
     // Events.
     Kelvast1.OnBotonPulsado = [this](std::string& clave) { Kelvast1_BotonPulsado(clave); };

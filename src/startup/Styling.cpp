@@ -118,7 +118,9 @@ void AplicaEstiloFormulario(forms::Form& Formulario, bool Aplanar) {
         });
         if (!Aplanar) continue;
         if (vb::EqualsNoCase(tipo, "TextBox")) {
-            vb::PassOver([&] { c->SetProperty("BorderStyle", 0); });
+            // Flat, keeping its single-line edge: a box without an edge
+            // cannot be told from the window behind it.
+            vb::PassOver([&] { c->SetProperty("Appearance", 0); });
         } else if (vb::EqualsNoCase(tipo, "ComboBox")) {
             vb::PassOver([&] { c->SetProperty("Appearance", 0); });
         } else if (vb::EqualsNoCase(tipo, "CommandButton")) {

@@ -125,7 +125,8 @@ TEST_F(StylingTest, DefaultsSkinFontsAndFlatControls) {
     EXPECT_NE(v.lblGrande.Font().Name, "Segoe UI");
     EXPECT_EQ(v.cmdMarlett.Font().Name, "Marlett");
     EXPECT_EQ(v.fraGrupo.Font(), marcoAntes);
-    EXPECT_EQ(v.txtCampo.BorderStyle(), 0);
+    EXPECT_EQ(v.txtCampo.Appearance(), 0);
+    EXPECT_EQ(v.txtCampo.BorderStyle(), 1);
     EXPECT_EQ(v.cmdAceptar.Style(), 1);
     EXPECT_EQ(v.cmdAceptar.Appearance(), 0);
     EXPECT_EQ(v.cboTipo.Property("Appearance"), vb::Variant(int32_t{0}));
@@ -133,7 +134,7 @@ TEST_F(StylingTest, DefaultsSkinFontsAndFlatControls) {
 
     Ventana sinAplanar;
     AplicaEstiloFormulario(sinAplanar, false);
-    EXPECT_EQ(sinAplanar.txtCampo.BorderStyle(), 1);
+    EXPECT_EQ(sinAplanar.txtCampo.Appearance(), 1);
     EXPECT_EQ(sinAplanar.cmdAceptar.Style(), 0);
     EXPECT_EQ(sinAplanar.txtCampo.Font().Name, "Segoe UI");
 }
@@ -190,13 +191,13 @@ TEST_F(StylingTest, ConfigurationProgramAndMdiKeepFontsAndBorders) {
     AplicaEstiloFormulario(v, true);
     EXPECT_EQ(v.StyleSheet(), "x");
     EXPECT_NE(v.txtCampo.Font().Name, "Segoe UI");
-    EXPECT_EQ(v.txtCampo.BorderStyle(), 1);
+    EXPECT_EQ(v.txtCampo.Appearance(), 1);
 
     suite::App::SetEXEName("VARIACIONES");
     Ventana mdi("FRMMdi");
     AplicaEstiloFormulario(mdi, true);
     EXPECT_EQ(mdi.StyleSheet(), "x");
-    EXPECT_EQ(mdi.txtCampo.BorderStyle(), 1);
+    EXPECT_EQ(mdi.txtCampo.Appearance(), 1);
 }
 
 class SinSkin : public forms::Form {
@@ -210,7 +211,7 @@ TEST_F(StylingTest, WindowWithoutSkinControlStillGetsFonts) {
     AplicaEstiloFormulario(v, true);
     EXPECT_EQ(v.StyleSheet(), "");
     EXPECT_EQ(v.txtCampo.Font().Name, "Segoe UI");
-    EXPECT_EQ(v.txtCampo.BorderStyle(), 0);
+    EXPECT_EQ(v.txtCampo.Appearance(), 0);
 }
 
 class StatusBarTest : public ::testing::Test {

@@ -13,6 +13,7 @@ namespace {
 
 SSTab::SSTab(Form& form, std::string name, int index, int tabs)
     : Control(form, std::move(name), index, "SSTab", kVisual | kFont | kTabbable) {
+    SetBackColor(vbButtonFace);
     SetWidth(6000);
     SetHeight(4000);
     SetTabs(tabs);

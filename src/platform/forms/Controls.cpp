@@ -179,6 +179,44 @@ void OptionButton::DefaultKeyPress(int keyAscii) {
     if (keyAscii == vbKeySpace) SetValue(true);
 }
 
+namespace {
+
+// The options of a group that can take the focus, in tab order.
+std::vector<OptionButton*> GroupOf(const OptionButton& o) {
+    std::vector<OptionButton*> group;
+    for (Control* c : o.Parent().Controls())
+        if (auto* x = dynamic_cast<OptionButton*>(c); x && x->Container() == o.Container() &&
+                                                      x->IsEffectivelyVisible() && x->IsEffectivelyEnabled())
+            group.push_back(x);
+    std::stable_sort(group.begin(), group.end(),
+                     [](const OptionButton* a, const OptionButton* b) { return a->TabIndex() < b->TabIndex(); });
+    return group;
+}
+
+}  // namespace
+
+bool OptionButton::StandsForGroup() const {
+    const auto group = GroupOf(*this);
+    for (const OptionButton* o : group)
+        if (o->Value()) return o == this;
+    return !group.empty() && group.front() == this;
+}
+
+void OptionButton::DefaultKeyDown(int keyCode, int shift) {
+    if (shift != 0) return;
+    int step = 0;
+    if (keyCode == vbKeyRight || keyCode == vbKeyDown) step = 1;
+    else if (keyCode == vbKeyLeft || keyCode == vbKeyUp) step = -1;
+    if (step == 0) return;
+    const auto group = GroupOf(*this);
+    const auto it = std::find(group.begin(), group.end(), this);
+    if (it == group.end() || group.size() < 2) return;
+    const auto n = static_cast<std::ptrdiff_t>(group.size());
+    OptionButton* next = group[static_cast<size_t>(((it - group.begin()) + step + n) % n)];
+    if (!next->TakeFocus()) return;
+    if (next->HasFocus()) next->SetValue(true);
+}
+
 bool OptionButton::GetProp(const std::string& k, vb::Variant& out) const {
     if (k == "caption") { out = caption_; return true; }
     if (k == "value") { out = value_; return true; }

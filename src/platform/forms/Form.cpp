@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/Host.h"
+#include "forms/OptionButton.h"
 #include "forms/detail/Util.h"
 #include "runtime/Strings.h"
 
@@ -325,10 +326,16 @@ bool Form::Focusable(const Control& c) const {
     return c.CanFocus() && c.IsEffectivelyVisible() && c.IsEffectivelyEnabled();
 }
 
+bool Form::IsTabStop(const Control& c) const {
+    if (!c.TabStop() || !Focusable(c)) return false;
+    auto* option = dynamic_cast<const OptionButton*>(&c);
+    return !option || option->StandsForGroup();
+}
+
 Control* Form::FirstFocusable() const {
     Control* best = nullptr;
     for (Control* c : order_)
-        if (c->TabStop() && Focusable(*c) && (!best || c->TabIndex() < best->TabIndex())) best = c;
+        if (IsTabStop(*c) && (!best || c->TabIndex() < best->TabIndex())) best = c;
     return best;
 }
 
@@ -350,7 +357,7 @@ bool Form::MoveFocus(Control* target) {
 void Form::FocusNext(int direction) {
     std::vector<Control*> stops;
     for (Control* c : order_)
-        if (c->TabStop() && Focusable(*c)) stops.push_back(c);
+        if (c == active_ ? c->TabStop() && Focusable(*c) : IsTabStop(*c)) stops.push_back(c);
     if (stops.empty()) return;
     std::stable_sort(stops.begin(), stops.end(),
                      [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });

@@ -244,6 +244,8 @@ private:
     void FocusNext(int direction);
     Control* FirstFocusable() const;
     bool Focusable(const Control& c) const;
+    // Whether Tab stops at the control (one option per group).
+    bool IsTabStop(const Control& c) const;
     void NotifyChanged();
     void Deactivated();
 

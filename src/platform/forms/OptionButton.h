@@ -7,7 +7,9 @@
 namespace forms {
 
 // Option buttons in the same container form one group: selecting one clears
-// the others of the group.
+// the others of the group. A group is one tab stop (its selected option, or
+// its first when none is selected); the arrow keys move the focus and the
+// selection within it.
 class OptionButton : public Control {
 public:
     OptionButton(Form& form, std::string name, int index = -1);
@@ -19,6 +21,9 @@ public:
     // false: clears it, no event.
     void SetValue(bool v);
     void DefaultKeyPress(int keyAscii) override;
+    void DefaultKeyDown(int keyCode, int shift) override;
+    // Whether Tab stops here: the option that stands for its group.
+    bool StandsForGroup() const;
 
 protected:
     void ClickAction() override { SetValue(true); }

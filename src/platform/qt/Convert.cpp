@@ -24,11 +24,11 @@ void InstallFontSubstitutes() {
     // $VAR_FONTS_DIR names another folder holding the same files.
     QString folder = qEnvironmentVariable("VAR_FONTS_DIR");
     if (folder.isEmpty()) folder = QStringLiteral("/usr/share/wine/fonts");
-    bool tahoma = false;
-    for (const char* file : {"tahoma.ttf", "tahomabd.ttf"}) {
-        const int id = QFontDatabase::addApplicationFont(folder + QLatin1Char('/') + QString::fromLatin1(file));
-        if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(QStringLiteral("Tahoma"))) tahoma = true;
-    }
+    // Only the regular face: the package's bold face is drawn in regular
+    // strokes, so bold text would not look bold. Without a bold face the
+    // font engine emboldens the regular one (and slants it for italic).
+    const int id = QFontDatabase::addApplicationFont(folder + QStringLiteral("/tahoma.ttf"));
+    const bool tahoma = id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(QStringLiteral("Tahoma"));
 
     // The twin of MS Sans Serif in that package has bitmaps at three pixel
     // sizes only and no bold face: the dialog fonts map onto Tahoma, as the

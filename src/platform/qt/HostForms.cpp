@@ -207,6 +207,9 @@ void QtHost::Impl::ApplyFocus(forms::Form& f) {
     if (forms::Control* a = f.ActiveControl())
         if (ControlView* v = ViewOf(*a); v && v->FocusWidget()) {
             if (v->Deferred()) v->Sync();
+            // The focus mark shows on every control, whether the focus came
+            // from a key, a click or the program.
+            win->setAttribute(Qt::WA_KeyboardFocusChange, true);
             v->FocusWidget()->setFocus(Qt::OtherFocusReason);
             return;
         }

@@ -122,6 +122,7 @@ bool QtHost::Impl::KeyPress(FormWindow& win, QWidget*, QKeyEvent& e) {
     const int code = detail::KeyCodeOf(e);
     const int shift = detail::ShiftOf(e.modifiers());
     auto alive = [this, form] { return forms.count(form) != 0; };
+    if (code != 0) downKeyCodes.insert(code);
 
     // Tab, Enter and Escape move the focus or press the default or cancel
     // button: the form's own keystroke does all of it.
@@ -170,6 +171,7 @@ bool QtHost::Impl::KeyPress(FormWindow& win, QWidget*, QKeyEvent& e) {
 bool QtHost::Impl::KeyRelease(FormWindow& win, QKeyEvent& e) {
     const int code = detail::KeyCodeOf(e);
     if (e.isAutoRepeat()) return !nativeKeyCodes.contains(code);
+    if (!downKeyCodes.remove(code)) return true;
     if (pressKeyCodes.remove(code)) return true;
     const bool native = nativeKeyCodes.remove(code);
     if (code != 0) {

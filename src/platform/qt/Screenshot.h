@@ -5,6 +5,10 @@
 //     var_screenshot <FormName> <out.png>     one form
 //     var_screenshot --all <folder>           every registered form
 //     var_screenshot --list                   the names
+//     var_screenshot --check [--except Name ...]
+//                                             draws every registered form (or
+//                                             the ones named) and reports what
+//                                             CheckFormDrawing finds
 //
 // A library adds its windows with a static registration in one of its
 // sources (and adds itself to VAR_SCREENSHOT_LIBS, see CMakeLists.txt):
@@ -32,7 +36,15 @@ std::vector<std::string> ScreenshotFormNames();
 // nullptr for a name that is not registered.
 std::unique_ptr<forms::Form> MakeScreenshotForm(const std::string& name);
 
-// The tool: 0 done, 1 bad arguments, 2 unknown form, 3 a picture not written.
+// The drawing check of a shown form, one line per fault: a single-line
+// caption, label, button, tab or column header text wider (or higher) than
+// its control, a word-wrapped label whose lines do not fit, a text box whose
+// edge and fill do not stand out from what lies behind it, and a first focus
+// that lands on a control that takes no input while one that does exists.
+std::vector<std::string> CheckFormDrawing(forms::Form& form);
+
+// The tool: 0 done, 1 bad arguments, 2 unknown form, 3 a picture not written,
+// 4 the check found faults.
 int RunScreenshotTool(int argc, char** argv);
 
 }  // namespace qthost

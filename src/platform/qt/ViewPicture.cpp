@@ -1,13 +1,16 @@
 // The picture box: a framed surface that shows its picture and replays the
 // control's drawing commands, each with its pen mode. The commands are drawn
 // on an image, where the raster operations combine with what is already
-// drawn as they do on the desktop (a not-XOR bar over a caption shows the
-// caption inverted).
+// drawn as they do on the desktop (a not-XOR bar over a caption inverts the
+// caption, which is then drawn again in black or white to stay readable).
 
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QImage>
 #include <QPainter>
+
+#include <cmath>
+#include <vector>
 
 #include "forms/PictureBox.h"
 #include "qt/detail/Convert.h"
@@ -76,6 +79,37 @@ void Replay(QPainter& p, const forms::DrawCommand& c, const QColor& back) {
     p.drawRect(box);
 }
 
+double Luminance(const QColor& c) {
+    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+
+// A filled box drawn with an inverting pen over text (a progress bar over
+// its caption) leaves the text in the inverse of the box's colour, which
+// can hardly be read on some colours: the text under the box is drawn
+// again in black or white, whichever stands out more from the box.
+void RedrawTextUnder(QPainter& p, const forms::DrawCommand& box, const std::vector<const forms::DrawCommand*>& texts,
+                     const QImage& image) {
+    if (!box.filled || texts.empty()) return;
+    if (box.drawMode != forms::vbNotXorPen && box.drawMode != forms::vbXorPen && box.drawMode != forms::vbInvert)
+        return;
+    const double k = kTwipsPerPixel;
+    const QRectF area = QRectF(QPointF(box.x1 / k, box.y1 / k), QPointF(box.x2 / k, box.y2 / k)).normalized();
+    const QRect inside = area.toAlignedRect().intersected(image.rect());
+    if (inside.isEmpty()) return;
+    const double lum = Luminance(image.pixelColor(inside.topLeft()));
+    const QColor ink = (lum + 0.05) / 0.05 >= 1.05 / (lum + 0.05) ? QColor(Qt::black) : QColor(Qt::white);
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setClipRect(area);
+    for (const forms::DrawCommand* t : texts) {
+        p.setFont(ToQFont(t->font));
+        p.setPen(ink);
+        p.drawText(QRectF(t->x1 / k, t->y1 / k, 1e5, 1e5), Qt::AlignLeft | Qt::AlignTop, Q(t->text));
+    }
+    p.restore();
+}
+
 class Surface : public QWidget {
 public:
     Surface(QWidget* parent, forms::PictureBox& box) : QWidget(parent), box_(&box) {
@@ -94,7 +128,12 @@ protected:
             QPainter p(&image);
             const QPixmap picture = ToPixmap(box_->Picture());
             if (!picture.isNull()) p.drawPixmap(0, 0, picture);
-            for (const auto& c : box_->Commands()) Replay(p, c, back);
+            std::vector<const forms::DrawCommand*> texts;
+            for (const auto& c : box_->Commands()) {
+                Replay(p, c, back);
+                if (c.kind == forms::DrawCommand::Kind::Text) texts.push_back(&c);
+                else if (c.kind == forms::DrawCommand::Kind::Box) RedrawTextUnder(p, c, texts, image);
+            }
         }
         QPainter(this).drawImage(0, 0, image);
     }

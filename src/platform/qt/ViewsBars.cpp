@@ -130,8 +130,11 @@ protected:
             const Qt::Alignment h = p.Alignment() == 1 ? Qt::AlignHCenter : p.Alignment() == 2 ? Qt::AlignRight : Qt::AlignLeft;
             labels_[i]->setAlignment(h | Qt::AlignVCenter);
             int width = Px(p.Width());
-            if (p.AutoSize() == forms::sbrContents) width = fm.horizontalAdvance(text) + 12;
-            width = std::max(width, Px(p.MinWidth()));
+            const int fits = text.isEmpty() ? 0 : fm.horizontalAdvance(text) + 12;
+            if (p.AutoSize() == forms::sbrContents) width = fits;
+            // A panel never cuts its text: one too narrow for it grows to fit
+            // and pushes the panels after it to the right.
+            width = std::max({width, Px(p.MinWidth()), fits});
             if (p.AutoSize() == forms::sbrSpring) ++springs;
             widths[i] = width;
             used += width;

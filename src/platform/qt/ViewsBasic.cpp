@@ -3,7 +3,6 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +87,30 @@ private:
     forms::Label& label_;
 };
 
+// A flat text box: no 3-D frame, a one-pixel line round it instead.
+class FlatLineEdit : public QLineEdit {
+public:
+    void SetFlatEdge(bool on) {
+        if (flat_ == on) return;
+        flat_ = on;
+        setTextMargins(on ? QMargins(2, 1, 2, 1) : QMargins());
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QLineEdit::paintEvent(e);
+        if (!flat_) return;
+        QPainter p(this);
+        p.setPen(QPen(palette().color(hasFocus() ? QPalette::Highlight : QPalette::Dark), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    bool flat_ = false;
+};
+
 class TextBoxView : public ControlView {
 public:
     TextBoxView(QtHost::Impl& host, forms::TextBox& c) : ControlView(host, c), box_(c) {}
@@ -127,7 +150,7 @@ protected:
             QObject::connect(multi_, &QPlainTextEdit::cursorPositionChanged, multi_, [this] { Selected(); });
             QObject::connect(multi_, &QPlainTextEdit::selectionChanged, multi_, [this] { Selected(); });
         } else {
-            line_ = new QLineEdit;
+            line_ = new FlatLineEdit;
             SetWidget(line_);
             QObject::connect(line_, &QLineEdit::textEdited, line_, [this](const QString& t) { Edited(t); });
             QObject::connect(line_, &QLineEdit::cursorPositionChanged, line_, [this] { Selected(); });
@@ -144,7 +167,9 @@ protected:
             if (line_->text() != model) line_->setText(model);
             line_->setReadOnly(box_.Locked());
             line_->setAlignment(HorizontalAlignment(box_.Alignment()) | Qt::AlignVCenter);
-            line_->setFrame(box_.BorderStyle() != 0);
+            const bool edge = box_.BorderStyle() != 0;
+            line_->setFrame(edge && box_.Appearance() != 0);
+            line_->SetFlatEdge(edge && box_.Appearance() == 0);
             const auto mask = Q(box_.PasswordChar()).toUcs4();
             if (mask.isEmpty()) {
                 line_->setEchoMode(QLineEdit::Normal);
@@ -170,7 +195,10 @@ protected:
             const QString display = ToDisplayText(model);
             if (multi_->toPlainText() != display) multi_->setPlainText(display);
             multi_->setReadOnly(box_.Locked());
-            multi_->setFrameShape(box_.BorderStyle() != 0 ? QFrame::StyledPanel : QFrame::NoFrame);
+            if (box_.BorderStyle() == 0) multi_->setFrameStyle(QFrame::NoFrame);
+            else if (box_.Appearance() == 0) multi_->setFrameStyle(QFrame::Box | QFrame::Plain);
+            else multi_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+            multi_->setLineWidth(1);
             const int bars = box_.ScrollBars();
             multi_->setLineWrapMode((bars & 1) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
             multi_->setHorizontalScrollBarPolicy((bars & 1) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -237,15 +265,15 @@ private:
     }
 
     forms::TextBox& box_;
-    QLineEdit* line_ = nullptr;
+    FlatLineEdit* line_ = nullptr;
     QPlainTextEdit* multi_ = nullptr;
     char32_t mask_ = 0;
     bool keepSelection_ = false;
 };
 
-// A flat button shows an edge while the pointer is over it or it has the
-// focus, as flat buttons on the desktop do; otherwise nothing would say it
-// can be clicked.
+// A flat button keeps a one-pixel edge, darker while the pointer is over
+// it, in the highlight colour while it has the focus or is down: without
+// it nothing would say that it can be clicked.
 class EdgedPushButton : public QPushButton {
 public:
     EdgedPushButton() { setAttribute(Qt::WA_Hover, true); }
@@ -253,10 +281,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override {
         QPushButton::paintEvent(e);
-        if (!isFlat() || !isEnabled() || !(underMouse() || hasFocus() || isDown())) return;
+        if (!isFlat()) return;
         QPainter p(this);
-        const QColor edge = hasFocus() || isDown() ? palette().color(QPalette::Highlight)
-                                                   : palette().color(QPalette::Dark);
+        QColor edge = palette().color(underMouse() ? QPalette::Shadow : QPalette::Dark);
+        if (isEnabled() && (hasFocus() || isDown())) edge = palette().color(QPalette::Highlight);
         p.setPen(QPen(edge, 1));
         p.setBrush(Qt::NoBrush);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -344,16 +372,52 @@ private:
     forms::OptionButton& option_;
 };
 
+// A frame as the desktop draws it: an etched edge whose top line runs
+// through the middle of the caption, from the frame's top; the controls it
+// holds are placed from its top-left corner, so they sit where they were
+// laid out relative to that line.
+class FrameWidget : public QWidget {
+public:
+    void Set(const QString& caption, bool edge) {
+        caption_ = caption;
+        edge_ = edge;
+        update();
+    }
+    const QString& caption() const { return caption_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QFontMetrics fm(font());
+        const int top = caption_.isEmpty() ? 0 : fm.height() / 2;
+        if (edge_) {
+            const QRect box = rect().adjusted(0, top, -2, -2);
+            p.setPen(palette().color(QPalette::Light));
+            p.drawRect(box.translated(1, 1));
+            p.setPen(palette().color(QPalette::Dark));
+            p.drawRect(box);
+        }
+        if (caption_.isEmpty()) return;
+        const int width = std::min(fm.horizontalAdvance(caption_) + 4, std::max(0, this->width() - 8));
+        const QRect text(6, 0, width, fm.height());
+        p.fillRect(text, palette().color(QPalette::Window));
+        p.setPen(palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::WindowText));
+        p.drawText(text.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
+    }
+
+private:
+    QString caption_;
+    bool edge_ = true;
+};
+
 class FrameView : public ControlView {
 public:
-    FrameView(QtHost::Impl& host, forms::Frame& c) : ControlView(host, c), frame_(c) { SetWidget(new QGroupBox); }
+    FrameView(QtHost::Impl& host, forms::Frame& c) : ControlView(host, c), frame_(c) { SetWidget(new FrameWidget); }
     bool ClickOnRelease() const override { return true; }
 
 protected:
     void SyncOwn() override {
-        auto* w = static_cast<QGroupBox*>(widget());
-        w->setTitle(Q(frame_.Caption()));
-        w->setFlat(frame_.BorderStyle() == 0);
+        static_cast<FrameWidget*>(widget())->Set(StripMnemonic(frame_.Caption()), frame_.BorderStyle() != 0);
     }
     bool FillsBackground() const override { return true; }
 

@@ -91,7 +91,11 @@ protected:
             int c = 0;
             for (forms::ColumnHeader& h : list_.ColumnHeaders()) {
                 labels << Q(h.Text());
-                if (w->columnWidth(c) != Px(h.Width())) w->setColumnWidth(c, Px(h.Width()));
+                // A shown column is at least as wide as its caption.
+                int width = Px(h.Width());
+                if (width > 0)
+                    width = std::max(width, w->header()->fontMetrics().horizontalAdvance(Q(h.Text())) + 10);
+                if (w->columnWidth(c) != width) w->setColumnWidth(c, width);
                 ++c;
             }
             if (labels.isEmpty()) labels << QString();

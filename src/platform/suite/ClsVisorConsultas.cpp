@@ -87,9 +87,16 @@ void FrmVisorConsultas::cmdCerrar_Click() {
 
 void ClsVisorConsultas::MuestraConsulta(std::string_view sentencia, std::string_view cadenaConexion,
                                         std::string_view titulo) {
+    FrmVisorConsultas window;
+    Carga(window, sentencia, cadenaConexion, titulo);
+    window.Show(forms::vbModal);
+    if (window.IsLoaded()) window.Unload();
+}
+
+void ClsVisorConsultas::Carga(FrmVisorConsultas& window, std::string_view sentencia, std::string_view cadenaConexion,
+                              std::string_view titulo) {
     QueryResult result = runQuery(sentencia, cadenaConexion);
 
-    FrmVisorConsultas window;
     window.SetCaption(std::string(titulo));
     forms::FlexGrid& grid = window.grdDatos;
     int cols = std::max<int>(1, static_cast<int>(result.names.size()));
@@ -120,8 +127,6 @@ void ClsVisorConsultas::MuestraConsulta(std::string_view sentencia, std::string_
     int width = std::clamp(totalWidth + 2 * kMargin + 600, 4800, host.ScreenWidth() * 9 / 10);
     int height = std::clamp(rows * 300 + kButtonHeight + 4 * kMargin + 600, 3600, host.ScreenHeight() * 8 / 10);
     window.Move(window.Left(), window.Top(), width, height);
-    window.Show(forms::vbModal);
-    if (window.IsLoaded()) window.Unload();
 }
 
 }  // namespace suite

@@ -33,6 +33,9 @@ public:
     // Failures to connect or run the statement raise vb::RuntimeError to
     // the caller, before any window shows.
     void MuestraConsulta(std::string_view sentencia, std::string_view cadenaConexion, std::string_view titulo);
+    // Fills and sizes the window as MuestraConsulta shows it, without showing it.
+    void Carga(FrmVisorConsultas& window, std::string_view sentencia, std::string_view cadenaConexion,
+               std::string_view titulo);
 };
 
 }  // namespace suite

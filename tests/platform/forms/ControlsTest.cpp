@@ -312,3 +312,57 @@ TEST_F(Controls, StatusBarPanelsByKeyAndProgressBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text box, a frame of three options and a button after it.
+class Grupo : public Form {
+public:
+    Grupo() : Form("Grupo") {
+        for (int i = 0; i < 3; ++i) {
+            opt.Load(i);
+            opt(i).SetContainer(marco);
+            opt(i).SetVisible(true);
+        }
+        opt(1).SetValue(true);
+    }
+    TextBox& txt = New<TextBox>("txt");
+    Frame& marco = New<Frame>("marco");
+    ControlArray<OptionButton>& opt = NewArray<OptionButton>("opt");
+    CommandButton& cmd = New<CommandButton>("cmd");
+};
+
+TEST(OptionGroups, AreOneTabStopAndTheArrowKeysMoveWithinThem) {
+    ScriptedHost host;
+    HostScope use{host};
+    Grupo f;
+    f.Show();
+    // Tab order: the text box, the button, then the options (loaded last).
+    EXPECT_EQ(f.ActiveControl(), &f.txt);
+    f.PressKey(vbKeyTab);
+    EXPECT_EQ(f.ActiveControl(), &f.cmd);
+    f.PressKey(vbKeyTab);
+    EXPECT_EQ(f.ActiveControl(), &f.opt(1));  // the selected option stands for the group
+    f.PressKey(vbKeyTab);
+    EXPECT_EQ(f.ActiveControl(), &f.txt);
+    f.PressKey(vbKeyTab, vbShiftMask);
+    EXPECT_EQ(f.ActiveControl(), &f.opt(1));
+
+    f.PressKey(vbKeyDown);
+    EXPECT_EQ(f.ActiveControl(), &f.opt(2));
+    EXPECT_TRUE(f.opt(2).Value());
+    EXPECT_FALSE(f.opt(1).Value());
+    f.PressKey(vbKeyRight);  // past the last: back to the first
+    EXPECT_EQ(f.ActiveControl(), &f.opt(0));
+    EXPECT_TRUE(f.opt(0).Value());
+    f.PressKey(vbKeyUp);
+    EXPECT_EQ(f.ActiveControl(), &f.opt(2));
+
+    // A group without a selected option stops at its first.
+    f.opt(2).SetValue(false);
+    f.txt.SetFocus();
+    f.PressKey(vbKeyTab, vbShiftMask);
+    EXPECT_EQ(f.ActiveControl(), &f.opt(0));
+}
+
+}  // namespace

@@ -376,3 +376,19 @@ TEST_F(HostTest, MultiLineTextAndEditableCombosTypeThroughTheControls) {
 }
 
 }  // namespace
+
+namespace {
+
+// The release of a key pressed in another window (the Escape that closed a
+// message box) does not reach the form; a key pressed in it does.
+TEST_F(BindingTest, AKeyReleasedWithoutItsPressIsNotTheWindows) {
+    std::vector<int> ups;
+    f.TxtFields(1).OnKeyUp = [&](int& k, int) { ups.push_back(k); };
+    Focus(f.TxtFields(1));
+    QTest::keyRelease(Edit(1), Qt::Key_F8);
+    EXPECT_TRUE(ups.empty());
+    QTest::keyClick(Edit(1), Qt::Key_F8);
+    EXPECT_EQ(ups, std::vector<int>{forms::vbKeyF8});
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 
@@ -79,14 +80,32 @@ TEST_F(DrawingTest, DialogFontsMapOntoTheirMetricTwins) {
     }
 }
 
-TEST_F(DrawingTest, AFlatButtonShowsAnEdgeOnHoverAndFocus) {
+// Bold text must look bold: more ink than the same text in regular weight.
+TEST_F(DrawingTest, BoldTextIsDrawnHeavierThanRegular) {
+    auto ink = [](bool bold) {
+        QImage img(400, 40, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setFont(qthost::detail::ToQFont(forms::Font{"Segoe UI", 9, bold}));
+        p.setPen(Qt::black);
+        p.drawText(4, 28, QStringLiteral("SE RECOMIENDA REALIZAR UN BACKUP"));
+        p.end();
+        long dark = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) dark += 255 - qGray(img.pixel(x, y));
+        return dark;
+    };
+    EXPECT_GT(ink(true), ink(false) * 5 / 4);
+}
+
+TEST_F(DrawingTest, AFlatButtonAlwaysShowsItsEdge) {
     Ventana f;
     f.Show();
     host.Flush();
     auto* w = As<QPushButton>(f.Plano);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->isFlat());
-    EXPECT_FALSE(HasEdge(Grab(w)));  // nothing but the face
+    EXPECT_TRUE(HasEdge(Grab(w))) << "no edge at rest";
 
     w->setAttribute(Qt::WA_UnderMouse, true);
     EXPECT_TRUE(HasEdge(Grab(w))) << "no edge under the pointer";

@@ -71,7 +71,7 @@ TEST_F(RenderTest, EveryControlKindHasItsWidgetAtItsTwipPosition) {
     EXPECT_EQ(W(f.TxtFields(1))->geometry(), QRect(1700 / 15, (480 + 420) / 15, 3000 / 15, 315 / 15));
     EXPECT_EQ(W(f.TxtFields(1))->parentWidget(), W(f.SSTab1));
     EXPECT_NE(As<QCheckBox>(f.chkActivo), nullptr);
-    ASSERT_NE(As<QGroupBox>(f.fraColor), nullptr);
+    ASSERT_NE(W(f.fraColor), nullptr);
     ASSERT_NE(As<QRadioButton>(f.optColor(0)), nullptr);
     EXPECT_EQ(W(f.optColor(0))->parentWidget(), W(f.fraColor));  // grouped by their frame
     EXPECT_TRUE(As<QRadioButton>(f.optColor(0))->isChecked());
@@ -139,21 +139,22 @@ TEST_F(RenderTest, OnlyTheShownTabPageIsVisible) {
 }
 
 // The progress drawing: a caption, then a box with the not-XOR pen over it.
-TEST_F(RenderTest, PictureBoxReplaysDrawingWithTheInvertingPen) {
+TEST_F(RenderTest, PictureBoxReplaysDrawingWithTheInvertingPenAndTheCaptionStaysReadable) {
     forms::SampleForm f;
     f.Show();
     const QImage image = W(f.picProgreso)->grab().toImage();
-    int bar = 0, inverted = 0, right = 0;
+    int bar = 0, caption = 0, right = 0;
     for (int y = 3; y < image.height() - 3; ++y)
         for (int x = 3; x < image.width() - 3; ++x) {
             const QColor c = image.pixelColor(x, y);
             const bool left = x < image.width() / 2 - 4;
             if (left && c.red() > 200 && c.green() < 60 && c.blue() < 60) ++bar;
-            if (left && c.red() < 60 && c.green() > 150 && c.blue() > 150) ++inverted;  // caption inverted by the bar
+            if (left && c.red() < 60 && c.green() > 150 && c.blue() > 150) ADD_FAILURE() << "light caption on the bar";
+            if (left && c.red() < 60 && c.green() < 60 && c.blue() < 60) ++caption;  // dark on the red bar
             if (x > image.width() / 2 + 4 && c.red() > 200 && c.green() < 60) ++right;
         }
     EXPECT_GT(bar, 100);
-    EXPECT_GT(inverted, 10);
+    EXPECT_GT(caption, 10);
     EXPECT_EQ(right, 0);  // the bar covers half the box
 }
 

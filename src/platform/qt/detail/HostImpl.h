@@ -54,6 +54,9 @@ struct QtHost::Impl : QObject {
     // it) and keys left to the widget's own handling (their release too).
     QSet<int> pressKeyCodes;
     QSet<int> nativeKeyCodes;
+    // Keys whose press a form's window took: the release of a key pressed
+    // elsewhere (the Escape that closed a message box) is not the window's.
+    QSet<int> downKeyCodes;
     // A double click's second release raises no second Click.
     bool releaseAfterDoubleClick = false;
     // The last press and double click taken, by view and time: the same
