@@ -19,7 +19,7 @@
 #include "pricing/FrmMvVentasTotales.h"
 #include "qt/Screenshot.h"
 #include "startup/ServerServices.h"
-#include "startup/Startup.h"
+#include "startup_sequence/Startup.h"
 #include "suite/ClsVisorConsultas.h"
 #include "vouchers/FrmConsComprobantes.h"
 
