@@ -345,6 +345,12 @@ struct Corrida {
     std::optional<long> esperaBloqueo;
     // The table of owed changes was found (or made) in this run.
     bool notasListas = false;
+    // The points of sale that take each table group, and those whose
+    // connection data is incomplete, read at the group's first change.
+    struct Puntos {
+        std::vector<Objetivo> completos, incompletos;
+    };
+    std::map<Grupo, Puntos> puntosDeVenta;
 };
 
 std::unique_ptr<Corrida> gCorrida;
@@ -704,29 +710,24 @@ void Replica(const Cambio& cambio, bool clavesConocidas) {
         ~Fin() { gEnCurso = false; }
     } fin;
 
-    FilaOrigen origen;
-    if (cambio.Copia()) {
-        bool hay = false;
-        if (!LeeOrigen(cambio, origen, hay) || !hay) return;
-    }
-
     std::vector<Objetivo> objetivos, incompletos;
     vb::ErrorSteps pasos(kRutina, ManejoErroresAsk());
     pasos.run([&] {
         objetivos.clear(), incompletos.clear();
-        objetivos = PuntosDeVenta(cambio, incompletos);
+        const Grupo grupo = GrupoDeTabla(cambio.tabla);
+        auto& leidos = gCorrida->puntosDeVenta;
+        auto puntos = leidos.find(grupo);
+        if (puntos == leidos.end()) {
+            Corrida::Puntos nuevos;
+            nuevos.completos = PuntosDeVenta(cambio, nuevos.incompletos);
+            puntos = leidos.emplace(grupo, std::move(nuevos)).first;
+        }
+        objetivos = puntos->second.completos;
+        incompletos = puntos->second.incompletos;
     });
     if (pasos.left()) {
         RegistraRechazo(cambio, "No se leyeron los puntos de venta; el cambio no se replicó", pasos.lastError());
         return;
-    }
-    for (const Objetivo& o : incompletos) {
-        EstadoDestino& estado = gCorrida->destinos[o.clave];
-        Registra(Faltante(o, estado, cambio, origen), o.servidor,
-                 "Servidor, base o usuario en blanco en V_TA_TPV para el Punto de ventas " + vb::Trim(o.codigo) + " " +
-                     o.descripcion + "; el cambio no se envió",
-                 0, o.Nombre());
-        MarcaPendiente(o, estado, cambio);
     }
     pasos.run([&] {
         Corrida& corrida = *gCorrida;
@@ -738,6 +739,22 @@ void Replica(const Cambio& cambio, bool clavesConocidas) {
         if (!corrida.servidorGrupo) corrida.servidorGrupo = ServidorGrupo();
         objetivos.push_back(*corrida.servidorGrupo);
     });
+
+    // The source row is read only when some target takes the table.
+    FilaOrigen origen;
+    if (objetivos.empty() && incompletos.empty()) return;
+    if (cambio.Copia()) {
+        bool hay = false;
+        if (!LeeOrigen(cambio, origen, hay) || !hay) return;
+    }
+    for (const Objetivo& o : incompletos) {
+        EstadoDestino& estado = gCorrida->destinos[o.clave];
+        Registra(Faltante(o, estado, cambio, origen), o.servidor,
+                 "Servidor, base o usuario en blanco en V_TA_TPV para el Punto de ventas " + vb::Trim(o.codigo) + " " +
+                     o.descripcion + "; el cambio no se envió",
+                 0, o.Nombre());
+        MarcaPendiente(o, estado, cambio);
+    }
 
     for (size_t i = 0; i < objetivos.size(); ++i) {
         const Objetivo& o = objetivos[i];

@@ -27,11 +27,13 @@
 // - Inside a run (CorridaReplicacion) a target found unreachable is not tried
 //   again: each later change for it is logged and flagged at once, and the
 //   operator is told once per point of sale. Target connections stay open
-//   for the length of the run, and the group-server settings are read at its
-//   first change.
+//   for the length of the run, and the group-server settings and the points
+//   of sale (V_TA_TPV) are read at its first change: a point of sale added or
+//   changed during a run is used from the next run.
 // - A copy (operation 1 or 2) whose condition selects more than one source
 //   row, and a call with neither key values nor condition, are refused and
-//   logged before any target is touched.
+//   logged before any target is touched. The source row is read only when a
+//   point of sale or the group server takes the table.
 // - Only columns present on both sides are copied; column names are quoted;
 //   values are sent bound to the statement, whatever bytes a text holds
 //   (AUX_ERR shows them as locale-independent literals: text with quotes
