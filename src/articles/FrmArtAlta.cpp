@@ -101,13 +101,14 @@ FrmArtAlta::FrmArtAlta() : forms::Form("FrmArtAlta") {
     Place(CmdConsultar,               { 2160, 7245, 1935,  435, "[F5] Consultar",                        26});
     Place(CmdMaestro,                 { 4200, 7245, 2655,  435, "[F7] Obtener de Base Maestra",          27});
     Place(CmdCancelar,                { 6960, 7245, 1935,  435, "[ESC] Cancelar",                        28});
-    Place(Label3,                     { 9000, 7335, 2295,  285, "Pulse ESC para cerrar esta pantalla. "});
+    // Two lines: the hint wraps in its width.
+    Place(Label3,                     { 9000, 7335, 2295,  420, "Pulse ESC para cerrar esta pantalla. "});
     Place(Command1,                   { 9000, 7245,  300,  300, ""});
     Place(PicLogo,                    { 8400, 1065, 2775, 2535, ""});
     Place(imglogo,                    { 8400, 1065, 2775, 2535, ""});
     Place(CmdPegar,                   { 8400, 3660,  675,  315, "PEGAR",                                 29});
     Place(CmdBuscar1,                 { 9135, 3660,  675,  315, "Buscar",                                30});
-    Place(CmdGoogle,                  { 9870, 3660,  675,  315, "",                                      31});
+    Place(CmdGoogle,                  { 9870, 3660,  675,  315, "Google",                                      31});
     Place(CmdQuitar1,                 {10605, 3660,  675,  315, "Quitar",                                32});
     Place(lblReferencia,              { 8400, 4080, 2880,  285, "PRECIOS DE REFERENCIA"});
     Place(ListView1,                  { 8400, 4380, 2880, 2640, ""});

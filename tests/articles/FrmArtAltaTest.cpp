@@ -405,6 +405,8 @@ TEST_F(FrmArtAltaTest, PictureBoxSizeAndWhatSitsUnderIt) {
         EXPECT_GE(columna[i]->Top(), columna[i - 1]->Top() + columna[i - 1]->Height());
     }
     for (const forms::Control* boton : {&v.CmdBuscar1, &v.CmdGoogle, &v.CmdQuitar1}) EXPECT_EQ(boton->Top(), v.CmdPegar.Top());
+    // Every picture button says what it does.
+    EXPECT_EQ(v.CmdGoogle.Caption(), "Google");
 }
 
 }  // namespace

@@ -69,9 +69,15 @@ std::unique_ptr<forms::Form> Principal(int pestana) {
     PreparaDemo();
     auto v = std::make_unique<frm_v_Vastrelo>();
     v->Load();
-    v->SSTab1.SetTab(pestana);
+    v->SSTab1.SetTab(pestana == 1 ? 1 : 0);
     // The rounding tab as a run leaves it, its progress bar part-way.
     if (pestana == 1) DibujaProgreso(v->Picture1, vb::Variant(40), 255, " Leidos: 4 DE 10 Avance: ");
+    // The confirmation text of a run over a filter.
+    if (pestana == 2) {
+        v->txtMensaje.SetText(
+            "Esta por aplicar una variación del 10% a todos los artículos con la siguiente condición:\r\n"
+            "Familias: 01 - ALMACEN\r\nMarcas: \r\nProveedores: \r\nRubros: 0101 - LACTEOS\r\nArtículos: \r\n¿Confirma?");
+    }
     return v;
 }
 
@@ -147,6 +153,7 @@ std::unique_ptr<forms::Form> Grilla() {
 const bool registrados = [] {
     qthost::RegisterScreenshotForm("frm_v_Vastrelo", [] { return Principal(0); });
     qthost::RegisterScreenshotForm("frm_v_Vastrelo_Redondeo", [] { return Principal(1); });
+    qthost::RegisterScreenshotForm("frm_v_Vastrelo_Filtro", [] { return Principal(2); });
     qthost::RegisterScreenshotForm("FrmFiltrosCarga", Filtros);
     qthost::RegisterScreenshotForm("Lib_FrmCons3", Lista);
     qthost::RegisterScreenshotForm("Lib_FrmCons3Tree", Arbol);

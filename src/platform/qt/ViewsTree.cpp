@@ -3,10 +3,12 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "forms/Controls.h"
 #include "forms/ListControls.h"
@@ -32,10 +34,16 @@ QIcon IconOf(const forms::ImageList* images, const std::string& key) {
     return icon;
 }
 
+// The list view's widget, with the width its cells need per column.
+class ListTree : public QTreeWidget {
+public:
+    using QTreeWidget::sizeHintForColumn;
+};
+
 class ListViewView : public ControlView {
 public:
     ListViewView(QtHost::Impl& host, forms::ListView& c) : ControlView(host, c), list_(c) {
-        auto* w = new QTreeWidget;
+        auto* w = new ListTree;
         w->setRootIsDecorated(false);
         w->setUniformRowHeights(true);
         w->setSortingEnabled(false);  // the control keeps its rows in order
@@ -86,17 +94,16 @@ protected:
                                                 : QAbstractItemView::SingleSelection);
         w->setAllColumnsShowFocus(list_.FullRowSelect());
         w->setSelectionBehavior(list_.FullRowSelect() ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+        std::vector<int> widths;
         if (report) {
             QStringList labels;
-            int c = 0;
             for (forms::ColumnHeader& h : list_.ColumnHeaders()) {
                 labels << Q(h.Text());
                 // A shown column is at least as wide as its caption.
                 int width = Px(h.Width());
                 if (width > 0)
                     width = std::max(width, w->header()->fontMetrics().horizontalAdvance(Q(h.Text())) + 10);
-                if (w->columnWidth(c) != width) w->setColumnWidth(c, width);
-                ++c;
+                widths.push_back(width);
             }
             if (labels.isEmpty()) labels << QString();
             QTreeWidgetItem* header = w->headerItem();
@@ -140,6 +147,7 @@ protected:
             item->setSelected(li.Selected());
             if (&li == list_.SelectedItem()) current = item;
         }
+        if (report) SizeColumns(*w, widths);
         if (current && w->currentItem() != current) {
             w->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
             w->scrollToItem(current);
@@ -151,6 +159,33 @@ protected:
     }
 
 private:
+    // Shown columns too narrow for their cells (picture, text and margins)
+    // grow to fit them, left to right, while all the columns still fit in
+    // the list; the widths the program set are unchanged.
+    void SizeColumns(QTreeWidget& tree, std::vector<int> widths) const {
+        auto& w = static_cast<ListTree&>(tree);
+        int total = 0;
+        for (int width : widths) total += width;
+        const int rows = w.topLevelItemCount();
+        if (rows == 0) return SetWidths(w, widths);
+        int room = Px(list_.Width()) - 2 * w.frameWidth();
+        const int tall = Px(list_.Height()) - 2 * w.frameWidth() - w.header()->sizeHint().height();
+        if (rows * w.sizeHintForRow(0) > tall) room -= w.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        for (size_t c = 0; c < widths.size(); ++c) {
+            if (widths[c] <= 0) continue;
+            const int need = w.sizeHintForColumn(static_cast<int>(c));
+            if (need > widths[c] && total + need - widths[c] <= room) {
+                total += need - widths[c];
+                widths[c] = need;
+            }
+        }
+        SetWidths(w, widths);
+    }
+    static void SetWidths(QTreeWidget& w, const std::vector<int>& widths) {
+        for (size_t c = 0; c < widths.size(); ++c)
+            if (w.columnWidth(static_cast<int>(c)) != widths[c]) w.setColumnWidth(static_cast<int>(c), widths[c]);
+    }
+
     forms::ListView& list_;
 };
 

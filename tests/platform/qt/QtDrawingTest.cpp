@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QTreeWidget>
 
 #include "QtTestSupport.h"
 #include "qt/detail/Convert.h"
@@ -201,3 +202,40 @@ TEST_F(DrawingTest, AHeaderBarCentresItsCaptionVertically) {
 }
 
 }  // namespace
+
+namespace {
+
+// A report list 400 px wide: its first two columns are too narrow for
+// their cells and fit in the list once widened; the third cannot.
+class Lista : public forms::Form {
+public:
+    Lista() : forms::Form("Lista") {
+        SetWidth(7000);
+        SetHeight(3000);
+        Filas.Move(0, 0, 6000, 2000);
+        Filas.SetView(forms::lvwReport);
+        Filas.ColumnHeaders().Add("", "FECHA", 600);
+        Filas.ColumnHeaders().Add("", "NOMBRE", 600);
+        Filas.ColumnHeaders().Add("", "NOTA", 600);
+        forms::ListItem& fila = Filas.ListItems().Add("", "04/06/2024 09:40:00");
+        fila.SetSubItems(1, "SUPERMERCADO LA ESQUINA");
+        fila.SetSubItems(2, std::string(200, 'W'));
+    }
+    forms::ListView& Filas = New<forms::ListView>("Filas");
+};
+
+}  // namespace
+
+TEST_F(DrawingTest, ListColumnsGrowToTheirCellsWhileTheListHasRoom) {
+    Lista f;
+    f.Show();
+    host.Flush();
+    auto* lista = As<QTreeWidget>(f.Filas);
+    ASSERT_NE(lista, nullptr);
+    const QFontMetrics fm(lista->font());
+    EXPECT_GT(lista->columnWidth(0), fm.horizontalAdvance(QStringLiteral("04/06/2024 09:40:00")));
+    EXPECT_GT(lista->columnWidth(1), fm.horizontalAdvance(QStringLiteral("SUPERMERCADO LA ESQUINA")));
+    EXPECT_EQ(lista->columnWidth(2), 600 / 15);
+    // The program's widths stay as it set them.
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(f.Filas.ColumnHeaders().Item(c).Width(), 600);
+}
