@@ -2,14 +2,12 @@
 // target has it: the note stored with the row lets the next start-up serve
 // it. The demo installation gives the points of sale and the group server.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "articles/FrmArtAlta.h"
 #include "forms/Constants.h"
 #include "propagation/ModGruposEmp.h"
 #include "propagation/PropagationFixture.h"
 #include "runtime/Strings.h"
+#include "support/DiesAtRefusal.h"
 
 namespace {
 
@@ -28,26 +26,8 @@ protected:
                               "SELECT RAISE(ABORT, 'rechazado'); END");
         fx.Suelta("POS1");
         fx.Suelta("OSTRANA");
-        const pid_t hijo = fork();
-        ASSERT_NE(hijo, -1);
-        if (hijo == 0) {
-            struct Muere : forms::ScriptedHost {
-                int MsgBox(const std::string& prompt, int, const std::string&) override {
-                    _exit(prompt.find("rechazado") != std::string::npos ? 0 : 5);
-                }
-            } muere;
-            forms::HostScope scope(muere);
-            try {
-                guarda();
-            } catch (...) {
-                _exit(4);
-            }
-            _exit(3);
-        }
-        int estado = 0;
-        ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
-        ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0)
-            << "the save did not stop at the refusal: " << estado;
+        const int estado = test_support::DiesAtRefusal(guarda);
+        ASSERT_TRUE(test_support::DiedAtRefusal(estado)) << "the save did not stop at the refusal: " << estado;
         fx.Db("POS1").Execute("DROP TRIGGER no_articulo");
         fx.Db("POS1").Execute("DROP TRIGGER no_cambio");
     }

@@ -1,9 +1,7 @@
 #include "PropagationFixture.h"
 
 #include "propagation/ModGruposEmp.h"
-
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/DiesAtRefusal.h"
 
 namespace propagation_test {
 namespace {
@@ -139,26 +137,11 @@ TEST_F(RollUpTest, ADraftRowAKilledRollUpOwedTheTargetsIsServedByTheNextStart) {
                           "SELECT RAISE(ABORT, 'rechazado'); END");
     fx.Suelta("POS1");
     fx.Suelta("OSTRANA");
-    const pid_t hijo = fork();
-    ASSERT_NE(hijo, -1);
-    if (hijo == 0) {
-        struct Muere : forms::ScriptedHost {
-            int MsgBox(const std::string& prompt, int, const std::string&) override {
-                _exit(prompt.find("rechazado") != std::string::npos ? 0 : 5);
-            }
-        } muere;
-        forms::HostScope scope(muere);
-        try {
-            CorridaReplicacion corrida;
-            Entrega("1004");
-        } catch (...) {
-            _exit(4);
-        }
-        _exit(3);
-    }
-    int estado = 0;
-    ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
-    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "the roll-up did not stop at the refusal";
+    const int estado = test_support::DiesAtRefusal([&] {
+        CorridaReplicacion corrida;
+        Entrega("1004");
+    });
+    ASSERT_TRUE(test_support::DiedAtRefusal(estado)) << "the roll-up did not stop at the refusal";
 
     EXPECT_EQ(ListaPrecio4("V_MA_PRECIOS_BORRADOR", "1"), "435.3330/737.4541");
     EXPECT_EQ(fx.Main().Scalar("SELECT count(*) FROM AUX_REPLICA"), "1");
