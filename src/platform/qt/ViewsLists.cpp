@@ -208,6 +208,14 @@ public:
                          });
         QObject::connect(w, &QTableView::clicked, w, [this](const QModelIndex&) { FromWidget([this] { grid_.Click(); }); });
     }
+    // The table outlives the view until events run: its selection must not
+    // call back into this view, nor its model read a grid that may be gone.
+    ~GridView() override {
+        auto* w = static_cast<QTableView*>(widget());
+        if (!w) return;
+        if (QItemSelectionModel* selection = w->selectionModel()) QObject::disconnect(selection, nullptr, nullptr, nullptr);
+        w->setModel(nullptr);
+    }
     bool Deferred() const override { return true; }
     bool NativeKey(int keyCode, int) const override {
         return keyCode >= forms::vbKeyPageUp && keyCode <= forms::vbKeyDown;
