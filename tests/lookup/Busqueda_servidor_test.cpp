@@ -109,6 +109,26 @@ protected:
         EXPECT_EQ(Main().Scalar("SELECT COUNT(*) FROM V_TA_RUBROS"), "8");
         EXPECT_EQ(Main().Scalar("SELECT COUNT(*) FROM TA_USUARIOS"), usuarios);
     }
+    // The conditions the searches must have added, one per pattern.
+    static std::string Condiciones(const std::vector<std::string>& patrones) {
+        std::string condiciones;
+        for (const std::string& p : patrones)
+            condiciones += (condiciones.empty() ? " where " : " and ") + std::string("Descripcion LIKE ") + Literal(p);
+        return condiciones;
+    }
+    // After the hostile search: the rows shown are those the patterns match
+    // and no message showed, or (a NUL byte) the engine refused the
+    // statement with a message; either way the tables are whole.
+    void Resultado(const std::string& texto, size_t avisos, const std::multiset<std::string>& vistas,
+                   const std::vector<std::string>& patrones) {
+        if (SinNul(texto)) {
+            EXPECT_EQ(host.Messages().size(), avisos);
+            EXPECT_EQ(vistas, Coinciden(patrones));
+        } else {
+            EXPECT_GT(host.Messages().size(), avisos);
+        }
+        TablasIntactas();
+    }
     std::vector<std::string> rubros;
     std::string usuarios;
 };
@@ -138,19 +158,10 @@ TEST_F(BusquedaServidorTest, ListWindowKeepsTheStatementsShape) {
                 const size_t avisos = host.Messages().size();
                 busca(texto);
 
-                std::string condiciones;
-                for (const std::string& p : patrones)
-                    condiciones += (condiciones.empty() ? " where " : " and ") + "Descripcion LIKE "s + Literal(p);
-                EXPECT_EQ(v.Sql, base + condiciones + " " + cola + " ");
-                if (SinNul(texto)) {
-                    EXPECT_EQ(host.Messages().size(), avisos);
-                    std::multiset<std::string> vistas;
-                    for (forms::ListItem& item : v.ListView1.ListItems()) vistas.insert(vb::Trim(item.ColumnText(2)));
-                    EXPECT_EQ(vistas, Coinciden(patrones));
-                } else {
-                    EXPECT_GT(host.Messages().size(), avisos);
-                }
-                TablasIntactas();
+                EXPECT_EQ(v.Sql, base + Condiciones(patrones) + " " + cola + " ");
+                std::multiset<std::string> vistas;
+                for (forms::ListItem& item : v.ListView1.ListItems()) vistas.insert(vb::Trim(item.ColumnText(2)));
+                Resultado(texto, avisos, vistas, patrones);
                 v.Hide();
             }
         }
@@ -178,20 +189,11 @@ TEST_F(BusquedaServidorTest, TreeWindowKeepsTheStatementsShape) {
             const size_t avisos = host.Messages().size();
             busca(texto);
 
-            std::string condiciones;
-            for (const std::string& p : patrones)
-                condiciones += (condiciones.empty() ? " where " : " and ") + "Descripcion LIKE "s + Literal(p);
-            EXPECT_EQ(t.Sql, base + condiciones + " " + cola);
-            if (SinNul(texto)) {
-                EXPECT_EQ(host.Messages().size(), avisos);
-                std::multiset<std::string> vistas;
-                for (forms::Node& nodo : t.TreeV.Nodes())
-                    if (nodo.Key() != "A") vistas.insert(vb::Trim(nodo.Text().substr(nodo.Text().find(" - ") + 3)));
-                EXPECT_EQ(vistas, Coinciden(patrones));
-            } else {
-                EXPECT_GT(host.Messages().size(), avisos);
-            }
-            TablasIntactas();
+            EXPECT_EQ(t.Sql, base + Condiciones(patrones) + " " + cola);
+            std::multiset<std::string> vistas;
+            for (forms::Node& nodo : t.TreeV.Nodes())
+                if (nodo.Key() != "A") vistas.insert(vb::Trim(nodo.Text().substr(nodo.Text().find(" - ") + 3)));
+            Resultado(texto, avisos, vistas, patrones);
             t.Hide();
         }
     }
