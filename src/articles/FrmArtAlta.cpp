@@ -108,7 +108,7 @@ FrmArtAlta::FrmArtAlta() : forms::Form("FrmArtAlta") {
     Place(imglogo,                    { 8400, 1065, 2775, 2535, ""});
     Place(CmdPegar,                   { 8400, 3660,  675,  315, "PEGAR",                                 29});
     Place(CmdBuscar1,                 { 9135, 3660,  675,  315, "Buscar",                                30});
-    Place(CmdGoogle,                  { 9870, 3660,  675,  315, "Google",                                      31});
+    Place(CmdGoogle,                  { 9870, 3660,  675,  315, "Google",                                31});
     Place(CmdQuitar1,                 {10605, 3660,  675,  315, "Quitar",                                32});
     Place(lblReferencia,              { 8400, 4080, 2880,  285, "PRECIOS DE REFERENCIA"});
     Place(ListView1,                  { 8400, 4380, 2880, 2640, ""});
