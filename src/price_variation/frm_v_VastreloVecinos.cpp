@@ -11,6 +11,7 @@
 #include "price_variation/frm_v_Vastrelo.h"
 #include "propagation/FrmConfirmar.h"
 #include "propagation/ModGruposEmp.h"
+#include "startup/Formatting.h"
 #include "startup/Globals.h"
 #include "suite/Suite.h"
 
@@ -57,5 +58,7 @@ void frm_v_Vastrelo::EntregaInsumo(const std::string& IdArticulo) {
 
 void frm_v_Vastrelo::MuestraActualizados(const std::string& Sentencia, const std::string& Cadena,
                                          const std::string& Titulo) {
-    suite::gVisorDatos().MuestraConsulta(Sentencia, Cadena, Titulo);
+    suite::ClsVisorConsultas& visor = suite::gVisorDatos();
+    visor.DecimalesImporte = DecimalesConfigurados();
+    visor.MuestraConsulta(Sentencia, Cadena, Titulo);
 }

@@ -53,6 +53,8 @@ int CuentaDecimales(const vb::Variant& Decimales) {
 
 }  // namespace
 
+int DecimalesConfigurados() { return CuentaDecimales(vb::Variant(int16_t{-1})); }
+
 std::string FmtMoneda(vb::Currency Importe, const vb::Variant& Decimales, int16_t Miles, int16_t Ancho) {
     const vb::Locale& locale = vb::Locale::current();
     if (SinCambio(Decimales)) return vb::Variant(Importe).toString();

@@ -24,6 +24,9 @@ std::string FmtMoneda(std::string Importe, const vb::Variant& Decimales, int16_t
 // The same for an amount (-3 gives the amount as the workstation writes it).
 std::string FmtMoneda(vb::Currency Importe, const vb::Variant& Decimales, int16_t Miles = 0, int16_t Ancho = 0);
 
+// The count of decimals FmtMoneda writes for -1 (the configured decimals).
+int DecimalesConfigurados();
+
 // The amount rounded as FmtMoneda rounds it (the same counts of decimals,
 // half to even; -3 leaves it unchanged), without a text on the way, so the
 // workstation's number format cannot change it.

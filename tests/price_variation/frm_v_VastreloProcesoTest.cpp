@@ -8,6 +8,7 @@
 
 #include "lookup/FrmFiltrosCarga.h"
 #include "price_variation/VastreloTextos.h"
+#include "startup/Formatting.h"
 #include "suite/ClsVisorConsultas.h"
 
 namespace vastrelo_test {
@@ -223,15 +224,24 @@ TEST_F(ProcesoTest, AClassNameWithABracketStaysOneColumnAlias) {
     Ajuste("NOM_PCLASE2", "Tarjeta [x] 3]");
     host.AnswerWhen(T3("10"), forms::vbYes);
     host.AnswerNext(forms::vbYes);
-    std::string titulo;
+    std::string titulo, id, precio;
+    std::vector<std::string> cabecera;
     host.OnModalOnce("FrmVisorConsultas", [&](forms::Form& f) {
-        titulo = dynamic_cast<suite::FrmVisorConsultas&>(f).grdDatos.TextMatrix(0, 4);
+        const forms::FlexGrid& g = dynamic_cast<suite::FrmVisorConsultas&>(f).grdDatos;
+        titulo = g.TextMatrix(0, 4);
+        for (int c = 0; c < 3; ++c) cabecera.push_back(g.TextMatrix(0, c));
+        id = g.TextMatrix(1, 0);
+        precio = g.TextMatrix(1, 3);
         f.Hide();
     });
     Ventana& v = Abre("2|V");
     v.TxtFields.SetText("10");
     Graba(v);
     EXPECT_EQ(titulo, "Tarjeta [x] 3]");
+    EXPECT_EQ(cabecera, (std::vector<std::string>{"IDARTICULO", "DESCRIPCIONARTICULO", "COSTO"}));
+    ASSERT_FALSE(id.empty());
+    // The price as the program writes amounts: configured decimals, the workstation's format.
+    EXPECT_EQ(precio, FmtMoneda(vb::Currency::fromText(Lista("   2", std::stoi(id), "Precio1")), -1));
     EXPECT_NE(v.grillas.at(0).find("PRECIO2 AS [Tarjeta [x]] 3]]]"), std::string::npos);
 }
 

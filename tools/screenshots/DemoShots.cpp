@@ -18,6 +18,7 @@
 #include "price_variation/frm_v_Vastrelo.h"
 #include "pricing/FrmMvVentasTotales.h"
 #include "qt/Screenshot.h"
+#include "startup/Formatting.h"
 #include "startup/ServerServices.h"
 #include "startup_sequence/Startup.h"
 #include "suite/ClsVisorConsultas.h"
@@ -143,10 +144,12 @@ std::unique_ptr<forms::Form> Comprobantes() {
 std::unique_ptr<forms::Form> Grilla() {
     Arranca();
     auto v = std::make_unique<suite::FrmVisorConsultas>();
-    suite::ClsVisorConsultas().Carga(*v,
-                                     "SELECT IDARTICULO, DESCRIPCIONARTICULO, COSTO, PRECIO1 AS [MINORISTA] "
-                                     "FROM V_MA_PRECIOS WHERE IDLISTA = '   1' ORDER BY IDARTICULO LIMIT 12",
-                                     gDB().gConnString, "Consulta de Datos Actualizados");
+    suite::ClsVisorConsultas visor;
+    visor.DecimalesImporte = DecimalesConfigurados();
+    visor.Carga(*v,
+                "SELECT IDARTICULO, DESCRIPCIONARTICULO, COSTO, PRECIO1 AS [MINORISTA] "
+                "FROM V_MA_PRECIOS WHERE IDLISTA = '   1' ORDER BY IDARTICULO LIMIT 12",
+                gDB().gConnString, "Consulta de Datos Actualizados");
     return v;
 }
 

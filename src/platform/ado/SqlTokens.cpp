@@ -166,4 +166,54 @@ std::string Join(const std::vector<Token>& tokens) {
     return r;
 }
 
+std::vector<std::string> WrittenColumnNames(std::string_view sql) {
+    std::vector<Token> tokens;
+    for (Token& t : Tokenize(sql))
+        if (!IsSpace(t)) tokens.push_back(std::move(t));
+    size_t i = 0;
+    if (i >= tokens.size() || !IsWord(tokens[i], "SELECT")) return {};
+    ++i;
+    if (i < tokens.size() && (IsWord(tokens[i], "DISTINCT") || IsWord(tokens[i], "ALL"))) ++i;
+    if (i < tokens.size() && IsWord(tokens[i], "TOP")) {
+        ++i;
+        if (i < tokens.size() && tokens[i].kind == Tok::LParen) {
+            while (i < tokens.size() && tokens[i].kind != Tok::RParen) ++i;
+        }
+        ++i;
+        if (i < tokens.size() && IsWord(tokens[i], "PERCENT")) ++i;
+    }
+    auto isName = [](const Token& t) {
+        return t.kind == Tok::QuotedName || (t.kind == Tok::Word && t.text[0] != '@');
+    };
+    std::vector<std::string> names;
+    std::vector<const Token*> item;
+    auto close = [&] {
+        // name (. name)*
+        bool bare = !item.empty() && item.size() % 2 == 1;
+        for (size_t k = 0; bare && k < item.size(); ++k)
+            bare = k % 2 == 0 ? isName(*item[k]) : item[k]->kind == Tok::Dot;
+        names.push_back(bare ? NameOf(*item.back()) : std::string());
+        item.clear();
+    };
+    int depth = 0;
+    for (; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (t.kind == Tok::LParen) ++depth;
+        if (t.kind == Tok::RParen) --depth;
+        if (depth == 0) {
+            if (t.kind == Tok::Comma) {
+                close();
+                continue;
+            }
+            if (t.kind == Tok::Semicolon || IsWord(t, "FROM") || IsWord(t, "INTO") || IsWord(t, "WHERE") ||
+                IsWord(t, "UNION") || IsWord(t, "ORDER") || IsWord(t, "GROUP") || IsWord(t, "LIMIT") ||
+                IsWord(t, "EXCEPT") || IsWord(t, "INTERSECT"))
+                break;
+        }
+        item.push_back(&t);
+    }
+    close();
+    return names;
+}
+
 }  // namespace ado::detail

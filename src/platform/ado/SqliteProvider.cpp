@@ -244,13 +244,21 @@ public:
         const int columns = sqlite3_column_count(stmt);
         d.columns.clear();
         d.declared.assign(columns, false);
+        // The engine names a plain column by its declaration; the server by
+        // the select list as written, which is what the program shows.
+        const char* text = sqlite3_sql(stmt);
+        const std::vector<std::string> written = WrittenColumnNames(text ? text : "");
         for (int i = 0; i < columns; ++i) {
             ColumnMeta meta;
             meta.name = sqlite3_column_name(stmt, i);
             const char* decl = sqlite3_column_decltype(stmt, i);
             d.declared[i] = decl && TypeFromDeclaration(decl, meta);
             if (const char* t = sqlite3_column_table_name(stmt, i)) meta.baseTable = t;
-            if (const char* c = sqlite3_column_origin_name(stmt, i)) meta.baseColumn = c;
+            if (const char* c = sqlite3_column_origin_name(stmt, i)) {
+                meta.baseColumn = c;
+                if (written.size() == static_cast<size_t>(columns) && EqualNoCase(written[i], meta.name))
+                    meta.name = written[i];
+            }
             d.columns.push_back(std::move(meta));
         }
         d.compilations = compilations;

@@ -8,6 +8,8 @@
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "forms/Host.h"
+#include "runtime/Format.h"
+#include "runtime/Locale.h"
 #include "runtime/Strings.h"
 #include "runtime/Variant.h"
 
@@ -34,26 +36,38 @@ bool isNumericType(long type) {
     }
 }
 
+bool isAmountType(long type) {
+    return type == ado::adCurrency || type == ado::adDecimal || type == ado::adNumeric;
+}
+
+std::string cellText(const vb::Variant& value, bool amount, int decimals) {
+    if (amount && decimals >= 0 && !value.isNull() && !value.isEmpty() && value.isNumeric())
+        return vb::FormatFixed(value.toCurrency(), decimals, false, vb::Locale::current());
+    return vb::Trim(vb::TextOf(value));
+}
+
 struct QueryResult {
     std::vector<std::string> names;
     std::vector<bool> numeric;
     std::vector<std::vector<std::string>> rows;
 };
 
-QueryResult runQuery(std::string_view statement, std::string_view connectionString) {
+QueryResult runQuery(std::string_view statement, std::string_view connectionString, int decimals) {
     ado::Connection connection;
     connection.Open(std::string(connectionString));
     ado::Recordset rs;
     rs.Open(std::string(statement), connection, ado::adOpenStatic, ado::adLockReadOnly);
     QueryResult result;
     ado::Fields fields = rs.Fields();
+    std::vector<bool> amount;
     for (long i = 0; i < fields.Count(); ++i) {
         result.names.push_back(fields.Item(i).Name());
         result.numeric.push_back(isNumericType(fields.Item(i).Type()));
+        amount.push_back(isAmountType(fields.Item(i).Type()));
     }
     for (; !rs.Eof(); rs.MoveNext()) {
         std::vector<std::string> row;
-        for (long i = 0; i < fields.Count(); ++i) row.push_back(vb::Trim(vb::TextOf(fields.Item(i).Value())));
+        for (long i = 0; i < fields.Count(); ++i) row.push_back(cellText(fields.Item(i).Value(), amount[i], decimals));
         result.rows.push_back(std::move(row));
     }
     rs.Close();
@@ -95,7 +109,7 @@ void ClsVisorConsultas::MuestraConsulta(std::string_view sentencia, std::string_
 
 void ClsVisorConsultas::Carga(FrmVisorConsultas& window, std::string_view sentencia, std::string_view cadenaConexion,
                               std::string_view titulo) {
-    QueryResult result = runQuery(sentencia, cadenaConexion);
+    QueryResult result = runQuery(sentencia, cadenaConexion, DecimalesImporte);
 
     window.SetCaption(std::string(titulo));
     forms::FlexGrid& grid = window.grdDatos;

@@ -25,10 +25,15 @@ private:
 
 class ClsVisorConsultas {
 public:
+    // Decimals of the amount columns (money and exact decimal), written in
+    // the workstation's format; below 0 an amount shows as its value reads.
+    int DecimalesImporte = -1;
+
     // Opens a connection of its own with `cadenaConexion`, runs `sentencia`,
     // and shows its rows modally in a grid window captioned `titulo`: one
     // column per result column, values without surrounding blanks, Null as
-    // an empty cell, numbers right-aligned. The connection is closed before
+    // an empty cell, amounts with DecimalesImporte decimals, numbers
+    // right-aligned. The connection is closed before
     // the window shows.
     // Failures to connect or run the statement raise vb::RuntimeError to
     // the caller, before any window shows.

@@ -302,3 +302,33 @@ TEST_P(RecordsetTest, NullOriginalsAreMatchedAsNull) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, RecordsetTest, ::testing::Values(Engine::Sqlite, Engine::Odbc),
                          [](const auto& info) { return info.param == Engine::Sqlite ? "Sqlite" : "Odbc"; });
+
+// The embedded engine names a plain column by its declaration; the server,
+// whose names the program shows, by the select list as written.
+TEST(SqliteColumnNamesTest, PlainColumnsAreNamedAsTheSelectListWritesThem) {
+    TempDatabases dbs;
+    dbs.Create("OSTRANA");
+    ado::Connection cn;
+    cn.Open(dbs.ConnectionStringFor(Engine::Sqlite));
+    const struct {
+        std::string sql;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"SELECT IDARTICULO, a.DESCRIPCION, [costo], Precio1 AS [Lista Uno], Markup * 2 AS Doble, Stock Existencia "
+         "FROM MA_ARTICULOS a WHERE a.IdArticulo = '" + Pad("A01") + "' ORDER BY idarticulo",
+         {"IDARTICULO", "DESCRIPCION", "costo", "Lista Uno", "Doble", "Existencia"}},
+        {"SELECT DISTINCT TOP 1 idrubro FROM V_MA_ARTICULOS", {"idrubro"}},
+        {"SELECT IDLISTA, precio1 AS [MINORISTA], DESCRIPCION FROM VT_MA_PRECIOS_ARTICULOS WHERE IdLista = '   1'",
+         {"IDLISTA", "MINORISTA", "DESCRIPCION"}},
+        {"SELECT * FROM TA_RUBROS", {"Codigo", "Descripcion"}},
+        {"SELECT r.*, a.IDARTICULO FROM TA_RUBROS r JOIN MA_ARTICULOS a ON a.IdRubro = r.Codigo",
+         {"Codigo", "Descripcion", "IdArticulo"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        auto rs = cn.Execute(c.sql);
+        std::vector<std::string> names;
+        for (long i = 0; i < rs->Fields().Count(); ++i) names.push_back(rs->Fields(i).Name());
+        EXPECT_EQ(names, c.names);
+    }
+}

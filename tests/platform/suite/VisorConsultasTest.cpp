@@ -80,6 +80,32 @@ TEST_F(SuiteVisorConsultasTest, AnEmptyResultShowsTheHeaderAndOneBlankRow) {
     EXPECT_EQ(host.ModalShows().size(), 1u);
 }
 
+// The grid of updated prices: headers as the statement writes them, amounts
+// with the decimals the caller configured, in the workstation's format (the
+// fixture pins the comma-decimal one).
+TEST_F(SuiteVisorConsultasTest, AmountsTakeTheConfiguredDecimalsAndHeadersTheStatementsNames) {
+    const struct {
+        int decimales;
+        const char* precio;
+    } cases[] = {{2, "1234,50"}, {0, "1234"} /* half to even */, {4, "1234,5000"}, {-1, "1234,5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.decimales);
+        FrmVisorConsultas w;
+        ClsVisorConsultas visor;
+        visor.DecimalesImporte = c.decimales;
+        visor.Carga(w, "SELECT IDARTICULO, DESCRIPCION, PRECIO1 AS [Lista Mayorista], Pesable FROM V_MA_ARTICULOS "
+                       "ORDER BY Pesable DESC", kConexion, "Consulta de Datos Actualizados");
+        const forms::FlexGrid& g = w.grdDatos;
+        EXPECT_EQ(g.TextMatrix(0, 0), "IDARTICULO");
+        EXPECT_EQ(g.TextMatrix(0, 1), "DESCRIPCION");
+        EXPECT_EQ(g.TextMatrix(0, 2), "Lista Mayorista");
+        EXPECT_EQ(g.TextMatrix(1, 2), c.precio);
+        EXPECT_EQ(g.TextMatrix(2, 2), "") << "Null";
+        EXPECT_EQ(g.TextMatrix(1, 3), "1") << "a count is no amount";
+        EXPECT_EQ(g.ColAlignment(2), g.ColAlignment(3)) << "amounts right-aligned as numbers";
+    }
+}
+
 TEST_F(SuiteVisorConsultasTest, AFailingStatementRaisesBeforeAnyWindowShows) {
     EXPECT_THROW(gVisorDatos().MuestraConsulta("SELECT * FROM NO_EXISTE", kConexion, "x"), vb::RuntimeError);
     EXPECT_THROW(gVisorDatos().MuestraConsulta("SELECT 1", "Provider=SQLOLEDB;Data Source=OTRO;Initial Catalog=y;", "x"),
