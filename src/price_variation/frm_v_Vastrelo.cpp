@@ -57,8 +57,8 @@ frm_v_Vastrelo::frm_v_Vastrelo() : forms::Form("frm_v_Vastrelo") {
     Place(OptTipo, 4,          { 3800,  210,  100,  255, "Selectivo por Artículo",                  -1, &FraTipo});
     Place(OptTipo, 5,          { 3900,  210,  100,  255, "Selectivo por Familia",                   -1, &FraTipo});
     Place(CmdFiltros,          { 4980,  150, 1860,  330, "Cambiar Filtros",                         27, &FraTipo});
-    Place(txtMensaje,          {  120, 5700, 6990,  720, "",                                        28, t, 0});
-    Place(PicMsg,              {  120, 6480, 6990,  300, "",                                        -1, t, 0});
+    Place(txtMensaje,          {  120, 5670, 6990, 1140, "",                                        28, t, 0});
+    Place(PicMsg,              {  120, 6510, 6990,  300, "",                                        -1, t, 0});
 
     // Tab 1: the rounding.
     Place(Label5,              {  240,  540, 4200,  255, "Redondear al decimal proximo (ej, 0.25 0.50 o 1)", -1, t, 1});

@@ -1,12 +1,27 @@
 // The totals window as the document totalisation fills and shows it, for a
 // document of one concept line.
+#include <memory>
+
 #include "DevWindows.h"
 #include "forms/Form.h"
 #include "pricing/FrmMvVentasTotales.h"
 #include "pricing/clsTotales.h"
 #include "runtime/Variant.h"
+#include "startup/Formatting.h"
 
 namespace {
+
+// The window has no handlers of its own: the figures the totalisation hands
+// it travel in its members. Shown on its own, it also writes the partial
+// amount and the total into the fields that stand for them, so the operator
+// sees what the document passed.
+class TotalesVisibles : public FrmMvVentasTotales {
+public:
+    void Form_Activate() override {
+        TxtFields(0).SetText(FmtMoneda(pParcial, -1));
+        TxtTot_Debitos.SetText(FmtMoneda(pTotal, -1));
+    }
+};
 
 class Conceptos : public forms::Form {
 public:
@@ -25,6 +40,7 @@ const bool registrada = RegistraVentanaDesarrollo(
          documento.MSFlexGrid3.SetTextMatrix(1, 1, m.Valor("Importe", "100"));
          clsTotales totales;
          totales.Inicializa();
+         totales.FrmMvVTotales = std::make_unique<TotalesVisibles>();
          totales.Totalizar(nullptr, nullptr, &documento.MSFlexGrid3, m.Valor("CondIVA", "1"), m.Valor("Letra", "A"));
          return {{"Aceptar", totales.Aceptar ? "True" : "False"},
                  {"mTotal", vb::Variant(totales.mTotal).toString()},
