@@ -12,15 +12,12 @@
 namespace {
 
 // The window has no handlers of its own: the figures the totalisation hands
-// it travel in its members. Shown on its own, it also writes the partial
-// amount and the total into the fields that stand for them, so the operator
-// sees what the document passed.
+// it travel in its members. Opened from here, it also writes the document's
+// partial amount into the field bound to it, so the operator sees what the
+// document passed.
 class TotalesVisibles : public FrmMvVentasTotales {
 public:
-    void Form_Activate() override {
-        TxtFields(0).SetText(FmtMoneda(pParcial, -1));
-        TxtTot_Debitos.SetText(FmtMoneda(pTotal, -1));
-    }
+    void Form_Activate() override { TxtFields(0).SetText(FmtMoneda(pParcial, -1)); }
 };
 
 class Conceptos : public forms::Form {
