@@ -349,7 +349,8 @@ void Lib_FrmCons3::Form_Resize() {
             CmdCancelar.SetLeft(CmdNueva.Left());
         }
     });
-    Silencioso([&] { Label1.SetWidth(ListView1.Width() - CmdNuevo.Width()); });
+    // The caption bar stands right of the three buttons and ends with the list.
+    Silencioso([&] { Label1.SetWidth(std::max(0, ListView1.Width() - Label1.Left())); });
     enCurso = false;
 }
 

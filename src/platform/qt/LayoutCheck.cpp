@@ -74,6 +74,30 @@ bool StandsOut(const QWidget* box) {
     return total > 0 && differ * 2 >= total;
 }
 
+// The part of a widget its window shows, in the widget's coordinates: its
+// rectangle clipped by each container up to the window.
+QRect ShownPart(const QWidget* w) {
+    QRect r = w->rect();
+    QPoint offset(0, 0);
+    for (const QWidget* p = w; p && !p->isWindow() && p->parentWidget(); p = p->parentWidget()) {
+        offset += p->pos();
+        r.translate(p->pos());
+        r &= p->parentWidget()->rect();
+    }
+    return r.translated(-offset);
+}
+
+// A text that fits its control must also lie where the window shows it: a
+// control running past its container's edge cuts its text there.
+void CheckShown(std::vector<std::string>& out, const QWidget* w, const QString& text, const QRect& drawn,
+                const char* what) {
+    const QRect shown = ShownPart(w);
+    if (drawn.left() < shown.left() || drawn.right() > shown.right())
+        out.push_back(NameOf(w) + ": " + what + " \"" + S(text) + "\" is drawn from " + std::to_string(drawn.left()) +
+                      " to " + std::to_string(drawn.right()) + " px, its window shows " +
+                      std::to_string(shown.left()) + " to " + std::to_string(shown.right()));
+}
+
 void CheckText(std::vector<std::string>& out, const QWidget* w, const QString& text, int room, int height,
                const char* what) {
     if (text.trimmed().isEmpty()) return;
@@ -102,6 +126,8 @@ void CheckLabel(std::vector<std::string>& out, const QLabel* l) {
         out.push_back(NameOf(l) + ": text \"" + S(text) + "\" needs " + std::to_string(used.width()) + " x " +
                       std::to_string(used.height()) + " px, has " + std::to_string(room.width()) + " x " +
                       std::to_string(room.height()));
+    else
+        CheckShown(out, l, text, used.translated(room.topLeft()), "text");
 }
 
 void CheckButton(std::vector<std::string>& out, const QAbstractButton* b) {
@@ -118,6 +144,11 @@ void CheckButton(std::vector<std::string>& out, const QAbstractButton* b) {
                                         nullptr, b);
     }
     CheckText(out, b, text, room, b->height(), "caption");
+    if (qobject_cast<const QPushButton*>(b) && TextWidth(QFontMetrics(b->font()), text) <= room) {
+        const QSize need(TextWidth(QFontMetrics(b->font()), text), b->height());
+        CheckShown(out, b, text, QStyle::alignedRect(b->layoutDirection(), Qt::AlignCenter, need, b->rect()),
+                   "caption");
+    }
 }
 
 void CheckHeader(std::vector<std::string>& out, const QHeaderView* h) {
