@@ -128,8 +128,8 @@ std::unique_ptr<forms::Form> Totales() {
     Arranca();
     auto v = std::make_unique<FrmMvVentasTotales>();
     v->Load();
-    v->TxtTot_Debitos.SetText("121.00");
-    v->TxtTot_Descuentos.SetText("0");
+    // As the development launcher shows it for a document of 100.
+    v->TxtFields(0).SetText(FmtMoneda(vb::Currency::fromText("100"), -1));
     return v;
 }
 
