@@ -20,6 +20,8 @@ qt6-base-dev
 libgl-dev
 fonts-dejavu-core
 fonts-wine
+file
+dpkg-dev
 "
 
 missing=""
