@@ -246,8 +246,8 @@ public:
         d.declared.assign(columns, false);
         // The engine names a plain column by its declaration; the server by
         // the select list as written, which is what the program shows.
-        const char* text = sqlite3_sql(stmt);
-        const std::vector<std::string> written = WrittenColumnNames(text ? text : "");
+        const char* text = columns > 0 ? sqlite3_sql(stmt) : nullptr;
+        const std::vector<std::string> written = text ? WrittenColumnNames(text) : std::vector<std::string>();
         for (int i = 0; i < columns; ++i) {
             ColumnMeta meta;
             meta.name = sqlite3_column_name(stmt, i);
