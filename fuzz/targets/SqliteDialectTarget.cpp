@@ -1,9 +1,11 @@
 #include "FuzzTargets.h"
 #include "ado/Dialect.h"
+#include "ado/SqlTokens.h"
 
 namespace fuzz {
 
-// Any text either translates or is refused as the server refuses it.
+// Any text either translates or is refused as the server refuses it; its
+// select list is read without fault.
 int SqliteDialect(const uint8_t* data, size_t size) {
     using namespace ado::detail;
     static const auto dialect = Dialect::Create("sqlite", DateOrder::DMY);
@@ -13,8 +15,10 @@ int SqliteDialect(const uint8_t* data, size_t size) {
         h.dateColumns = {"fecha", "fhultimocosto"};
         return h;
     }();
+    const std::string text(Text(data, size));
+    (void)WrittenColumnNames(text);
     try {
-        (void)dialect->Translate(Text(data, size), hints, "OSTRANA");
+        (void)dialect->Translate(text, hints, "OSTRANA");
     } catch (const RefusedBatch&) {
     }
     return 0;
