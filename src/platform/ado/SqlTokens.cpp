@@ -174,17 +174,7 @@ std::vector<std::string> WrittenColumnNames(std::string_view sql) {
     if (i >= tokens.size() || !IsWord(tokens[i], "SELECT")) return {};
     ++i;
     if (i < tokens.size() && (IsWord(tokens[i], "DISTINCT") || IsWord(tokens[i], "ALL"))) ++i;
-    if (i < tokens.size() && IsWord(tokens[i], "TOP")) {
-        ++i;
-        if (i < tokens.size() && tokens[i].kind == Tok::LParen) {
-            while (i < tokens.size() && tokens[i].kind != Tok::RParen) ++i;
-        }
-        ++i;
-        if (i < tokens.size() && IsWord(tokens[i], "PERCENT")) ++i;
-    }
-    auto isName = [](const Token& t) {
-        return t.kind == Tok::QuotedName || (t.kind == Tok::Word && t.text[0] != '@');
-    };
+    auto isName = [](const Token& t) { return t.kind == Tok::QuotedName || t.kind == Tok::Word; };
     std::vector<std::string> names;
     std::vector<const Token*> item;
     auto close = [&] {
@@ -205,10 +195,7 @@ std::vector<std::string> WrittenColumnNames(std::string_view sql) {
                 close();
                 continue;
             }
-            if (t.kind == Tok::Semicolon || IsWord(t, "FROM") || IsWord(t, "INTO") || IsWord(t, "WHERE") ||
-                IsWord(t, "UNION") || IsWord(t, "ORDER") || IsWord(t, "GROUP") || IsWord(t, "LIMIT") ||
-                IsWord(t, "EXCEPT") || IsWord(t, "INTERSECT"))
-                break;
+            if (t.kind == Tok::Semicolon || IsWord(t, "FROM")) break;
         }
         item.push_back(&t);
     }

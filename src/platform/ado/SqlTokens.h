@@ -34,8 +34,8 @@ std::string QuoteString(std::string_view value);   // 'value' with quotes double
 
 std::string Join(const std::vector<Token>& tokens);
 
-// For a statement that opens with SELECT: one entry per item of its first
-// select list, the column name as written for an item that is a bare column
+// For a statement that opens with SELECT (in the engine's dialect, TOP
+// already rewritten): one entry per item of its first select list, the column name as written for an item that is a bare column
 // reference (`x`, `[x]`, `t.x`) and "" for any other item (an expression, an
 // item with an alias, a `*`). Empty for any other statement.
 std::vector<std::string> WrittenColumnNames(std::string_view sql);
