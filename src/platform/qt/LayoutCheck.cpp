@@ -144,11 +144,11 @@ void CheckButton(std::vector<std::string>& out, const QAbstractButton* b) {
                                         nullptr, b);
     }
     CheckText(out, b, text, room, b->height(), "caption");
-    if (qobject_cast<const QPushButton*>(b) && TextWidth(QFontMetrics(b->font()), text) <= room) {
-        const QSize need(TextWidth(QFontMetrics(b->font()), text), b->height());
-        CheckShown(out, b, text, QStyle::alignedRect(b->layoutDirection(), Qt::AlignCenter, need, b->rect()),
+    const int need = TextWidth(QFontMetrics(b->font()), text);
+    if (qobject_cast<const QPushButton*>(b) && need <= room)
+        CheckShown(out, b, text,
+                   QStyle::alignedRect(b->layoutDirection(), Qt::AlignCenter, QSize(need, b->height()), b->rect()),
                    "caption");
-    }
 }
 
 void CheckHeader(std::vector<std::string>& out, const QHeaderView* h) {

@@ -33,8 +33,7 @@ public:
     // and shows its rows modally in a grid window captioned `titulo`: one
     // column per result column, values without surrounding blanks, Null as
     // an empty cell, amounts with DecimalesImporte decimals, numbers
-    // right-aligned. The connection is closed before
-    // the window shows.
+    // right-aligned. The connection is closed before the window shows.
     // Failures to connect or run the statement raise vb::RuntimeError to
     // the caller, before any window shows.
     void MuestraConsulta(std::string_view sentencia, std::string_view cadenaConexion, std::string_view titulo);
