@@ -171,7 +171,10 @@ TEST_F(MenuExesTest, AValueThatWouldAddKeysStartsNothing) {
 TEST_F(MenuExesTest, AProgramPathRunsWithoutTheFolderInFront) {
     testing_support::TempDir otra{"var-otra"};
     const fs::path ruta = otra / "prog";
-    std::ofstream(ruta) << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << (fx.dir / "salida.txt").string() << "\"\n";
+    // Written aside and moved in place, so the file is never seen half written.
+    const std::string salida = (fx.dir / "salida.txt").string();
+    std::ofstream(ruta) << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << salida << ".tmp\"\nmv \"" << salida << ".tmp\" \""
+                        << salida << "\"\n";
     ::chmod(ruta.c_str(), 0755);
     std::string adicional = "9";
     int32_t id = 0;

@@ -101,7 +101,7 @@ TEST_F(SuiteVisorConsultasTest, AmountsTakeTheConfiguredDecimalsAndHeadersTheSta
         EXPECT_EQ(g.TextMatrix(0, 2), "Lista Mayorista");
         EXPECT_EQ(g.TextMatrix(1, 2), c.precio);
         EXPECT_EQ(g.TextMatrix(2, 2), "") << "Null";
-        EXPECT_EQ(g.TextMatrix(1, 3), "1") << "a count is no amount";
+        EXPECT_EQ(g.TextMatrix(1, 3), "1") << "a whole number is no amount";
         EXPECT_EQ(g.ColAlignment(2), g.ColAlignment(3)) << "amounts right-aligned as numbers";
     }
 }
