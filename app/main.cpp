@@ -21,7 +21,7 @@ namespace {
 std::filesystem::path Ejecutable(const char* argv0) {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::absolute(argv0) : exe;
+    return ec ? std::filesystem::absolute(argv0, ec) : exe;
 }
 
 }  // namespace

@@ -117,6 +117,42 @@ toolbar GRABAR
               "112.50");
 }
 
+// A run over more articles than a result keeps in memory needs the temporary
+// folder. When that cannot be used (missing, a file, set empty), opening the
+// articles fails with the error dialog naming the folder, nothing is written
+// and the window stays open for the next command.
+TEST_F(GuionTest, AnUnusableTemporaryFolderEndsTheRunAtTheErrorDialog) {
+    const std::string columnas =
+        Scalar("SELECT group_concat(name, ', ') FROM pragma_table_info('V_MA_ARTICULOS') WHERE name <> 'IdArticulo'");
+    Main().Execute("INSERT INTO V_MA_ARTICULOS (IdArticulo, " + columnas +
+                   ") WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                   "SELECT printf('%25d', 100000 + i), " +
+                   columnas + " FROM V_MA_ARTICULOS, n WHERE IdArticulo = '" + Id(1001) + "'");
+    ASSERT_GT(std::stol(Scalar("SELECT count(*) FROM V_MA_ARTICULOS")), 5000);
+    const std::string antes = Scalar("SELECT sum(Costo) FROM V_MA_ARTICULOS");
+    std::ofstream(dir / "un-archivo") << "x";
+    CierraMain();
+    for (const std::string& carpeta : {(dir / "no-existe").string(), (dir / "un-archivo").string(), std::string()}) {
+        SCOPED_TRACE("TMPDIR=" + carpeta);
+        const Resultado r = Corre(R"(set TxtFields 10
+click OptDestino(0)
+answer Yes Esta por aplicar una variacion del 10%
+answer Abort carpeta temporal
+answer OK No se encontraron
+toolbar GRABAR
+print LblTitulo
+)",
+                                  "", "TMPDIR='" + carpeta + "'");
+        EXPECT_EQ(r.codigo, 0) << r.salida;
+        EXPECT_NE(r.salida.find("Ha ocurrido el Siguiente Error (7) No se pueden guardar las filas del resultado: la "
+                                "carpeta temporal \"" + carpeta + "\" (TMPDIR)"),
+                  std::string::npos)
+            << r.salida;
+        EXPECT_NE(r.salida.find("LblTitulo = "), std::string::npos) << r.salida;
+    }
+    EXPECT_EQ(Scalar("SELECT sum(Costo) FROM V_MA_ARTICULOS"), antes);
+}
+
 TEST_F(GuionTest, AnUnansweredMessageStopsTheScript) {
     const Resultado r = Corre("set TxtFields 0\ntoolbar GRABAR\nprint TxtFields\n", "");
     EXPECT_EQ(r.codigo, 2) << r.salida;

@@ -1,11 +1,17 @@
 #include "ado/RowStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <system_error>
 
 #include "runtime/Errors.h"
 
@@ -15,8 +21,48 @@ namespace {
 
 constexpr size_t kWriteBuffer = 1 << 20;
 
-[[noreturn]] void storeFailed(const char* what) {
-    throw vb::RuntimeError(vb::err::OutOfMemory, std::string("The rows of the result cannot be kept: ") + what);
+// Every failure of the store is error 7 with a text that names the folder,
+// so the program's handlers show it like any other run-time error.
+[[noreturn]] void storeFailed(const std::string& what) {
+    throw vb::RuntimeError(vb::err::OutOfMemory, "No se pueden guardar las filas del resultado: " + what);
+}
+
+std::string inFolder(const std::string& folder) { return "la carpeta temporal \"" + folder + "\""; }
+
+std::string systemText(int error) {
+    const std::string text = vb::DescriptionOf(vb::FileErrorNumber(std::error_code(error, std::generic_category())));
+    return text.empty() ? std::generic_category().message(error) : text;
+}
+
+// The folder of the temporary files as the C++ library chooses it (the first
+// of TMPDIR, TMP, TEMP and TEMPDIR that is set, else /tmp), and the variable
+// it came from.
+struct TemporaryFolder {
+    std::string path;
+    std::string variable;
+};
+
+TemporaryFolder temporaryFolder() {
+    for (const char* name : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"})
+        if (const char* value = std::getenv(name)) return {value, name};
+    return {"/tmp", ""};
+}
+
+struct DamagedRecord {};
+
+// Runs one operation of the store: a damaged record and a failed allocation
+// (a value or a page too large for memory) become the store's error too.
+template <class F>
+void kept(const std::string& folder, F&& operation) {
+    try {
+        operation();
+    } catch (const DamagedRecord&) {
+        storeFailed(inFolder(folder) + ": el archivo temporal está dañado");
+    } catch (const std::bad_alloc&) {
+        storeFailed(vb::DescriptionOf(vb::err::OutOfMemory));
+    } catch (const std::length_error&) {
+        storeFailed(vb::DescriptionOf(vb::err::OutOfMemory));
+    }
 }
 
 template <class T>
@@ -28,7 +74,7 @@ void put(std::string& out, T value) {
 
 template <class T>
 T take(const char*& p, const char* end) {
-    if (static_cast<size_t>(end - p) < sizeof(T)) storeFailed("a damaged record");
+    if (static_cast<size_t>(end - p) < sizeof(T)) throw DamagedRecord{};
     T value;
     std::memcpy(&value, p, sizeof(T));
     p += sizeof(T);
@@ -51,6 +97,7 @@ void encode(std::string& out, const NativeRow& row) {
                 } else if constexpr (std::is_same_v<T, vb::DateTime>) {
                     put<double>(out, x.serial());
                 } else if constexpr (std::is_same_v<T, std::string>) {
+                    if (x.size() > std::numeric_limits<uint32_t>::max()) throw std::length_error("value");
                     put<uint32_t>(out, static_cast<uint32_t>(x.size()));
                     out.append(x);
                 } else {
@@ -80,12 +127,12 @@ NativeRow decode(const char* p, const char* end) {
         case 10: row.emplace_back(vb::DateTime::fromSerial(take<double>(p, end))); break;
         case 11: {
             const uint32_t n = take<uint32_t>(p, end);
-            if (static_cast<size_t>(end - p) < n) storeFailed("a damaged record");
+            if (static_cast<size_t>(end - p) < n) throw DamagedRecord{};
             row.emplace_back(std::string(p, n));
             p += n;
             break;
         }
-        default: storeFailed("a damaged record");
+        default: throw DamagedRecord{};
         }
     }
     return row;
@@ -120,6 +167,7 @@ RowStore& RowStore::operator=(RowStore&& other) noexcept {
     if (fd_ >= 0) ::close(fd_);
     memory_ = std::move(other.memory_);
     fd_ = other.fd_;
+    folder_ = std::move(other.folder_);
     offsets_ = std::move(other.offsets_);
     lengths_ = std::move(other.lengths_);
     fileEnd_ = other.fileEnd_;
@@ -139,12 +187,33 @@ RowStore& RowStore::operator=(RowStore&& other) noexcept {
 }
 
 void RowStore::spill() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ado-rows-XXXXXX").string();
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0) storeFailed("no temporary file");
+    const TemporaryFolder t = temporaryFolder();
+    const std::string where = inFolder(t.path) + (t.variable.empty() ? "" : " (" + t.variable + ")");
+    struct stat st {};
+    if (t.path.empty() || ::stat(t.path.c_str(), &st) != 0) {
+        const int error = t.path.empty() ? ENOENT : errno;
+        if (error == ENOENT || error == ENOTDIR) storeFailed(where + " no existe");
+        storeFailed(where + ": " + systemText(error));
+    }
+    if (!S_ISDIR(st.st_mode)) storeFailed(where + " no es una carpeta");
+    std::string pattern = t.path + "/ado-rows-XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) storeFailed(where + ": " + systemText(errno));
     ::unlink(pattern.c_str());
     fd_ = fd;
-    for (const NativeRow& row : memory_) append(row);
+    folder_ = t.path;
+    try {
+        for (const NativeRow& row : memory_) append(row);
+    } catch (...) {
+        // Back to the rows in memory, as before the spill.
+        ::close(fd_);
+        fd_ = -1;
+        offsets_.clear();
+        lengths_.clear();
+        pending_.clear();
+        fileEnd_ = 0;
+        throw;
+    }
     memory_.clear();
     memory_.shrink_to_fit();
 }
@@ -162,7 +231,7 @@ void RowStore::flushWrites() const {
     while (done < pending_.size()) {
         const ssize_t n = ::pwrite(fd_, pending_.data() + done, pending_.size() - done,
                                    static_cast<off_t>(fileEnd_ + done));
-        if (n <= 0) storeFailed("the temporary file cannot be written");
+        if (n <= 0) storeFailed(inFolder(folder_) + ": " + systemText(n < 0 ? errno : ENOSPC));
         done += static_cast<size_t>(n);
     }
     fileEnd_ += pending_.size();
@@ -190,43 +259,54 @@ void RowStore::dropPage() const {
 }
 
 void RowStore::loadPage(size_t i) const {
-    dropPage();
-    flushWrites();
-    const size_t start = i / kPage * kPage;
-    const size_t count = std::min(kPage, offsets_.size() - start);
-    uint64_t lo = UINT64_MAX, hi = 0, total = 0;
-    for (size_t k = start; k < start + count; ++k) {
-        lo = std::min(lo, offsets_[k]);
-        hi = std::max(hi, offsets_[k] + lengths_[k]);
-        total += lengths_[k];
-    }
-    auto readAt = [&](char* into, size_t length, uint64_t offset) {
-        size_t done = 0;
-        while (done < length) {
-            const ssize_t n = ::pread(fd_, into + done, length - done, static_cast<off_t>(offset + done));
-            if (n <= 0) storeFailed("the temporary file cannot be read");
-            done += static_cast<size_t>(n);
+    kept(folder_, [&] {
+        dropPage();
+        flushWrites();
+        try {
+            const size_t start = i / kPage * kPage;
+            const size_t count = std::min(kPage, offsets_.size() - start);
+            uint64_t lo = UINT64_MAX, hi = 0, total = 0;
+            for (size_t k = start; k < start + count; ++k) {
+                lo = std::min(lo, offsets_[k]);
+                hi = std::max(hi, offsets_[k] + lengths_[k]);
+                total += lengths_[k];
+            }
+            auto readAt = [&](char* into, size_t length, uint64_t offset) {
+                size_t done = 0;
+                while (done < length) {
+                    const ssize_t n = ::pread(fd_, into + done, length - done, static_cast<off_t>(offset + done));
+                    if (n < 0) storeFailed(inFolder(folder_) + ": " + systemText(errno));
+                    if (n == 0) throw DamagedRecord{};
+                    done += static_cast<size_t>(n);
+                }
+            };
+            page_.reserve(count);
+            std::string buffer;
+            if (hi - lo <= 2 * total + (64u << 10)) {
+                // The page's records lie together (rows rarely change): one read.
+                buffer.resize(hi - lo);
+                readAt(buffer.data(), buffer.size(), lo);
+                for (size_t k = start; k < start + count; ++k) {
+                    const char* p = buffer.data() + (offsets_[k] - lo);
+                    page_.push_back(decode(p, p + lengths_[k]));
+                }
+            } else {
+                for (size_t k = start; k < start + count; ++k) {
+                    buffer.resize(lengths_[k]);
+                    readAt(buffer.data(), buffer.size(), offsets_[k]);
+                    page_.push_back(decode(buffer.data(), buffer.data() + buffer.size()));
+                }
+            }
+            dirty_.assign(count, false);
+            pageStart_ = start;
+        } catch (...) {
+            // No half page may pass for the rows it starts at.
+            page_.clear();
+            dirty_.clear();
+            pageStart_ = 0;
+            throw;
         }
-    };
-    page_.reserve(count);
-    std::string buffer;
-    if (hi - lo <= 2 * total + (64u << 10)) {
-        // The page's records lie together (rows rarely change): one read.
-        buffer.resize(hi - lo);
-        readAt(buffer.data(), buffer.size(), lo);
-        for (size_t k = start; k < start + count; ++k) {
-            const char* p = buffer.data() + (offsets_[k] - lo);
-            page_.push_back(decode(p, p + lengths_[k]));
-        }
-    } else {
-        for (size_t k = start; k < start + count; ++k) {
-            buffer.resize(lengths_[k]);
-            readAt(buffer.data(), buffer.size(), offsets_[k]);
-            page_.push_back(decode(buffer.data(), buffer.data() + buffer.size()));
-        }
-    }
-    dirty_.assign(count, false);
-    pageStart_ = start;
+    });
 }
 
 const NativeRow& RowStore::operator[](size_t i) const {
@@ -243,14 +323,16 @@ NativeRow& RowStore::modify(size_t i) {
 }
 
 void RowStore::push_back(NativeRow row) {
-    if (!spilled()) {
-        memory_.push_back(std::move(row));
-        if (memory_.size() > kInMemory) spill();
-        return;
-    }
-    // A page ending at the old last row would miss the new one.
-    if (!page_.empty() && pageStart_ + page_.size() == offsets_.size() && page_.size() < kPage) dropPage();
-    append(row);
+    kept(folder_, [&] {
+        if (!spilled()) {
+            memory_.push_back(std::move(row));
+            if (memory_.size() > kInMemory) spill();
+            return;
+        }
+        // A page ending at the old last row would miss the new one.
+        if (!page_.empty() && pageStart_ + page_.size() == offsets_.size() && page_.size() < kPage) dropPage();
+        append(row);
+    });
 }
 
 void RowStore::pop_back() {
@@ -258,7 +340,7 @@ void RowStore::pop_back() {
         memory_.pop_back();
         return;
     }
-    dropPage();
+    kept(folder_, [&] { dropPage(); });
     offsets_.pop_back();
     lengths_.pop_back();
 }
@@ -268,7 +350,7 @@ void RowStore::erase(size_t i) {
         memory_.erase(memory_.begin() + static_cast<std::ptrdiff_t>(i));
         return;
     }
-    dropPage();
+    kept(folder_, [&] { dropPage(); });
     offsets_.erase(offsets_.begin() + static_cast<std::ptrdiff_t>(i));
     lengths_.erase(lengths_.begin() + static_cast<std::ptrdiff_t>(i));
 }

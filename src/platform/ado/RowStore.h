@@ -4,6 +4,8 @@
 // time, so a client cursor over a million rows holds one page, the file
 // offsets and nothing more. Reading a row gives a reference that stays
 // valid until another page is read; changing a row goes through modify().
+// A store that cannot keep its rows (no usable temporary folder, a failed
+// write or read, too little memory) raises error 7 naming the folder.
 
 #include <cstddef>
 #include <cstdint>
@@ -68,6 +70,7 @@ private:
 
     std::vector<NativeRow> memory_;   // every row while not spilled
     int fd_ = -1;
+    std::string folder_;              // where the file is, for the messages
     // Spilled: where each row's record lies in the file.
     mutable std::vector<uint64_t> offsets_;
     mutable std::vector<uint32_t> lengths_;

@@ -6,13 +6,16 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ado/Errors.h"
 #include "ado/Provider.h"
 #include "ado/Types.h"
+#include "runtime/Errors.h"
 
 namespace ado::detail {
 
@@ -44,13 +47,18 @@ public:
     bool inTransaction() const { return provider_ != nullptr && tranCount_ > 0; }
     Provider& provider();   // 3709 when closed
 
-    // Runs f; a ProviderFailure fills Errors and becomes vb::RuntimeError.
+    // Runs f; a ProviderFailure fills Errors and becomes vb::RuntimeError,
+    // and a result too large for memory becomes error 7.
     template <class F>
     auto guarded(F&& f) -> decltype(f()) {
         try {
             return f();
         } catch (const ProviderFailure& failure) {
             raise(failure);
+        } catch (const std::bad_alloc&) {
+            throw vb::RuntimeError(vb::err::OutOfMemory);
+        } catch (const std::length_error&) {
+            throw vb::RuntimeError(vb::err::OutOfMemory);
         }
     }
     [[noreturn]] void raise(const ProviderFailure& failure);

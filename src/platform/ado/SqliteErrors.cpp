@@ -109,8 +109,8 @@ std::optional<std::string> DatabaseFile(const std::string& folder, const std::st
     fs::path exact = fs::path(folder) / (name + ".db");
     if (fs::is_regular_file(exact, ec)) return exact.string();
     std::string wanted = Lower(name + ".db");
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.is_regular_file(ec) && Lower(entry.path().filename().string()) == wanted) return entry.path().string();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (std::error_code kind; it->is_regular_file(kind) && Lower(it->path().filename().string()) == wanted) return it->path().string();
     return std::nullopt;
 }
 

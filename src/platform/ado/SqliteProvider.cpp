@@ -211,11 +211,17 @@ public:
         const std::vector<bool>& declared = described.declared;
         result.data.columns = described.columns;
         int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            NativeRow row;
-            row.reserve(columns);
-            for (int i = 0; i < columns; ++i) row.push_back(columnValue(stmt, i));
-            result.data.rows.push_back(std::move(row));
+        try {
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                NativeRow row;
+                row.reserve(columns);
+                for (int i = 0; i < columns; ++i) row.push_back(columnValue(stmt, i));
+                result.data.rows.push_back(std::move(row));
+            }
+        } catch (...) {
+            // Rows that cannot be kept: a statement left half read would hold its read lock.
+            sqlite3_reset(stmt);
+            throw;
         }
         if (rc != SQLITE_DONE) {
             sqlite3_reset(stmt);

@@ -1,6 +1,7 @@
 #include "ErrorSteps.h"
 
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 namespace vb {
@@ -22,6 +23,8 @@ bool ErrorSteps::run(const std::function<void()>& step) {
         } catch (const RuntimeError& e) {
             failure = e;
         } catch (const std::bad_alloc&) {
+            failure = RuntimeError(err::OutOfMemory);
+        } catch (const std::length_error&) {
             failure = RuntimeError(err::OutOfMemory);
         }
         lastError_ = failure->Number();

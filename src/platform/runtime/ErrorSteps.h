@@ -38,8 +38,9 @@ public:
 
     // Runs one step under the protocol. Returns false when the routine has
     // been left (now or by an earlier step); a left routine runs no more steps.
-    // Only RuntimeError is trapped (std::bad_alloc counts as error 7); other
-    // exceptions, and errors raised by the dialog itself, reach the caller.
+    // Only RuntimeError is trapped (an allocation too large, std::bad_alloc
+    // or std::length_error, counts as error 7); other exceptions, and errors
+    // raised by the dialog itself, reach the caller.
     // Without a dialog every error leaves the routine.
     bool run(const std::function<void()>& step);
 

@@ -52,7 +52,12 @@ std::string userDataFolder() {
     std::string base = envValue("XDG_DATA_HOME");
     if (base.empty()) {
         std::string home = envValue("HOME");
-        base = (home.empty() ? fs::temp_directory_path() : fs::path(home)).string() + "/.local/share";
+        if (home.empty()) {
+            std::error_code ec;
+            const fs::path temporal = fs::temp_directory_path(ec);
+            home = ec ? std::string("/tmp") : temporal.string();
+        }
+        base = home + "/.local/share";
     }
     fs::path folder = fs::path(base) / "variaciones";
     std::error_code ec;

@@ -3,6 +3,8 @@
 
 #include "AdoFixture.h"
 #include "ado/RowStore.h"
+#include "testing/ScopedEnv.h"
+#include "testing/TempDir.h"
 
 using adotest::Engine;
 using adotest::ErrorNumberOf;
@@ -95,6 +97,39 @@ TEST(RowStoreTest, ChangedRowsSurviveLeavingTheirPage) {
     ExpectRow(store[n - 3], n - 2);
 }
 
+// A temporary folder the store cannot use is error 7 naming the folder, never
+// a library exception; the rows taken so far stay readable in memory.
+TEST(RowStoreTest, AnUnusableTemporaryFolderIsError7NamingIt) {
+    const testing_support::TempDir dir{"var-rowstore"};
+    std::ofstream(dir / "archivo") << "x";
+    const struct {
+        std::string tmpdir, text;
+    } cases[] = {
+        {(dir / "falta").string(), "la carpeta temporal \"" + (dir / "falta").string() + "\" (TMPDIR) no existe"},
+        {(dir / "archivo").string(), "la carpeta temporal \"" + (dir / "archivo").string() + "\" (TMPDIR) no es una carpeta"},
+        {"", "la carpeta temporal \"\" (TMPDIR) no existe"},
+        // A folder where no file can be made: the system's reason, in Spanish.
+        {"/proc", "la carpeta temporal \"/proc\" (TMPDIR): "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("TMPDIR=" + c.tmpdir);
+        const testing_support::ScopedEnv tmpdir("TMPDIR", c.tmpdir);
+        RowStore store;
+        for (size_t i = 0; i < RowStore::kInMemory; ++i) store.push_back(Sample(i));
+        try {
+            store.push_back(Sample(RowStore::kInMemory));
+            ADD_FAILURE() << "no error";
+        } catch (const vb::RuntimeError& e) {
+            EXPECT_EQ(e.Number(), vb::err::OutOfMemory);
+            EXPECT_EQ(e.Description().rfind("No se pueden guardar las filas del resultado: " + c.text, 0), 0u)
+                << e.Description();
+            EXPECT_EQ(e.Description().find_first_of("\r\n"), std::string::npos);
+        }
+        EXPECT_FALSE(store.spilled());
+        ExpectRow(store[RowStore::kInMemory - 1], RowStore::kInMemory - 1);
+    }
+}
+
 namespace {
 
 class LargeRecordsetTest : public ::testing::TestWithParam<Engine> {
@@ -175,6 +210,26 @@ TEST_P(LargeRecordsetTest, CountsPositionsAndUpdatesAcrossPages) {
     EXPECT_EQ(lookup("SELECT COUNT(*) FROM MA_ARTICULOS WHERE IdArticulo LIKE '%X%'"),
               vb::Variant(static_cast<int32_t>(kRows - 1)));
     EXPECT_EQ(ErrorNumberOf([&] { rs.SetAbsolutePosition(kRows); }), 3001);
+}
+
+// A result that cannot be kept fails the open with error 7 and leaves no
+// half-read statement behind: another connection still writes at once.
+TEST_P(LargeRecordsetTest, AResultThatCannotBeKeptHoldsNoLock) {
+    const testing_support::TempDir dir{"var-rowstore"};
+    {
+        const testing_support::ScopedEnv tmpdir("TMPDIR", (dir / "falta").string());
+        ado::Recordset rs;
+        EXPECT_EQ(ErrorNumberOf([&] { rs.Open("SELECT * FROM MA_ARTICULOS WHERE IdArticulo LIKE '%X%'", cn); }),
+                  vb::err::OutOfMemory);
+        EXPECT_EQ(rs.State(), ado::adStateClosed);
+    }
+    ado::Connection otra;
+    otra.Open(dbs.ConnectionStringFor(GetParam()));
+    otra.SetCommandTimeout(1);
+    long cambiadas = 0;
+    otra.Execute("UPDATE MA_ARTICULOS SET Stock = 0 WHERE IdArticulo = '" + Id(1) + "'", &cambiadas);
+    EXPECT_EQ(cambiadas, 1);
+    EXPECT_EQ(lookup("SELECT Stock FROM MA_ARTICULOS WHERE IdArticulo = '" + Id(1) + "'"), vb::Variant(int32_t{0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LargeRecordsetTest, ::testing::Values(Engine::Sqlite, Engine::Odbc),

@@ -162,10 +162,12 @@ TEST(ErrorSteps, PassedOverNumbersSkipTheStepSilently) {
 }
 
 TEST(ErrorSteps, OutOfMemoryIsErrorSevenOtherExceptionsPropagate) {
-    Dialog dialog({kAnswerIgnore});
+    Dialog dialog({kAnswerIgnore, kAnswerIgnore});
     ErrorSteps steps("R", dialog.ask());
     EXPECT_TRUE(steps.run([] { throw std::bad_alloc(); }));
-    EXPECT_EQ(dialog.asked, std::vector<long>{err::OutOfMemory});
+    // A text or list asked for more than the library can ever hold.
+    EXPECT_TRUE(steps.run([] { std::string().reserve(std::string().max_size() + 1); }));
+    EXPECT_EQ(dialog.asked, (std::vector<long>{err::OutOfMemory, err::OutOfMemory}));
     EXPECT_THROW(steps.run([] { throw std::logic_error("bug"); }), std::logic_error);
 }
 
