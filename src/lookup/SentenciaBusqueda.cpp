@@ -15,12 +15,44 @@ size_t Siguiente(const std::vector<Token>& tokens, size_t i) {
     return i;
 }
 
+// True when a quoted token ends with its own closing quote (a doubled quote
+// stands for itself).
+bool Cerrado(const std::string& texto, char cierre) {
+    for (size_t i = 1; i < texto.size(); ++i) {
+        if (texto[i] != cierre) continue;
+        if (i + 1 < texto.size() && texto[i + 1] == cierre) {
+            ++i;
+            continue;
+        }
+        return i + 1 == texto.size();
+    }
+    return false;
+}
+
+// What closes the last token of a text when that token would run on over
+// anything written after it: a line comment, a block comment, a literal or
+// a quoted name left open.
+std::string Cierre(const Token& t) {
+    if (t.kind == Tok::Comment) {
+        if (t.text.rfind("--", 0) == 0) return "\n";
+        if (t.text.size() < 4 || t.text.compare(t.text.size() - 2, 2, "*/") != 0) return "*/";
+        return {};
+    }
+    if (t.kind == Tok::String && !Cerrado(t.text, '\'')) return "'";
+    if (t.kind == Tok::QuotedName) {
+        const char cierre = t.text[0] == '[' ? ']' : '"';
+        if (!Cerrado(t.text, cierre)) return std::string(1, cierre);
+    }
+    return {};
+}
+
 }  // namespace
 
 SentenciaBusqueda::SentenciaBusqueda(const std::string& sql) {
     const std::vector<Token> tokens = ado::detail::Tokenize(sql);
     size_t posicion = 0;
     size_t corte = sql.size();
+    const Token* ultimo = nullptr;
     int nivel = 0;
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
@@ -30,18 +62,21 @@ SentenciaBusqueda::SentenciaBusqueda(const std::string& sql) {
         posicion += t.text.size();
         if (t.kind == Tok::LParen) ++nivel;
         if (t.kind == Tok::RParen && nivel > 0) --nivel;
-        if (nivel != 0) continue;
-        if (ado::detail::IsWord(t, "WHERE")) mBaseConWhere = true;
-        if (ado::detail::IsWord(t, "ORDER") || ado::detail::IsWord(t, "GROUP")) {
-            const size_t by = Siguiente(tokens, i);
-            if (by < tokens.size() && ado::detail::IsWord(tokens[by], "BY")) {
-                corte = inicio;
-                break;
+        if (nivel == 0) {
+            if (ado::detail::IsWord(t, "WHERE")) mFinWhere = posicion;
+            if (ado::detail::IsWord(t, "ORDER") || ado::detail::IsWord(t, "GROUP")) {
+                const size_t by = Siguiente(tokens, i);
+                if (by < tokens.size() && ado::detail::IsWord(tokens[by], "BY")) {
+                    corte = inicio;
+                    break;
+                }
             }
         }
+        ultimo = &t;
     }
     mBase = sql.substr(0, corte);
     mCola = sql.substr(corte);
+    if (ultimo) mCierre = Cierre(*ultimo);
 }
 
 void SentenciaBusqueda::Agrega(const std::string& columna, const std::string& patron) {
@@ -50,9 +85,13 @@ void SentenciaBusqueda::Agrega(const std::string& columna, const std::string& pa
 
 std::string SentenciaBusqueda::Texto() const {
     if (mCondiciones.empty()) return mBase + mCola;
-    std::string texto = mBase;
+    std::string texto;
+    if (mFinWhere != std::string::npos)
+        texto = mBase.substr(0, mFinWhere) + " (" + mBase.substr(mFinWhere) + mCierre + ")";
+    else
+        texto = mBase + mCierre;
     for (size_t i = 0; i < mCondiciones.size(); ++i) {
-        texto += i == 0 && !mBaseConWhere ? " where " : " and ";
+        texto += i == 0 && mFinWhere == std::string::npos ? " where " : " and ";
         texto += mCondiciones[i];
     }
     if (!mCola.empty()) texto += " " + mCola;

@@ -24,13 +24,18 @@ public:
     // Back to the caller's statement.
     void Limpia() { mCondiciones.clear(); }
 
-    // The base, the conditions (after " where ", or " and " when the base
-    // has a WHERE of its own, joined by " and ") and the tail.
+    // The base, the conditions (joined by " and ") and the tail. When the
+    // base has a WHERE of its own, its condition is enclosed in brackets and
+    // the search's follow with " and ", so they narrow exactly its rows;
+    // otherwise they follow " where ". A comment, literal or quoted name
+    // left open at the end of the base is closed first, so it cannot take
+    // in what follows.
     std::string Texto() const;
 
 private:
     std::string mBase;
     std::string mCola;
-    bool mBaseConWhere = false;
+    size_t mFinWhere = std::string::npos;   // just past the base's last WHERE outside brackets
+    std::string mCierre;                     // closes what the base leaves open
     std::vector<std::string> mCondiciones;
 };

@@ -199,6 +199,48 @@ TEST_F(BusquedaServidorTest, TreeWindowKeepsTheStatementsShape) {
     }
 }
 
+// A caller's condition that holds OR, or a statement that ends in a line
+// comment: the search lists only the caller's rows that match it, in both
+// windows.
+TEST_F(BusquedaServidorTest, TheSearchNarrowsCallersWithOrAndATrailingComment) {
+    const std::vector<std::string> llamadores = {
+        "SELECT IdRubro, Descripcion FROM V_TA_RUBROS WHERE IdRubro = IdRubro OR 1 = 1",
+        "SELECT IdRubro, Descripcion FROM V_TA_RUBROS WHERE IdRubro <> '   3' OR IdRubro = '   4' ORDER BY IdRubro",
+        "SELECT IdRubro, Descripcion FROM V_TA_RUBROS -- todos los rubros",
+        "SELECT IdRubro, Descripcion FROM V_TA_RUBROS WHERE IdRubro = IdRubro OR 1 = 1 -- todos",
+    };
+    const std::multiset<std::string> esperadas = Coinciden({"%eria%"});
+    ASSERT_EQ(esperadas.size(), 4u);
+    for (const std::string& sql : llamadores) {
+        SCOPED_TRACE(sql);
+        Lib_FrmCons3 v;
+        v.Sql = sql;
+        v.CfgUsaConsultaLIKE = true;
+        v.Show();
+        v.CmbSearch(1).SetFocus();
+        v.CmbSearch(1).SetText("eria");
+        v.PressKey(forms::vbKeyF5);
+        std::multiset<std::string> vistas;
+        for (forms::ListItem& item : v.ListView1.ListItems()) vistas.insert(vb::Trim(item.ColumnText(2)));
+        EXPECT_EQ(vistas, esperadas) << v.Sql;
+        v.Hide();
+
+        Lib_FrmCons3Tree t;
+        t.Sql = sql;
+        t.CampoDevuelto = "CODIGO";
+        t.Show();
+        t.CmbSearch(0).SetFocus();
+        t.CmbSearch(0).SetText("eria");
+        t.PressKey(forms::vbKeyF5);
+        vistas.clear();
+        for (forms::Node& nodo : t.TreeV.Nodes())
+            if (nodo.Key() != "A") vistas.insert(vb::Trim(nodo.Text().substr(nodo.Text().find(" - ") + 3)));
+        EXPECT_EQ(vistas, esperadas) << t.Sql;
+        t.Hide();
+    }
+    EXPECT_TRUE(host.Messages().empty());
+}
+
 TEST(SentenciaBusquedaTest, TheTailStartsAtTheFirstOrderingClauseOutsideLiteralsAndBrackets) {
     struct Caso {
         std::string sql, base, cola;
@@ -227,13 +269,46 @@ TEST(SentenciaBusquedaTest, TheTailStartsAtTheFirstOrderingClauseOutsideLiterals
     // literal or a subquery; searches add up and Limpia goes back.
     SentenciaBusqueda con("SELECT a FROM t WHERE b = 1 ORDER BY a");
     con.Agrega("a", "x%");
-    EXPECT_EQ(con.Texto(), "SELECT a FROM t WHERE b = 1  and a LIKE 'x%' ORDER BY a");
+    EXPECT_EQ(con.Texto(), "SELECT a FROM t WHERE ( b = 1 ) and a LIKE 'x%' ORDER BY a");
     SentenciaBusqueda sin("SELECT a, (SELECT c FROM u WHERE d = 1) FROM t WHERE1 ORDER BY a");
     sin.Agrega("a", "it's");
     sin.Agrega("b", "%");
     EXPECT_EQ(sin.Texto(), "SELECT a, (SELECT c FROM u WHERE d = 1) FROM t WHERE1  where a LIKE 'it''s' and b LIKE '%' ORDER BY a");
     sin.Limpia();
     EXPECT_EQ(sin.Texto(), "SELECT a, (SELECT c FROM u WHERE d = 1) FROM t WHERE1 ORDER BY a");
+}
+
+// The caller's condition keeps its own meaning beside the search's, and
+// nothing the caller's text ends with takes the search in.
+TEST(SentenciaBusquedaTest, TheSearchNarrowsExactlyTheCallersRows) {
+    struct Caso {
+        std::string sql, texto;
+    };
+    const std::vector<Caso> casos = {
+        {"SELECT a FROM t WHERE b = b OR 1 = 1", "SELECT a FROM t WHERE ( b = b OR 1 = 1) and a LIKE 'x%'"},
+        {"SELECT a FROM t WHERE b = 1 OR c = 2 ORDER BY a",
+         "SELECT a FROM t WHERE ( b = 1 OR c = 2 ) and a LIKE 'x%' ORDER BY a"},
+        {"SELECT a FROM t WHERE b = 1 -- solo b", "SELECT a FROM t WHERE ( b = 1 -- solo b\n) and a LIKE 'x%'"},
+        {"SELECT a FROM t -- todo", "SELECT a FROM t -- todo\n where a LIKE 'x%'"},
+        {"SELECT a FROM t /* abierto", "SELECT a FROM t /* abierto*/ where a LIKE 'x%'"},
+        {"SELECT a FROM t /*/", "SELECT a FROM t /*/*/ where a LIKE 'x%'"},
+        {"SELECT a FROM t /**/", "SELECT a FROM t /**/ where a LIKE 'x%'"},
+        {"SELECT a FROM t WHERE b = 'it''s", "SELECT a FROM t WHERE ( b = 'it''s') and a LIKE 'x%'"},
+        {"SELECT a FROM t WHERE b = 'x''", "SELECT a FROM t WHERE ( b = 'x''') and a LIKE 'x%'"},
+        {"SELECT a FROM [t", "SELECT a FROM [t] where a LIKE 'x%'"},
+        {"SELECT a FROM \"t", "SELECT a FROM \"t\" where a LIKE 'x%'"},
+        // A comment before the tail ends at its line; a WHERE in brackets is not the statement's.
+        {"SELECT a FROM t WHERE b = 1 -- c\nORDER BY a", "SELECT a FROM t WHERE ( b = 1 -- c\n) and a LIKE 'x%' ORDER BY a"},
+        {"SELECT a FROM t WHERE b IN (SELECT b FROM u WHERE c = 1 OR 1 = 1)",
+         "SELECT a FROM t WHERE ( b IN (SELECT b FROM u WHERE c = 1 OR 1 = 1)) and a LIKE 'x%'"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql);
+        SentenciaBusqueda s(c.sql);
+        EXPECT_EQ(s.Texto(), c.sql);
+        s.Agrega("a", "x%");
+        EXPECT_EQ(s.Texto(), c.texto);
+    }
 }
 
 }  // namespace
