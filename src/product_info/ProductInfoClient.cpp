@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string_view>
 
 #include "http/Http.h"
 #include "product_info/Json.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr const char* kNotFound = "No se ha encontrado el CODIGO de BARRAS en nuestro web service";
 constexpr const char* kBadBase = "La direccion del servicio debe comenzar con http:// o https://";
 constexpr const char* kCharsetNoSoportado = "La respuesta del servicio usa un juego de caracteres no soportado: ";
+constexpr const char* kCharsetErroneo = "La respuesta del servicio no está escrita en el juego de caracteres ";
 
 [[noreturn]] void RaiseNumber(long number) { vb::Raise(number, vb::DescriptionOf(number)); }
 
@@ -106,32 +108,136 @@ bool IsUnsafeInPath(unsigned char c) {
     return std::string_view("\"<>\\^`{|}%[]~").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-// The charset parameter of a Content-Type value, in small letters without
-// quotes; "" when there is none.
-std::string CharsetOf(const std::string& contentType) {
-    const size_t at = vb::FindNoCase(contentType, "charset=");
-    if (at == std::string::npos) return {};
-    std::string value = contentType.substr(at + 8);
-    value = value.substr(0, value.find(';'));
-    value = vb::Trim(value);
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-    return vb::LCase(vb::Trim(value));
+// A token character of HTTP (RFC 9110, 5.6.2).
+bool IsTokenChar(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-// The answer's body as our text (UTF-8) by its declared charset; nullopt for
-// a charset this client does not read. Without one the body is taken as
-// UTF-8, JSON's own encoding.
+// The charset parameter of a Content-Type value, in small letters, read as
+// HTTP defines media-type parameters: name "=" (token or quoted string),
+// separated by ";" with optional blanks; so "charset=" inside another
+// parameter's quoted value, or "xcharset=", is not it. "" when there is
+// none; the reading stops at the first malformed parameter.
+std::string CharsetOf(const std::string& contentType) {
+    const std::string& t = contentType;
+    auto blanks = [&](size_t i) {
+        while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+        return i;
+    };
+    size_t i = t.find(';');
+    while (i != std::string::npos && i < t.size()) {
+        i = blanks(i + 1);
+        if (i < t.size() && t[i] == ';') continue;
+        if (i >= t.size()) break;
+        const size_t start = i;
+        while (i < t.size() && IsTokenChar(static_cast<unsigned char>(t[i]))) ++i;
+        if (i == start || i >= t.size() || t[i] != '=') break;
+        const std::string name = t.substr(start, i - start);
+        ++i;
+        std::string value;
+        if (i < t.size() && t[i] == '"') {
+            bool closed = false;
+            for (++i; i < t.size(); ++i) {
+                if (t[i] == '"') {
+                    closed = true;
+                    ++i;
+                    break;
+                }
+                if (t[i] == '\\' && i + 1 < t.size()) ++i;
+                value += t[i];
+            }
+            if (!closed) break;
+        } else {
+            const size_t from = i;
+            while (i < t.size() && IsTokenChar(static_cast<unsigned char>(t[i]))) ++i;
+            if (i == from) break;
+            value = t.substr(from, i - from);
+        }
+        if (vb::EqualsNoCase(name, "charset")) return vb::LCase(value);
+        i = blanks(i);
+        if (i < t.size() && t[i] != ';') break;
+    }
+    return {};
+}
+
+// UTF-8 as the standard defines it: no overlong forms, no surrogates,
+// nothing above U+10FFFF.
+bool IsUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t extra = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c < 0x80) extra = 0;
+        else if (c >= 0xC2 && c <= 0xDF) extra = 1;
+        else if (c == 0xE0) extra = 2, low = 0xA0;
+        else if (c == 0xED) extra = 2, high = 0x9F;
+        else if (c >= 0xE1 && c <= 0xEF) extra = 2;
+        else if (c == 0xF0) extra = 3, low = 0x90;
+        else if (c >= 0xF1 && c <= 0xF3) extra = 3;
+        else if (c == 0xF4) extra = 3, high = 0x8F;
+        else return false;
+        if (s.size() - i <= extra) return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + k]);
+            if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return false;
+        }
+        i += extra + 1;
+    }
+    return true;
+}
+
+// What a server says, made fit for a message: at most `limit` characters,
+// control characters and bytes that are not UTF-8 shown as "?", and "..."
+// when cut.
+std::string Legible(std::string_view text, size_t limit = 40) {
+    std::string out;
+    size_t i = 0;
+    for (size_t characters = 0; i < text.size(); ++characters) {
+        if (characters == limit) return out + "...";
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t length = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        const std::string_view one = text.substr(i, length);
+        if (one.size() == length && IsUtf8(one)) {
+            const bool control = c < 0x20 || c == 0x7F || (c == 0xC2 && static_cast<unsigned char>(one[1]) < 0xA0);
+            out += control ? std::string_view("?") : one;
+            i += length;
+        } else {
+            out += '?';
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool IsLatin1(const std::string& charset) {
+    return charset == "iso-8859-1" || charset == "iso8859-1" || charset == "iso_8859-1" || charset == "latin1" ||
+           charset == "latin-1" || charset == "l1";
+}
+
+// The charsets this client reads; none declared is UTF-8, JSON's own encoding.
+bool CharsetLeido(const std::string& charset) {
+    return charset.empty() || charset == "utf-8" || charset == "utf8" || charset == "us-ascii" || charset == "ascii" ||
+           IsLatin1(charset) || charset == "windows-1252" || charset == "cp1252";
+}
+
+// The answer's body as our text (UTF-8) by its charset, one CharsetLeido
+// accepts; nullopt when the body holds bytes that charset does not have.
 std::optional<std::string> TextoDeRespuesta(const std::string& body, const std::string& charset) {
-    if (charset.empty() || charset == "utf-8" || charset == "utf8" || charset == "us-ascii" || charset == "ascii")
-        return body;
-    if (charset == "iso-8859-1" || charset == "iso8859-1" || charset == "iso_8859-1" || charset == "latin1" ||
-        charset == "latin-1" || charset == "l1") {
+    if (IsLatin1(charset)) {
         std::string out;
         for (unsigned char c : body) out += vb::Utf8Of(c);
         return out;
     }
     if (charset == "windows-1252" || charset == "cp1252") return vb::Cp1252ToUtf8(body);
-    return std::nullopt;
+    if (charset == "us-ascii" || charset == "ascii") {
+        for (unsigned char c : body)
+            if (c >= 0x80) return std::nullopt;
+        return body;
+    }
+    if (!IsUtf8(body)) return std::nullopt;
+    return body;
 }
 
 std::string UniqueSibling(const std::filesystem::path& target) {
@@ -213,9 +319,13 @@ bool ProductInfoClient::GetProductInfo(std::string ean) {
             return false;
         }
         const std::string charset = CharsetOf(r.contentType);
+        if (!CharsetLeido(charset)) {
+            ErrMessage = kCharsetNoSoportado + Legible(charset);
+            return false;
+        }
         const std::optional<std::string> texto = TextoDeRespuesta(r.body, charset);
         if (!texto) {
-            ErrMessage = kCharsetNoSoportado + charset;
+            ErrMessage = kCharsetErroneo + (charset.empty() ? std::string("utf-8") : charset);
             return false;
         }
         const std::string& body = *texto;

@@ -77,27 +77,45 @@ struct FailCase {
 TEST_F(ClientTest, AnswersAreReadByTheirDeclaredCharset) {
     // "Ñandú" in each encoding.
     const std::string latin1 = "\xD1" "and\xFA", utf8 = "\xC3\x91" "and\xC3\xBA";
+    const std::string noSoportado = "La respuesta del servicio usa un juego de caracteres no soportado: ";
+    const std::string erroneo = "La respuesta del servicio no está escrita en el juego de caracteres ";
     const struct {
-        const char* contentType;
+        std::string contentType;
         std::string description;
-        bool ok;
+        std::string message;   // "" when the answer is read
     } casos[] = {
-        {"application/json; charset=iso-8859-1", latin1, true},
-        {"application/json;charset=\"ISO-8859-1\"", latin1, true},
-        {"application/json; charset=windows-1252", latin1, true},
-        {"application/json; charset=utf-8", utf8, true},
-        {"application/json", utf8, true},
-        {"application/json; charset=koi8-r", latin1, false},
+        {"application/json; charset=iso-8859-1", latin1, ""},
+        {"application/json;charset=\"ISO-8859-1\"", latin1, ""},
+        {"application/json; Charset=\"iso-8859\\-1\"", latin1, ""},
+        {"application/json; charset=windows-1252", latin1, ""},
+        {"application/json; charset=utf-8", utf8, ""},
+        {"application/json", utf8, ""},
+        {"application/json; charset=koi8-r", latin1, noSoportado + "koi8-r"},
+        // Only the parameter named charset counts, not the text inside another one's value.
+        {"application/json; xcharset=koi8-r", utf8, ""},
+        {"application/json; foo=\"charset=koi8-r\"", utf8, ""},
+        {"application/json; foo=\"a;charset=koi8-r\"; charset=iso-8859-1", latin1, ""},
+        {"application/json; foo=\"b\\\"; charset=koi8-r\"", utf8, ""},
+        // Bytes that are not in the charset the answer declares (or UTF-8, JSON's own).
+        {"application/json; charset=utf-8", latin1, erroneo + "utf-8"},
+        {"application/json", latin1, erroneo + "utf-8"},
+        {"application/json; charset=utf-8", "\xED\xA0\x80", erroneo + "utf-8"},   // a surrogate
+        {"application/json; charset=utf-8", "\xC0\xAF", erroneo + "utf-8"},       // an overlong "/"
+        {"application/json; charset=us-ascii", utf8, erroneo + "us-ascii"},
+        // What the server names is cut to a readable length, controls shown as "?".
+        {"application/json; charset=\"k\x01o\ti\x7f" + std::string(60000, 'x') + "\"", latin1,
+         noSoportado + "k?o?i?" + std::string(34, 'x') + "..."},
+        {"application/json; charset=\"\xC2\x85\xFF" "\xC3\xB1\"", latin1, noSoportado + "??\xC3\xB1"},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.contentType);
+        SCOPED_TRACE(c.contentType.substr(0, 80));
         answers["/ProductInfo/1?ApiKey=k"] = {200, c.contentType,
                                               R"({"data": {"description": ")" + c.description + R"(", "prices": []}})"};
-        EXPECT_EQ(client.GetProductInfo("1"), c.ok);
-        if (c.ok) {
+        EXPECT_EQ(client.GetProductInfo("1"), c.message.empty());
+        if (c.message.empty()) {
             EXPECT_EQ(client.Description, utf8);
         } else {
-            EXPECT_EQ(client.ErrMessage, "La respuesta del servicio usa un juego de caracteres no soportado: koi8-r");
+            EXPECT_EQ(client.ErrMessage, c.message);
         }
     }
 }

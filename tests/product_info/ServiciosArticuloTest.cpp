@@ -331,9 +331,10 @@ TEST_F(ArticleServices, RequestTimeOutComesFromSettings) {
         w->ObtenerDescMaestra2025("9", e, m, true);
         EXPECT_EQ(w->Limites().totalTimeoutMs, c.ms);
         ASSERT_EQ(host.Messages().size(), antes + (c.mensaje ? 1 : 0));
-        if (c.mensaje)
+        if (c.mensaje) {
             EXPECT_EQ(host.Messages().back().prompt, "Configuracion invalida: el valor de WS_PRODUCTINFO_TIMEOUT debe ser "
                                                      "un numero de segundos mayor o igual a 0");
+        }
     }
     // The same invalid value is reported once, not at every look-up.
     const size_t antes = host.Messages().size();
