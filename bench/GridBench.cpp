@@ -36,7 +36,7 @@ namespace {
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
-void Measure(qthost::QtHost& host, long rows) {
+void Measure(long rows) {
     const fs::path folder = fs::temp_directory_path() / ("var-grid-bench-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -107,6 +107,6 @@ int main(int argc, char** argv) {
     QApplication app(qargc, qargv);
     qthost::QtHost host;
     forms::HostScope scope(host);
-    for (long n : sizes) Measure(host, n);
+    for (long n : sizes) Measure(n);
     return 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A main database built from schema/ with the documents of comprobantes.sql,
 // reached as server LOCAL, gDB connected to it and the scripted host
-// installed; the server's date is 2025-03-10.
+// installed. The host's clock (the workstation's) reads 2025-03-10 18:30;
+// the server date the dialog uses is the database's own clock.
 
 #include <gtest/gtest.h>
 
