@@ -323,7 +323,7 @@ TEST_F(ArticleServices, RequestTimeOutComesFromSettings) {
         long ms;
         bool mensaje;
     } casos[] = {{"0.0004", 1, false}, {"0.0015", 1, false}, {"2", 2000, false}, {"0", 30000, false},
-                 {"", 30000, false},   {"-1", 30000, true},  {"abc", 30000, true}, {"1,5", 30000, true}};
+                 {"", 30000, false},   {"-1", 30000, true},  {"abc", 30000, true}, {"1,5", 1500, false}, {"1.0.0", 30000, true}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.valor);
         Setting("WS_PRODUCTINFO_TIMEOUT", c.valor);
@@ -331,9 +331,10 @@ TEST_F(ArticleServices, RequestTimeOutComesFromSettings) {
         w->ObtenerDescMaestra2025("9", e, m, true);
         EXPECT_EQ(w->Limites().totalTimeoutMs, c.ms);
         ASSERT_EQ(host.Messages().size(), antes + (c.mensaje ? 1 : 0));
-        if (c.mensaje)
+        if (c.mensaje) {
             EXPECT_EQ(host.Messages().back().prompt, "Configuracion invalida: el valor de WS_PRODUCTINFO_TIMEOUT debe ser "
                                                      "un numero de segundos mayor o igual a 0");
+        }
     }
     // The same invalid value is reported once, not at every look-up.
     const size_t antes = host.Messages().size();
