@@ -160,6 +160,23 @@ TEST_F(GuionTest, AnUnansweredMessageStopsTheScript) {
     EXPECT_EQ(r.salida.find("TxtFields = "), std::string::npos);
 }
 
+// The script's own whole numbers (pages, states, indices, key codes) are
+// digits only: "1.5" or "1x" stops the script instead of passing as 1.
+TEST_F(GuionTest, AScriptNumberThatIsNotWholeStopsTheScript) {
+    const struct { const char* guion; const char* error; } casos[] = {
+        {"set SSTab1 1.5\n", "página no válida para SSTab1: 1.5"},
+        {"set chkPrecio(0) 1x\n", "valor no válido para chkPrecio(0): 1x"},
+        {"click OptOrigen(1,5)\n", "índice no válido en OptOrigen(1,5)"},
+        {"key F1.0\n", "tecla desconocida F1.0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.guion);
+        const Resultado r = Corre(c.guion, "");
+        EXPECT_EQ(r.codigo, 1) << r.salida;
+        EXPECT_NE(r.salida.find(std::string("línea 1: ") + c.error), std::string::npos) << r.salida;
+    }
+}
+
 TEST_F(GuionTest, HelpDocumentsTheFormat) {
     FILE* tubo = ::popen((std::string(VASTRELO_SCRIPT_EXE) + " --help").c_str(), "r");
     ASSERT_NE(tubo, nullptr);
