@@ -296,7 +296,7 @@ void FrmArtAlta::Inicializa() {
         lblPreciosIva.SetVisible(true);
     });
     vb::PassOver([&] {
-        if (mTasaIva == vb::Currency()) mTasaIva = suite::gUtil().ConvierteAMoneda(vb::Variant(CfgDatos("PIVA")));
+        if (mTasaIva == vb::Currency()) mTasaIva = CfgImporte("PIVA");
     });
     vb::PassOver([&] {
         if (EsProgramaDeCompras()) {

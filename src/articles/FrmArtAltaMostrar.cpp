@@ -62,7 +62,7 @@ void FrmArtAlta::AsignarDatos() {
     });
     vb::PassOver([&] {
         const vb::Currency deLaFila = util.ConvierteAMoneda(vb::Variant(Campo("TasaIVA").Text()));
-        mTasaIva = deLaFila == vb::Currency() ? util.ConvierteAMoneda(vb::Variant(CfgDatos("PIVA"))) : deLaFila;
+        mTasaIva = deLaFila == vb::Currency() ? CfgImporte("PIVA") : deLaFila;
         Campo("TasaIVA").SetText(vb::TextOf(vb::Variant(mTasaIva)));
     });
     vb::PassOver([&] { mPrecioVenta = vb::Variant(Campo("Precio").Text()).toCurrency(); });

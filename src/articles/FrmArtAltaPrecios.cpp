@@ -23,10 +23,7 @@ void FrmArtAlta::RecalcularPrecios(const std::string& DataField, const std::stri
     vb::PassOver([&] { precio = Moneda(Campo("Precio").Text()); });
     vb::PassOver([&] { tasa = Moneda(Campo("TasaIva").Text()); });
     vb::PassOver([&] {
-        if (tasa == vb::Currency()) {
-            std::string aux;
-            tasa = Moneda(Cfg("PIVA", aux, "DATOS"));
-        }
+        if (tasa == vb::Currency()) tasa = CfgImporte("PIVA");
     });
     vb::PassOver([&] { exento = CasillaDe("Exento").Value() == forms::vbChecked; });
     const bool conIva = !exento && mMaestroConIva;

@@ -4,6 +4,7 @@
 #include "forms/Host.h"
 #include "runtime/ErrorSteps.h"
 #include "runtime/Strings.h"
+#include "runtime/Variant.h"
 #include "startup/Accounts.h"
 #include "startup/Configuration.h"
 #include "suite/ClsFormularios.h"
@@ -98,8 +99,11 @@ void FrmArtAlta::CampoValida(forms::TextBox& Texto) {
         });
     } else if (es("TasaIVA")) {
         pasos.run([&] {
+            if (vb::Trim(valor).empty()) return;
+            // A rate that is no number is out of range, never a rate of 0.
+            if (!vb::IsNumeric(vb::Variant(valor))) return falla(kMsgIvaRango);
             const vb::Currency tasa = util.ConvierteAMoneda(vb::Variant(valor));
-            if (vb::Trim(valor).empty() || tasa == vb::Currency()) return;
+            if (tasa == vb::Currency()) return;
             if (tasa > vb::Currency::fromLong(100) || tasa < vb::Currency()) {
                 falla(kMsgIvaRango);
             } else if (!EsAlicuotaIvaValida(static_cast<float>(tasa.toDouble()))) {
@@ -110,6 +114,7 @@ void FrmArtAlta::CampoValida(forms::TextBox& Texto) {
         const bool costo = es("Costo");
         pasos.run([&] {
             if (vb::Len(valor) > 10) falla(costo ? kMsgCosto : kMsgPrecio);
+            if (!vb::Trim(valor).empty() && !vb::IsNumeric(vb::Variant(valor))) return falla(costo ? kMsgCosto : kMsgPrecio);
             if (mGrabando) return;
             const vb::Currency importe = util.ConvierteAMoneda(vb::Variant(valor));
             vb::Currency& anterior = costo ? mCosto : mPrecioVenta;

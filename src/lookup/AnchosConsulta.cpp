@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "runtime/Codepage.h"
 #include "runtime/Errors.h"
 #include "runtime/Strings.h"
+#include "startup/Settings.h"
 #include "suite/ClsArchivoIni.h"
 
 namespace {
@@ -136,12 +136,8 @@ bool LeeLineasAnchos(const std::string& Tabla, std::vector<std::string>& Anchos)
 }
 
 double LeeAncho(const std::string& texto) {
-    std::string numero = vb::Trim(texto);
-    for (char& c : numero)
-        if (c == ',') c = '.';
-    double valor = 0;
-    auto [fin, ec] = std::from_chars(numero.data(), numero.data() + numero.size(), valor);
-    if (numero.empty() || ec != std::errc() || fin != numero.data() + numero.size())
-        vb::Raise(13, "Ancho de columna no válido: " + texto);
-    return valor;
+    // A stored number: "." or "," as the decimal point, no groups.
+    const std::optional<double> valor = NumeroConfiguracion(texto);
+    if (!valor) vb::Raise(13, "Ancho de columna no válido: " + texto);
+    return *valor;
 }

@@ -81,7 +81,7 @@ void SubConsultaLike(const std::string& Tabla, std::string& TextoBuscado, std::s
     bool tropaIntentada = false;
     while (!pasos.left()) {
         pasos.run([&] {
-            const long n = static_cast<long>(std::nearbyint(vb::Val(vb::Trim(DatosCfg("TopConsArt")))));
+            const long n = static_cast<long>(std::nearbyint(NumeroInicialConfiguracion(vb::Trim(DatosCfg("TopConsArt")))));
             gTopConsArt = n == 0 ? 1000 : static_cast<int32_t>(n);
         });
         pasos.run([&] {

@@ -137,8 +137,7 @@ SentenciaConsulta Lib_ClsCons3::ArmaSentencia(const std::string& Sql, const std:
     // 2. Row limit.
     long n = 1000;
     Paso([&] {
-        const vb::Variant valor(vb::Trim(DatosCfg("TopConsArt")));
-        const double numero = vb::IsNumeric(valor) ? valor.toDouble() : 0;
+        const double numero = NumeroConfiguracion(vb::Trim(DatosCfg("TopConsArt"))).value_or(0);
         const long redondeado = static_cast<long>(std::nearbyint(numero));
         if (redondeado != 0) n = redondeado;
     });

@@ -9,6 +9,7 @@
 #include "price_variation/frm_v_VastreloCorrida.h"
 #include "runtime/Strings.h"
 #include "startup/Globals.h"
+#include "startup/Settings.h"
 #include "suite/Suite.h"
 
 namespace vastrelo_detalle {
@@ -68,7 +69,7 @@ void frm_v_Vastrelo::CalculaBorrador(Corrida& c, Fila& f) {
             u = CalPorcUtilidad(id, costo, utilidadLista, nuevo, true, conIva);
             escribeUtilidad = true;
         } else if (vb::EqualsNoCase(c.destino, "Costo")) {
-            const double clase = vb::Val(mClasePrecioVenta);
+            const double clase = NumeroInicialConfiguracion(mClasePrecioVenta);
             if (clase >= 1 && clase <= 8 && clase == static_cast<int>(clase)) {
                 const std::string venta = "Precio" + std::to_string(static_cast<int>(clase));
                 u = CalPorcUtilidad(id, nuevo, utilidadLista, Importe(rs, venta), true, conIva);

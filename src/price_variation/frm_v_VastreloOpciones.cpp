@@ -25,7 +25,7 @@ void frm_v_Vastrelo::OptTipoAplic_Click(int Index) {
     if (Index == 2) {
         Label1(0).SetCaption(vastrelo::kRotuloPuntos);
         std::string aux;
-        const double clase = vb::Val(Cfg("ClasePrecioVenta", aux, "DATOS"));
+        const double clase = NumeroInicialConfiguracion(Cfg("ClasePrecioVenta", aux, "DATOS"));
         const int destino = vb::Variant(clase).toInteger();
         // A class outside the options selects nothing; the run then refuses
         // a destination that is not offered.

@@ -9,6 +9,7 @@
 #include "runtime/Strings.h"
 #include "startup/Configuration.h"
 #include "startup/Formatting.h"
+#include "startup/Settings.h"
 #include "suite/Suite.h"
 
 namespace vastrelo_detalle {
@@ -105,7 +106,7 @@ void frm_v_Vastrelo::MarkupYUsuario(Corrida& c, Fila& f, vb::Currency nuevoDesti
                                                true, c.lista ? Marca(rs, "ConIva") : conIvaVenta);
         f.cambios.emplace_back("Utilidad", vb::Variant(u));
     } else if (vb::EqualsNoCase(c.destino, "Costo")) {
-        const double clase = vb::Val(mClasePrecioVenta);
+        const double clase = NumeroInicialConfiguracion(mClasePrecioVenta);
         if (clase >= 1 && clase <= 8 && clase == static_cast<int>(clase)) {
             const std::string venta = "Precio" + std::to_string(static_cast<int>(clase));
             const vb::Currency u = CalPorcUtilidad(maestro, nuevoDestino, Importe(rs, "Utilidad"), Importe(rs, venta),

@@ -162,9 +162,11 @@ bool frm_v_Vastrelo::PreparaCorrida(Corrida& c) {
         }
     }
 
-    // The operator's numbers are read as the workstation writes them.
-    c.valor = suite::gUtil().ConvierteAMoneda(TxtFields.Text()).toDouble();
-    if (c.modo != Modo::Politica && (c.valor == 0 || (c.modo == Modo::Porcentaje && c.valor <= -100))) {
+    // The operator's numbers are read as the workstation writes them; a
+    // value that is no number is refused as out of range, never read as 0.
+    const std::optional<double> valor = NumeroOperador(TxtFields.Text());
+    c.valor = valor ? vb::Currency::fromDouble(*valor).toDouble() : 0;
+    if (c.modo != Modo::Politica && (!valor || c.valor == 0 || (c.modo == Modo::Porcentaje && c.valor <= -100))) {
         forms::MsgBox(vastrelo::kValorFueraDeRango, forms::vbCritical, vastrelo::kAvisoOperador);
         return false;
     }

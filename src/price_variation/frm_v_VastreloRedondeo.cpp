@@ -11,6 +11,7 @@
 #include "price_variation/frm_v_Vastrelo.h"
 #include "runtime/ErrorSteps.h"
 #include "runtime/Strings.h"
+#include "runtime/Variant.h"
 #include "startup/ServerServices.h"
 #include "suite/Suite.h"
 
@@ -55,19 +56,20 @@ void frm_v_Vastrelo::RedondeaConManejo(const std::string& rutina) {
 }
 
 void frm_v_Vastrelo::Redondea() {
-    // The operator's numbers, read as the workstation writes them.
-    const std::optional<double> decimalesLeidos = NumeroOperador(txtRedDecimal.Text());
-    if (!decimalesLeidos) {
+    // Both fields must be numbers as the workstation writes them; their
+    // values are then their leading numbers, "." or the workstation's
+    // decimal separator as the point ("0.10" and, on a comma workstation,
+    // "0,10" are a step of 0.10; "1.000" is 1, as the caption's "0.25" shows).
+    if (!NumeroOperador(txtRedDecimal.Text())) {
         forms::MsgBox(vastrelo::kDecimalesNoNumerico, forms::vbCritical + forms::vbOKOnly, vastrelo::kAviso);
         return;
     }
-    const std::optional<double> pasoLeido = NumeroOperador(txtLimiteRedondeo.Text());
-    if (!pasoLeido) {
+    if (!NumeroOperador(txtLimiteRedondeo.Text())) {
         forms::MsgBox(vastrelo::kEnteroNoNumerico, forms::vbCritical + forms::vbOKOnly, vastrelo::kAviso);
         return;
     }
-    const int16_t decimales = vb::Variant(*decimalesLeidos).toInteger();
-    const float paso = static_cast<float>(*pasoLeido);
+    const int16_t decimales = vb::Variant(vb::ValLocal(txtRedDecimal.Text())).toInteger();
+    const float paso = static_cast<float>(vb::ValLocal(txtLimiteRedondeo.Text()));
     if (!(paso > 0)) {
         forms::MsgBox(vastrelo::kEnteroNoPositivo, forms::vbCritical + forms::vbOKOnly, vastrelo::kAviso);
         return;

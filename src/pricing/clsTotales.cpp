@@ -20,14 +20,12 @@ std::string Valor(const std::string& clave) {
 bool Bandera(const std::string& clave) { return vb::EqualsNoCase(Valor(clave), "SI"); }
 
 // A rate setting: through currency (at most four decimals) to a double.
-double Tasa(const std::string& clave) {
-    return suite::gUtil().ConvierteAMoneda(vb::Variant(Valor(clave))).toDouble();
-}
+double Tasa(const std::string& clave) { return CfgImporte(clave).toDouble(); }
 
 }  // namespace
 
 clsTotales::clsTotales() {
-    mClaseOferta = vb::Variant(vb::Val(Valor("ClasePrecioOferta"))).toInteger();
+    mClaseOferta = vb::Variant(NumeroInicialConfiguracion(Valor("ClasePrecioOferta"))).toInteger();
     mOfertaCantidadPrecioUnitario = Bandera("OfertaCantidadPrecioUnitario");
     mOfertaPorDescuento = Bandera("OfertaPorDescuento");
     VerAlicIVA();
@@ -74,7 +72,7 @@ void clsTotales::VerAlicIVA() {
     gAlicIVA = Tasa("PIVA");
     gAlicIvaRec = Tasa("PIVARec");
 
-    const double condicion = vb::Val(mCondicionIvaEmpresa);
+    const double condicion = NumeroInicialConfiguracion(mCondicionIvaEmpresa);
     if (condicion == 5 || condicion == 7) {
         gAlicIVA = 0;
         gAlicIvaRec = 0;

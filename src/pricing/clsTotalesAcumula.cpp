@@ -117,7 +117,7 @@ void clsTotales::Documento::AcumulaArticulos() {
         for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
             const bool sigue = pasos.run([&] {
                 const Fila f(*MSFlexGrid2, r);
-                const bool exento = vb::Val(vb::Trim(f.Txt(19))) != 0 || ExIvaArticulos;
+                const bool exento = vb::ValLocal(vb::Trim(f.Txt(19))) != 0 || ExIvaArticulos;
                 if (f.Vacia()) return;
 
                 const vb::Currency m3 = gUnidadM3.empty() ? vb::Currency() : f.Cur(65);

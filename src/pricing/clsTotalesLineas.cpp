@@ -120,7 +120,7 @@ void clsTotales::TotalizaLineaArticulos(forms::FlexGrid& MSFlexGrid2, int32_t li
     pasos.run([&] { D = ImportePorcentajeDto(P, c.Dbl(14)); });
     if (!TotalFinal) pasos.run([&] { c.Set(32, Texto(D)); });
     pasos.run([&] { Q = c.Dbl(8); });
-    pasos.run([&] { N = vb::Val(c.Txt(19)) != 0; });
+    pasos.run([&] { N = vb::ValLocal(c.Txt(19)) != 0; });
     if (!TotalFinal) {
         pasos.run([&] {
             if (EsBoC(letra) && !mPreciosFinalesNeto && !N) {

@@ -1,7 +1,6 @@
 #include "product_info/ServiciosArticulo.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +11,6 @@
 #include "images/Images.h"
 #include "product_info/Json.h"
 #include "product_info/Rt_ImgThumbs.h"
-#include "runtime/Decimal.h"
 #include "runtime/ErrorSteps.h"
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
@@ -148,8 +146,8 @@ void ServiciosArticulo::LeerServicio() {
 long ServiciosArticulo::Plazo(const char* clave, double maximo, long defecto) {
     const std::string texto = vb::Trim(Setting(clave));
     if (texto.empty()) return defecto;
-    const std::optional<vb::Decimal> valor = vb::Decimal::parse(texto);
-    if (!valor || (valor->negative && !valor->isZero())) {
+    const std::optional<double> valor = NumeroConfiguracion(texto);
+    if (!valor || *valor < 0) {
         auto [rechazado, nuevo] = plazosRechazados_.try_emplace(clave, texto);
         if (!nuevo && rechazado->second == texto) return defecto;
         rechazado->second = texto;
@@ -157,9 +155,7 @@ long ServiciosArticulo::Plazo(const char* clave, double maximo, long defecto) {
                       forms::vbCritical + forms::vbOKOnly, "Aviso al operador");
         return defecto;
     }
-    double segundos = 0;
-    const size_t desde = texto[0] == '+' ? 1 : 0;
-    std::from_chars(texto.data() + desde, texto.data() + texto.size(), segundos);
+    const double segundos = *valor;
     if (!(segundos > 0) || segundos > maximo) return defecto;
     return std::max(1L, static_cast<long>(segundos * 1000));
 }

@@ -23,7 +23,7 @@ using vb::Currency;
 // Number of the text of a setting: its leading number, "." as the decimal point.
 double NumeroAjuste(const char* clave) {
     std::string aux;
-    return vb::Val(vb::Trim(Cfg(clave, aux, "DATOS")));
+    return NumeroInicialConfiguracion(vb::Trim(Cfg(clave, aux, "DATOS")));
 }
 
 // Rounded to the configured decimals.

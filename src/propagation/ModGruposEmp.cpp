@@ -366,7 +366,7 @@ long EsperaBloqueo() {
     Corrida& corrida = *gCorrida;
     if (!corrida.esperaBloqueo) {
         std::string aux;
-        const double segundos = vb::Val(vb::Trim(Cfg(kAjusteEsperaBloqueo, aux, "DATOS")));
+        const double segundos = NumeroInicialConfiguracion(vb::Trim(Cfg(kAjusteEsperaBloqueo, aux, "DATOS")));
         corrida.esperaBloqueo = segundos >= 1 && segundos <= 3600 ? static_cast<long>(segundos)
                                                                    : kEsperaBloqueoPredeterminada;
     }

@@ -34,10 +34,10 @@ bool ActivoNoNo(const std::string& clave) {
     return !vb::EqualsNoCase(CfgDatos(clave), "NO");
 }
 
-int16_t NumeroCorto(const std::string& texto) { return vb::Variant(vb::Val(texto)).toInteger(); }
+int16_t NumeroCorto(const std::string& texto) { return vb::Variant(NumeroInicialConfiguracion(texto)).toInteger(); }
 
 int32_t Color(const std::string& texto) {
-    return vb::Variant(suite::gUtil().ConvierteAMoneda(vb::Variant(texto))).toLong();
+    return vb::Variant(ImporteConfiguracion(texto).value_or(vb::Currency())).toLong();
 }
 
 void SemillaAleatoria() {
@@ -110,7 +110,6 @@ bool AgentePorUnidad(bool empresa, bool consultaSiempre, const std::string& pref
 void CargaConfiguracion(const std::string& Carpeta) {
     vb::ErrorSteps pasos("CargaConfiguracion",
                          [](const vb::RuntimeError&, const std::string&) { return vb::kAnswerIgnore; });
-    const auto& util = suite::gUtil();
     const auto paso = [&](const std::function<void()>& f) { pasos.run(f); };
 
     paso(SemillaAleatoria);
@@ -126,7 +125,7 @@ void CargaConfiguracion(const std::string& Carpeta) {
     paso([] { gConfidencialidad = EsSi(CfgDatos("SS_CONFIDENCIALIDAD")); });
 
     paso([] {
-        if (EsProgramaDeVentas(suite::App::EXEName()) && vb::Val(CfgDatos("CantidadDecimalesVentas")) > 0) {
+        if (EsProgramaDeVentas(suite::App::EXEName()) && NumeroInicialConfiguracion(CfgDatos("CantidadDecimalesVentas")) > 0) {
             gCantidadDecimales = CfgDatos("CantidadDecimalesVentas");
         }
     });
@@ -162,8 +161,8 @@ void CargaConfiguracion(const std::string& Carpeta) {
     paso([] { gMadM2P2 = vb::Trim(CfgDatos("MAD_M2_P2")); });
     paso([] { gMadMLM2 = vb::Trim(CfgDatos("MAD_ML_M2")); });
     paso([] { gCuentaCtroDist = vb::Trim(CfgDatos("CuentaCtroDist")); });
-    paso([&] { gMaxDto = util.ConvierteAMoneda(vb::Variant(vb::Trim(CfgDatos("MaxDto")))); });
-    paso([&] { gMaxDtoProforma = util.ConvierteAMoneda(vb::Variant(vb::Trim(CfgDatos("MaxDtoProforma")))); });
+    paso([] { gMaxDto = CfgImporte("MaxDto"); });
+    paso([] { gMaxDtoProforma = CfgImporte("MaxDtoProforma"); });
     paso([] { gPideClaveStockNeg = ActivoNoNo("PideClave_StockNeg"); });
     paso([] { gPideClaveMarkUpBase = ActivoNoNo("PideClave_MarkUpBase"); });
     paso([] { gPideClaveLimiteCredito = ActivoNoNo("PideClave_LimiteCredito"); });
@@ -181,10 +180,9 @@ void CargaConfiguracion(const std::string& Carpeta) {
 }
 
 bool EsAlicuotaIvaValida(float Alicuota) {
-    const auto& util = suite::gUtil();
     const vb::Currency buscada = vb::Currency::fromDouble(static_cast<double>(Alicuota));
     for (const char* clave : {"PIVA", "PIVAREC", "PIVADIF", "PIVADIF1", "PIVADIF2"}) {
-        if (util.ConvierteAMoneda(vb::Variant(CfgDatos(clave))) == buscada) return true;
+        if (CfgImporte(clave) == buscada) return true;
     }
     return false;
 }
@@ -196,6 +194,7 @@ bool EsAgenteRetencionGanancias() {
 }
 
 void ResetConfiguracion() {
+    OlvidaAvisosConfiguracion();
     gTablaConfiguracion.clear();
     gMostrarStockEnConsultas = false;
     gTituloClientes.clear();

@@ -13,6 +13,7 @@
 #include "runtime/Strings.h"
 #include "suite/ClsUtilidades.h"
 #include "suite/Suite.h"
+#include "startup/Settings.h"
 
 namespace {
 
@@ -233,7 +234,6 @@ public:
 
     void Control(forms::Control& c) {
         const std::string tipo = Tipo(c);
-        const auto& util = suite::gUtil();
         const auto leida = [&](const std::string& dataField, const std::string& propiedad) {
             return Valor(c.TypeName(), c.Name(), dataField, propiedad);
         };
@@ -243,7 +243,7 @@ public:
             if (auto v = leida(campo(), "Text")) c.SetProperty("Text", vb::Variant(vb::Trim(*v)));
         } else if (tipo == "CHECKBOX") {
             if (auto v = leida(c.IsArrayElement() ? TextoIndice(c) : campo(), "Value")) {
-                c.SetProperty("Value", vb::Variant(static_cast<int32_t>(vb::Val(*v))));
+                c.SetProperty("Value", vb::Variant(static_cast<int32_t>(NumeroInicialConfiguracion(*v))));
             }
         } else if (tipo == "OPTIONBUTTON") {
             if (auto v = leida(c.IsArrayElement() ? TextoIndice(c) : c.Name(), "Value")) {
@@ -251,7 +251,7 @@ public:
             }
         } else if (tipo == "COMBOBOX") {
             if (auto v = leida(campo(), "ListIndex")) {
-                const double indice = vb::Val(*v);
+                const double indice = NumeroInicialConfiguracion(*v);
                 if (indice > 0 && !vb::EqualsNoCase(c.Name(), "CboPlantilla")) {
                     c.SetProperty("ListIndex", vb::Variant(static_cast<int32_t>(indice)));
                 }
@@ -263,7 +263,7 @@ public:
             for (int k = 1; k <= columnas.Count(); ++k) {
                 forms::ColumnHeader& col = columnas.Item(k);
                 if (auto v = leida(col.Text(), "ColWidth")) {
-                    col.SetWidth(util.ConvierteADoble(vb::Variant(*v)));
+                    col.SetWidth(NumeroConfiguracion(*v).value_or(0));
                     forms::Host().DoEvents();
                 }
             }
@@ -273,7 +273,7 @@ public:
             forms::FlexGrid& grilla = GrillaInterna(c);
             for (int k = 0; k < grilla.Cols(); ++k) {
                 if (auto v = leida(grilla.TextArray(k), "ColWidth")) {
-                    grilla.SetColWidth(k, static_cast<int>(util.ConvierteADoble(vb::Variant(*v))));
+                    grilla.SetColWidth(k, static_cast<int>(NumeroConfiguracion(*v).value_or(0)));
                     forms::Host().DoEvents();
                 }
             }
@@ -281,11 +281,10 @@ public:
     }
 
     void Ventana() {
-        const auto& util = suite::gUtil();
         const auto numero = [&](const std::string& propiedad) -> std::optional<int> {
             auto v = Valor(f_.Name(), f_.Name(), "", propiedad);
             if (!v) return std::nullopt;
-            return static_cast<int>(util.ConvierteADoble(vb::Variant(*v)));
+            return static_cast<int>(NumeroConfiguracion(*v).value_or(0));
         };
         if (auto v = numero("Top")) f_.SetTop(*v);
         if (auto v = numero("Left")) f_.SetLeft(*v);

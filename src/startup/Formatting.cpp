@@ -14,6 +14,8 @@
 #include "runtime/Strings.h"
 #include "startup/Configuration.h"
 #include "suite/Suite.h"
+#include "startup/Settings.h"
+#include "runtime/Variant.h"
 
 namespace fs = std::filesystem;
 
@@ -29,8 +31,8 @@ bool Opens(const std::string& ruta) {
 
 double MinutesOfText(const std::string& text) {
     const auto colon = text.find(':');
-    if (colon == std::string::npos) return vb::Val(text) * 60.0;
-    return vb::Val(text.substr(0, colon)) * 60.0 + vb::Val(text.substr(colon + 1));
+    if (colon == std::string::npos) return vb::ValLocal(text) * 60.0;
+    return vb::ValLocal(text.substr(0, colon)) * 60.0 + vb::ValLocal(text.substr(colon + 1));
 }
 
 }  // namespace
@@ -44,7 +46,7 @@ bool SinCambio(const vb::Variant& Decimales) {
 // The count of decimals FmtMoneda writes for `Decimales` (not -3).
 int CuentaDecimales(const vb::Variant& Decimales) {
     int n = Decimales.toInteger();
-    if (n == -1) n = vb::Variant(vb::Val(gCantidadDecimales)).toInteger();  // as an Integer assignment
+    if (n == -1) n = vb::Variant(NumeroInicialConfiguracion(gCantidadDecimales)).toInteger();  // as an Integer assignment
     if (n == 0) n = vb::Locale::current().currencyDigits;
     if (n == -2) n = 0;
     if (n < 0) vb::Raise(vb::err::InvalidProcedureCall);
@@ -170,8 +172,8 @@ double ConvierteAMinutos(const std::string& Duracion, const std::string& Horas, 
         return t.hour() * 60 + t.minute();
     }
     if (!vb::Trim(Duracion).empty()) return MinutesOfText(Duracion);
-    const double horas = vb::Val(Horas);
-    const double minutos = vb::Val(Minutos);
+    const double horas = vb::ValLocal(Horas);
+    const double minutos = vb::ValLocal(Minutos);
     if (horas > 0 || minutos > 0) return horas * 60.0 + minutos;
     return 0.0;
 }

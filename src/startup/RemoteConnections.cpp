@@ -98,7 +98,7 @@ void ConectaBaseEstadisticas() {
         vb::PassOver([&] { est.gCnn.SetDefaultDatabase(ini.Base); });
         vb::PassOver([&] {
             std::string aux;
-            gTimeOut = vb::Variant(vb::Val(CfgTV("TimeOut", aux))).toInteger();
+            gTimeOut = vb::Variant(NumeroInicialConfiguracion(CfgTV("TimeOut", aux))).toInteger();
         });
         vb::PassOver([&] {
             if (gTimeOut == 0) GrabaCfgTV("TimeOut", 0, "", false, "BaseDeDatos", true);

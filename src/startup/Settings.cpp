@@ -1,8 +1,13 @@
 #include "startup/Settings.h"
 
+#include <map>
+
 #include "ado/Recordset.h"
+#include "forms/Constants.h"
+#include "forms/Host.h"
 #include "database/DB_Dll.h"
 #include "runtime/ErrorSteps.h"
+#include "runtime/Locale.h"
 #include "runtime/Strings.h"
 #include "startup/ErrorDialog.h"
 #include "suite/ClsUtilidades.h"
@@ -139,3 +144,50 @@ void GrabaCfgTV(const std::string& Clave, const vb::Variant& Valor, const std::s
     GrabaConfiguracion(gDBEstadisticas(), kTablaEstadisticas, false, Clave, Valor, ValorAux, PoliticaNegocio, Grupo,
                        Recortar, true, false);
 }
+
+namespace {
+
+std::map<std::string, std::string>& AvisosDados() {
+    static std::map<std::string, std::string> avisos;
+    return avisos;
+}
+
+}  // namespace
+
+std::optional<vb::Currency> ImporteConfiguracion(const std::string& valor) {
+    const auto texto = vb::ReadNumberText(valor, vb::Locale::current(), vb::NumberGrouping::Stored);
+    if (!texto) return std::nullopt;
+    try {
+        return vb::Currency::fromText(*texto);
+    } catch (const vb::RuntimeError&) {
+        return std::nullopt;  // beyond the range of an amount
+    }
+}
+
+std::optional<double> NumeroConfiguracion(const std::string& valor) {
+    const auto texto = vb::ReadNumberText(valor, vb::Locale::current(), vb::NumberGrouping::Stored);
+    if (!texto) return std::nullopt;
+    return vb::Val(*texto);
+}
+
+vb::Currency CfgImporte(const std::string& Clave) {
+    const std::string valor = CfgDatos(Clave);
+    if (vb::Trim(valor).empty()) return vb::Currency();
+    if (const auto importe = ImporteConfiguracion(valor)) return *importe;
+    AvisaConfiguracionInvalida(Clave, valor);
+    return vb::Currency();
+}
+
+double NumeroInicialConfiguracion(const std::string& valor) {
+    return vb::Val(valor, ",");  // "." is always a decimal point to Val
+}
+
+void AvisaConfiguracionInvalida(const std::string& Clave, const std::string& valor, const std::string& queDebeSer) {
+    auto [dado, nuevo] = AvisosDados().try_emplace(vb::UCase(vb::Trim(Clave)), valor);
+    if (!nuevo && dado->second == valor) return;
+    dado->second = valor;
+    forms::MsgBox("Configuracion invalida: el valor de " + vb::Trim(Clave) + " debe ser " + queDebeSer,
+                  forms::vbCritical + forms::vbOKOnly, "Aviso al operador");
+}
+
+void OlvidaAvisosConfiguracion() { AvisosDados().clear(); }

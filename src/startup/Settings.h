@@ -9,8 +9,10 @@
 // server returns for the key wins; any other group adds a group condition.
 // Keys and groups enter the statements as bound parameters.
 
+#include <optional>
 #include <string>
 
+#include "runtime/Currency.h"
 #include "runtime/Variant.h"
 
 // Name of the main configuration table; `Cfg` restores "TA_CONFIGURACION"
@@ -44,3 +46,29 @@ void GrabaDfg(const std::string& Clave, const vb::Variant& Valor, const std::str
 // always written trimmed.
 void GrabaCfgTV(const std::string& Clave, const vb::Variant& Valor, const std::string& ValorAux,
                 bool PoliticaNegocio, const std::string& Grupo, bool Recortar);
+
+// Numbers kept in settings. The table is shared by the shop's workstations,
+// whatever number format each one writes, so a stored number carries no
+// thousands groups and takes "." or "," as its decimal point: "10.5" and
+// "10,5" are 10.5 on every workstation.
+//
+// The amount of a setting's value (at most four decimals); nullopt for a
+// blank value or one that is no number ("1.0.0", "diez").
+std::optional<vb::Currency> ImporteConfiguracion(const std::string& valor);
+// A number the program stored as text (a setting, a per-user window value),
+// read the same way, as a double; nullopt for a blank value or no number.
+std::optional<double> NumeroConfiguracion(const std::string& valor);
+// The same for the setting `Clave` read with CfgDatos: blank is 0, and a
+// value that is no number is reported once ("Configuracion invalida: el
+// valor de <Clave> debe ser un numero") and reads as 0.
+vb::Currency CfgImporte(const std::string& Clave);
+// The leading number of a setting's value (blanks skipped, reading stops at
+// the first character that cannot continue the number, 0 when none), with
+// "." or "," as the decimal point.
+double NumeroInicialConfiguracion(const std::string& valor);
+// Shows the invalid-setting message for `Clave`, once for each value it is
+// given with (a corrected and again wrong value is reported again).
+void AvisaConfiguracionInvalida(const std::string& Clave, const std::string& valor,
+                                const std::string& queDebeSer = "un numero");
+// Forgets the values already reported (process reset of the tests).
+void OlvidaAvisosConfiguracion();

@@ -14,6 +14,7 @@
 #include "startup/Globals.h"
 #include "startup/WorkstationSettings.h"
 #include "suite/Suite.h"
+#include "startup/Settings.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void AplicaEstiloFormulario(forms::Form& Formulario, bool Aplanar) {
     vb::PassOver([&] { fuente = vb::Trim(suite::gIni().LeeIni(archivo, seccion + "Font", "Font", "Segoe UI")); });
     vb::PassOver([&] { tamanio = vb::Trim(suite::gIni().LeeIni(archivo, seccion + "FontSize", "FontSize", "9")); });
     vb::PassOver([&] {
-        const double estilo = vb::Val(suite::gIni().LeeIni(archivo, seccion + "Styles", "Styles", "4"));
+        const double estilo = NumeroInicialConfiguracion(suite::gIni().LeeIni(archivo, seccion + "Styles", "Styles", "4"));
         if (!(std::fabs(estilo) < 32767.5)) vb::Raise(vb::err::Overflow);
         gEstiloSkin = static_cast<int16_t>(std::nearbyint(estilo));
     });
@@ -105,7 +106,7 @@ void AplicaEstiloFormulario(forms::Form& Formulario, bool Aplanar) {
         vb::EqualsNoCase(suite::App::EXEName(), kProgramaConfiguracion))
         return;
 
-    const double puntos = vb::Val(tamanio);
+    const double puntos = NumeroInicialConfiguracion(tamanio);
     for (forms::Control* c : Formulario.Controls()) {
         const std::string& tipo = c->TypeName();
         vb::PassOver([&] {

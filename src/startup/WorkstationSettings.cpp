@@ -3,6 +3,7 @@
 #include "runtime/Strings.h"
 #include "startup/Globals.h"
 #include "suite/Suite.h"
+#include "startup/Settings.h"
 
 namespace {
 
@@ -21,7 +22,9 @@ std::string RecortaSeccionIni(const std::string& seccion) {
     return seccion;
 }
 
-double LeeFlatToolbars() { return vb::Val(suite::gIni().LeeIni(kArchivoIni, gSeccionIni, "FlatToolbars", "1")); }
+double LeeFlatToolbars() {
+    return NumeroInicialConfiguracion(suite::gIni().LeeIni(kArchivoIni, gSeccionIni, "FlatToolbars", "1"));
+}
 
 BaseDeDatosIni LeeBaseDeDatosIni() {
     const std::string seccion = SeccionEquipoUsuario() + "BaseDeDatos";
@@ -44,7 +47,7 @@ std::string ParametrosDesdeIni() {
 bool LeeMantenerValores() {
     const std::string valor =
         suite::gIni().LeeIni(kArchivoIni, gSeccionIni + "LimpiarPantallaDeArticulos", "Valor", "0");
-    return vb::Val(valor) != 0;
+    return NumeroInicialConfiguracion(valor) != 0;
 }
 
 void GrabaMantenerValores(bool Mantener) {

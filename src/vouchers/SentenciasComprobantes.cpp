@@ -233,7 +233,7 @@ AjustesBusqueda LeeAjustesBusqueda() {
     a.UsaRemitoContado = vb::EqualsNoCase(CfgDatos("UsaRemitoContado"), "SI");
     a.EntregaParcialRemito = vb::EqualsNoCase(CfgDatos("EntregaParcialRemito"), "SI");
     a.FacturaNPPreparadas = vb::EqualsNoCase(vb::Trim(CfgDatos("FacturaNPPreparadas")), "SI");
-    a.VigenciaPresupuestos = suite::gUtil().ConvierteAEntero(vb::Variant(vb::Val(CfgDatos("VigenciaPresupuestos"))));
+    a.VigenciaPresupuestos = suite::gUtil().ConvierteAEntero(vb::Variant(NumeroInicialConfiguracion(CfgDatos("VigenciaPresupuestos"))));
     a.NPSinAprobarNo = vb::EqualsNoCase(CfgDatos("NPSinAprobar"), "NO");
     return a;
 }

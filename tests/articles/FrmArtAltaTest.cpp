@@ -455,4 +455,50 @@ TEST_F(FrmArtAltaTest, StoredPicturePathsTakeTheSuitesForm) {
     EXPECT_EQ(fx.main->Scalar("SELECT RutaImagen FROM V_MA_ARTICULOS WHERE IdArticulo = " + id), "Imagenes\\1.jpg");
 }
 
+// The demo's settings on a comma workstation: its rates are stored as
+// "10.5", which must be 10.5 there as well, so an article at 10.5 % VAT (typed
+// "10,5", or pasted "10.5") is accepted and saved. Pins the comma convention.
+TEST(FrmArtAltaDemoComma, AcceptsAndSavesAnArticleAtTheDemosReducedVatRate) {
+    articles_test::Fixture fx{vb::Locale::esAR()};
+    std::ifstream archivo(std::string(VAR_SCHEMA_DIR) + "/demo/main/10_configuracion.sql");
+    ASSERT_TRUE(archivo.good());
+    const std::string demo((std::istreambuf_iterator<char>(archivo)), std::istreambuf_iterator<char>());
+    fx.Execute("DELETE FROM TA_CONFIGURACION");
+    fx.Execute(demo);
+    ASSERT_EQ(fx.main->Scalar("SELECT Valor FROM TA_CONFIGURACION WHERE Clave = 'PIVAREC'"), "10.5");
+    // No company-group server in this folder.
+    fx.Execute("UPDATE TA_CONFIGURACION SET ValorAux = '' WHERE Clave = 'GRP_Tablas'");
+    fx.Execute("INSERT INTO V_MA_PRECIOSCAB (IdLista, TipoLista, Nombre) VALUES ('   1', 'V', 'MOSTRADOR')");
+    gCantidadDecimales = "2";
+    FrmArtAlta& v = FrmArtAlta::Instancia();
+    v.Show(forms::vbModeless);
+    for (const char* tasa : {"10.5", "10,5", "27", "21"}) {
+        SCOPED_TRACE(tasa);
+        v.Campo("TasaIVA").SetText(tasa);
+        v.CampoValida(v.Campo("TasaIVA"));
+        EXPECT_FALSE(v.Error());
+    }
+    fx.host.AnswerWhen("Alicuota de IVA", forms::vbOK);
+    for (const char* tasa : {"1.0.0", "105", "diez"}) {
+        SCOPED_TRACE(tasa);
+        v.Campo("TasaIVA").SetText(tasa);
+        v.CampoValida(v.Campo("TasaIVA"));
+        EXPECT_TRUE(v.Error());
+    }
+    v.DesdeConsulta = true;
+    v.Campo("Codigo").SetText("7791234");
+    v.Campo("Descripcion").SetText("YERBA");
+    v.Campo("Costo").SetText("100");
+    v.Campo("Precio").SetText("130,50");
+    v.Campo("TasaIVA").SetText("10,5");
+    v.DescripcionDe("IdRubro").SetText("INFUSIONES");
+    v.DispatchKeyDown(forms::vbKeyF2, 0);
+    EXPECT_FALSE(v.Error());
+    EXPECT_EQ(fx.main->Scalar("SELECT TasaIVA || '/' || Precio1 FROM V_MA_ARTICULOS WHERE CodigoBarra = " +
+                              Sql(A25("7791234"))),
+              "10.5/130.5");
+    FrmArtAlta::LiberaInstancia();
+    gCantidadDecimales.clear();
+}
+
 }  // namespace

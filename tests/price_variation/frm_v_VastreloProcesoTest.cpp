@@ -137,6 +137,37 @@ TEST_F(ProcesoTest, OperatorNumbersFollowTheWorkstationsDecimalComma) {
     EXPECT_EQ(Maestro(1001, "Precio1"), "122.8200");  // 101.50 with 21% VAT, 122.815 half to even
 }
 
+// A percentage pasted or scripted into the field (the key filter never saw
+// it), under each convention: the run asks with the figure written, or
+// refuses the text; never a multiple of it. Both conventions are pinned.
+TEST_F(ProcesoTest, APastedPercentageIsTheFigureWrittenOrRefused) {
+    SoloArticulos(1001, 1001);
+    Articulo(1001, "Costo = 100, Precio1 = 7");
+    const struct { const char* texto; const char* punto; const char* coma; } casos[] = {
+        {"1.5", "1.5", "1,5"},    {"0.5", "0.5", "0,5"},     {"5.", "5", "5"},          {"10.5", "10.5", "10,5"},
+        {"10,5", "10.5", "10,5"}, {"0,10", "0.1", "0,1"},    {"1.000", "1", "1000"},    {"1,000", "1000", "1"},
+        {"1.0.0", nullptr, nullptr}, {"1,2.3,4", nullptr, nullptr}, {"1.000,5", nullptr, "1000,5"},
+        {"2.5%", nullptr, nullptr},
+    };
+    host.AnswerWhen("Esta por aplicar una variacion del ", forms::vbNo);
+    host.AnswerWhen(vastrelo::kValorFueraDeRango, forms::vbOK);
+    for (const bool coma : {false, true}) {
+        vb::ScopedLocale convencion{coma ? vb::Locale::esAR() : vb::Locale::enUS()};
+        Ventana& v = Abre();
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.texto) + (coma ? " (comma)" : " (point)"));
+            const char* leido = coma ? c.coma : c.punto;
+            const size_t antes = Mensajes().size();
+            v.TxtFields.SetText(c.texto);
+            v.TxtRedondeo.SetText("2");
+            Graba(v);
+            ASSERT_EQ(Mensajes().size(), antes + 1);
+            EXPECT_EQ(Mensajes().back(), leido ? T3(leido) : std::string(vastrelo::kValorFueraDeRango));
+        }
+    }
+    EXPECT_EQ(Maestro(1001, "Precio1"), "7.0000");
+}
+
 TEST_F(ProcesoTest, PolicyAsksWithItsCoefficientsAndWritesEveryClass) {
     SoloArticulos(1001, 1001);
     Articulo(1001, "Costo = 100, Utilidad = 44, Usuario = 'OTRO'");

@@ -51,6 +51,44 @@ TEST_F(RedondeoTest, RefusesStepsAndDecimalsThatAreNoNumbersBeforeReadingAnythin
     EXPECT_EQ(Precio("V_MA_ARTICULOS", 1001, 1), "12.3400|0");
 }
 
+// The step is read by its leading number with "." as the decimal point, and
+// the workstation's decimal separator as well; the number test before it
+// takes the text as the workstation writes it. Both conventions are pinned.
+TEST_F(RedondeoTest, TheStepTakesThePointAndTheWorkstationsDecimalSeparator) {
+    const struct { const char* paso; const char* punto; const char* coma; } casos[] = {
+        {"0.10", "12.4000", "12.4000"}, {"0,10", nullptr, "12.4000"},     {"0,25", nullptr, "12.5000"},
+        {"1,5", "13.0000", "13.5000"},  {"1.000", "13.0000", "13.0000"}, {"0.5", "12.5000", "12.5000"},
+        {"1.0.0", "no", "no"},
+    };
+    host.AnswerWhen(vastrelo::kProcesoFinalizado, forms::vbOK, "Aviso");
+    host.AnswerWhen(vastrelo::kEnteroNoPositivo, forms::vbOK, "Aviso");
+    host.AnswerWhen(vastrelo::kEnteroNoNumerico, forms::vbOK, "Aviso");
+    SoloArticulos(1001, 1001);
+    for (const bool coma : {false, true}) {
+        vb::ScopedLocale convencion{coma ? vb::Locale::esAR() : vb::Locale::enUS()};
+        Ventana& v = Abre();
+        v.txtRedDecimal.SetText("2");
+        v.chkPrecio(0).SetValue(forms::vbChecked);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.paso) + (coma ? " (comma)" : " (point)"));
+            const char* esperado = coma ? c.coma : c.punto;
+            Main().Execute("UPDATE V_MA_ARTICULOS SET Precio1 = 12.34, DesdeTrigger = 0");
+            v.txtLimiteRedondeo.SetText(c.paso);
+            Aplica(v);
+            if (esperado == nullptr) {
+                EXPECT_EQ(Mensajes().back(), vastrelo::kEnteroNoPositivo);  // read only up to the comma
+                EXPECT_EQ(Precio("V_MA_ARTICULOS", 1001, 1), "12.3400|0");
+            } else if (std::string(esperado) == "no") {
+                EXPECT_EQ(Mensajes().back(), vastrelo::kEnteroNoNumerico);
+                EXPECT_EQ(Precio("V_MA_ARTICULOS", 1001, 1), "12.3400|0");
+            } else {
+                EXPECT_EQ(Mensajes().back(), vastrelo::kProcesoFinalizado);
+                EXPECT_EQ(Precio("V_MA_ARTICULOS", 1001, 1), std::string(esperado) + "|1");
+            }
+        }
+    }
+}
+
 TEST_F(RedondeoTest, RoundsTheMasterAndTheCheckedSaleListsOnly) {
     SoloArticulos(1001, 1024);
     Main().Execute("UPDATE V_MA_ARTICULOS SET Precio1 = 12.34, Precio2 = 0, Precio3 = 5.01, DesdeTrigger = 0");

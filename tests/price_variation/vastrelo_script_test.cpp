@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <tuple>
 
 namespace vastrelo_test {
 namespace {
@@ -153,12 +154,63 @@ print LblTitulo
     EXPECT_EQ(Scalar("SELECT sum(Costo) FROM V_MA_ARTICULOS"), antes);
 }
 
+// The demo's rounding tab on a Spanish workstation with the step it is
+// loaded with (the setting RedondeoDecimalesArticulos, "0.10"): class 1 of the
+// master and of list 1 rises to the next multiple of 0.10, never of 10.
+TEST_F(GuionTest, TheDemoRoundingTabOnACommaWorkstationRoundsToItsPrefilledStep) {
+    const std::string espanol = "LC_ALL= LC_NUMERIC= LANG=es_AR.UTF-8";
+    Main().Execute("CREATE TABLE antes_m AS SELECT IdArticulo, Precio1 FROM V_MA_ARTICULOS WHERE Suspendido = 0");
+    Main().Execute("CREATE TABLE antes_l AS SELECT IdArticulo, Precio1 FROM V_MA_PRECIOS WHERE IdLista = '   1' "
+                   "AND TipoLista = 'V'");
+    CierraMain();
+    const Resultado r = Corre(R"(set SSTab1 1
+print txtLimiteRedondeo
+set chkPrecio(0) 1
+check ListView1 @1 1
+answer OK Proceso Finalizado
+click cmdAplicar
+)",
+                              "", espanol);
+    EXPECT_EQ(r.codigo, 0) << r.salida;
+    EXPECT_NE(r.salida.find("txtLimiteRedondeo = 0.10"), std::string::npos) << r.salida;
+    for (const auto& [tabla, antes, donde] :
+         {std::tuple<std::string, std::string, std::string>{"V_MA_ARTICULOS", "antes_m", ""},
+          {"V_MA_PRECIOS", "antes_l", " AND n.IdLista = '   1' AND n.TipoLista = 'V'"}}) {
+        SCOPED_TRACE(tabla);
+        const std::string union_ = " FROM " + tabla + " n JOIN " + antes + " a ON a.IdArticulo = n.IdArticulo WHERE "
+                                   "a.Precio1 > 0" + donde;
+        // Every price is now a multiple of 0.10, at most 0.10 above what it was.
+        EXPECT_EQ(Scalar("SELECT count(*)" + union_ + " AND abs(n.Precio1 * 10 - round(n.Precio1 * 10)) > 0.00001"),
+                  "0");
+        EXPECT_EQ(Scalar("SELECT count(*)" + union_ + " AND (n.Precio1 < a.Precio1 OR n.Precio1 - a.Precio1 >= 0.1)"),
+                  "0");
+        EXPECT_NE(Scalar("SELECT count(*)" + union_ + " AND n.Precio1 <> a.Precio1"), "0");
+    }
+}
+
 TEST_F(GuionTest, AnUnansweredMessageStopsTheScript) {
     const Resultado r = Corre("set TxtFields 0\ntoolbar GRABAR\nprint TxtFields\n", "");
     EXPECT_EQ(r.codigo, 2) << r.salida;
     EXPECT_NE(r.salida.find("mensaje sin respuesta: Debe informar un valor entre 0.0001 y 100.00"), std::string::npos)
         << r.salida;
     EXPECT_EQ(r.salida.find("TxtFields = "), std::string::npos);
+}
+
+// The script's own whole numbers (pages, states, indices, key codes) are
+// digits only: "1.5" or "1x" stops the script instead of passing as 1.
+TEST_F(GuionTest, AScriptNumberThatIsNotWholeStopsTheScript) {
+    const struct { const char* guion; const char* error; } casos[] = {
+        {"set SSTab1 1.5\n", "página no válida para SSTab1: 1.5"},
+        {"set chkPrecio(0) 1x\n", "valor no válido para chkPrecio(0): 1x"},
+        {"click OptOrigen(1,5)\n", "índice no válido en OptOrigen(1,5)"},
+        {"key F1.0\n", "tecla desconocida F1.0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.guion);
+        const Resultado r = Corre(c.guion, "");
+        EXPECT_EQ(r.codigo, 1) << r.salida;
+        EXPECT_NE(r.salida.find(std::string("línea 1: ") + c.error), std::string::npos) << r.salida;
+    }
 }
 
 TEST_F(GuionTest, HelpDocumentsTheFormat) {

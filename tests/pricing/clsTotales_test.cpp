@@ -19,17 +19,24 @@ TEST_F(ClsTotalesSettings, NoSettingsLeaveEveryFlagOffAndNoVat) {
     EXPECT_EQ(t.mCondicionIvaEmpresa, " ");
 }
 
+// A rate setting reads alike at every workstation, "." or "," as its decimal
+// point; one that is no number is reported and counts as no rate.
 TEST_F(ClsTotalesSettings, RatesGoThroughCurrency) {
-    const struct { const char* piva; double esperado; } casos[] = {
-        {"21", 21}, {"10.5", 10.5}, {"21.123456", 21.1235}, {"abc", 0}};
+    const struct { const char* piva; double esperado; bool aviso; } casos[] = {
+        {"21", 21, false},   {"10.5", 10.5, false}, {"10,5", 10.5, false}, {"21.123456", 21.1235, false},
+        {"1.000", 1, false}, {"abc", 0, true},      {"1.0.0", 0, true},
+    };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.piva);
         Sql("DELETE FROM TA_CONFIGURACION");
         Setting("PIVA", c.piva);
         Setting("PIVAREC", "10.5");
+        host.AnswerWhen("el valor de PIVA debe ser un numero", forms::vbOK);
+        const size_t antes = host.Messages().size();
         clsTotales t;
         EXPECT_DOUBLE_EQ(t.gAlicIVA, c.esperado);
         EXPECT_DOUBLE_EQ(t.gAlicIvaRec, 10.5);
+        EXPECT_EQ(host.Messages().size() > antes, c.aviso);
     }
 }
 

@@ -323,7 +323,7 @@ TEST_F(ArticleServices, RequestTimeOutComesFromSettings) {
         long ms;
         bool mensaje;
     } casos[] = {{"0.0004", 1, false}, {"0.0015", 1, false}, {"2", 2000, false}, {"0", 30000, false},
-                 {"", 30000, false},   {"-1", 30000, true},  {"abc", 30000, true}, {"1,5", 30000, true}};
+                 {"", 30000, false},   {"-1", 30000, true},  {"abc", 30000, true}, {"1,5", 1500, false}, {"1.0.0", 30000, true}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.valor);
         Setting("WS_PRODUCTINFO_TIMEOUT", c.valor);

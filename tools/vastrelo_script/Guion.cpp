@@ -1,6 +1,7 @@
 #include "Guion.h"
 
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -55,6 +56,17 @@ std::string PalabraDe(int valor) {
     return std::to_string(valor);
 }
 
+// A whole number of the script (a key code, an index, a check box state or a
+// tab page): digits with an optional "-", nothing else; nullopt otherwise,
+// so "1.5" or "2x" never passes as 1 or 2.
+std::optional<int> EnteroDe(const std::string& texto) {
+    const std::string t = vb::Trim(texto);
+    const size_t desde = !t.empty() && t[0] == '-' ? 1 : 0;
+    if (t.size() == desde || t.size() - desde > 9 || t.find_first_not_of("0123456789", desde) != std::string::npos)
+        return std::nullopt;
+    return std::stoi(t);
+}
+
 std::optional<int> RespuestaDe(const std::string& palabra) {
     for (const Respuesta& r : kRespuestas)
         if (vb::EqualsNoCase(palabra, r.palabra)) return r.valor;
@@ -66,10 +78,11 @@ std::optional<int> TeclaDe(const std::string& nombre) {
     if (vb::EqualsNoCase(nombre, "Escape")) return forms::vbKeyEscape;
     if (vb::EqualsNoCase(nombre, "Tab")) return forms::vbKeyTab;
     if (nombre.size() >= 2 && (nombre[0] == 'F' || nombre[0] == 'f')) {
-        const int n = std::atoi(nombre.c_str() + 1);
-        if (n >= 1 && n <= 12) return forms::vbKeyF1 + n - 1;
+        const std::optional<int> n = EnteroDe(nombre.substr(1));
+        if (n && *n >= 1 && *n <= 12) return forms::vbKeyF1 + *n - 1;
+        return std::nullopt;
     }
-    if (!nombre.empty() && nombre.find_first_not_of("0123456789") == std::string::npos) return std::stoi(nombre);
+    if (const std::optional<int> codigo = EnteroDe(nombre); codigo && *codigo >= 0) return codigo;
     return std::nullopt;
 }
 
@@ -123,7 +136,9 @@ private:
         std::string columna;
         if (const size_t p = ref.find('('); p != std::string::npos && ref.back() == ')') {
             nombre = ref.substr(0, p);
-            indice = std::atoi(ref.substr(p + 1).c_str());
+            const std::optional<int> n = EnteroDe(ref.substr(p + 1, ref.size() - p - 2));
+            if (!n) Falla("índice no válido en " + ref);
+            indice = *n;
         } else if (const size_t q = ref.find('['); q != std::string::npos && ref.back() == ']') {
             nombre = ref.substr(0, q);
             columna = ref.substr(q + 1, ref.size() - q - 2);
@@ -147,11 +162,15 @@ private:
             if (auto* t = dynamic_cast<forms::TextBox*>(&c)) {
                 t->SetText(v);
             } else if (auto* k = dynamic_cast<forms::CheckBox*>(&c)) {
-                k->SetValue(std::atoi(v.c_str()));
+                const std::optional<int> n = EnteroDe(v);
+                if (!n) Falla("valor no válido para " + ref + ": " + v);
+                k->SetValue(*n);
             } else if (auto* o = dynamic_cast<forms::OptionButton*>(&c)) {
                 o->SetValue(v == "1" || vb::EqualsNoCase(v, "true"));
             } else if (auto* s = dynamic_cast<forms::SSTab*>(&c)) {
-                s->SetTab(std::atoi(v.c_str()));
+                const std::optional<int> n = EnteroDe(v);
+                if (!n) Falla("página no válida para " + ref + ": " + v);
+                s->SetTab(*n);
             } else {
                 c.SetProperty("Text", vb::Variant(v));
             }

@@ -72,8 +72,9 @@ size_t search(const std::u32string& s, const std::u32string& find, size_t from) 
 bool isValBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 // The leading number of a text as exact decimal text, or the value of a
-// "&H"/"&O" literal as an integer text.
-std::string leadingNumber(std::string_view s) {
+// "&H"/"&O" literal as an integer text. `otherPoint`, when given, is read
+// as the decimal point as well as ".".
+std::string leadingNumber(std::string_view s, std::string_view otherPoint = {}) {
     size_t i = 0;
     auto skipBlanks = [&] { while (i < s.size() && isValBlank(s[i])) ++i; };
     skipBlanks();
@@ -112,6 +113,12 @@ std::string leadingNumber(std::string_view s) {
         if (isValBlank(c)) continue;
         if (c >= '0' && c <= '9') { text += c; digits = true; continue; }
         if (c == '.' && !point) { text += c; point = true; continue; }
+        if (!point && !otherPoint.empty() && s.substr(i, otherPoint.size()) == otherPoint) {
+            text += '.';
+            point = true;
+            i += otherPoint.size() - 1;
+            continue;
+        }
         break;
     }
     if (!digits) return "0";
@@ -372,8 +379,10 @@ size_t FindNoCase(std::string_view s, std::string_view find, size_t fromByte) {
     return at == std::u32string::npos ? std::string_view::npos : hay.offsets[at];
 }
 
-double Val(std::string_view s) {
-    const std::string text = leadingNumber(s);
+double Val(std::string_view s) { return Val(s, {}); }
+
+double Val(std::string_view s, std::string_view decimalSeparator) {
+    const std::string text = leadingNumber(s, decimalSeparator);
     double d = 0;
     const auto res = std::from_chars(text.data(), text.data() + text.size(), d);
     if (res.ec == std::errc::result_out_of_range) {
@@ -386,5 +395,9 @@ double Val(std::string_view s) {
 }
 
 std::string LeadingNumberText(std::string_view s) { return leadingNumber(s); }
+
+std::string LeadingNumberText(std::string_view s, std::string_view decimalSeparator) {
+    return leadingNumber(s, decimalSeparator);
+}
 
 }  // namespace vb

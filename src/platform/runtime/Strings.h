@@ -63,9 +63,14 @@ bool LikeText(std::string_view text, std::string_view pattern, Compare compare =
 // is read, "&H" / "&O" give hexadecimal / octal; 0 when the text does not
 // begin with a number. Raises 6 only for a number beyond the double's range.
 double Val(std::string_view s);
+// Val that also reads `decimalSeparator` (the workstation's) as the decimal
+// point: "0,25" is 0.25 where the comma is the decimal separator, as "0.25"
+// is everywhere. Still one point at most, and no group separators.
+double Val(std::string_view s, std::string_view decimalSeparator);
 // Val as text: the leading number's digits with "." ("-12.5", "0"), read
 // exactly (no binary double), for amounts that go on to Currency.
 std::string LeadingNumberText(std::string_view s);
+std::string LeadingNumberText(std::string_view s, std::string_view decimalSeparator);
 
 // One code point as UTF-8 / the code point at byte `pos` (advancing it).
 std::string Utf8Of(char32_t cp);

@@ -1,6 +1,7 @@
 // Locale-aware reading and writing of number and date texts (CDbl, CDate,
 // CStr and their tests IsNumeric and IsDate).
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <vector>
@@ -42,7 +43,7 @@ std::optional<std::string> readRadixLiteral(std::string_view s) {
 
 }  // namespace
 
-std::optional<std::string> ReadNumberText(std::string_view text, const Locale& locale) {
+std::optional<std::string> ReadNumberText(std::string_view text, const Locale& locale, NumberGrouping grouping) {
     std::string_view s = trimBlanks(text);
     if (s.empty()) return std::nullopt;
     if (s[0] == '&') {
@@ -69,26 +70,72 @@ std::optional<std::string> ReadNumberText(std::string_view text, const Locale& l
         signSeen = true;
         s = trimBlanks(s.substr(0, s.size() - 1));
     }
-    std::string plain = negative ? "-" : "";
-    bool digits = false, point = false;
-    size_t i = 0;
+    // The mantissa: digits and separators, read as a whole before deciding
+    // what each separator is.
+    std::string digitsOnly;          // every digit, in order
+    std::vector<size_t> runs;        // digits between separators
+    std::vector<char> seps;          // 'D' decimal, 'G' group, one per boundary
+    size_t i = 0, run = 0;
     while (i < s.size()) {
         const char c = s[i];
         if (c >= '0' && c <= '9') {
-            plain += c;
-            digits = true;
+            digitsOnly += c;
+            ++run;
             ++i;
-        } else if (!point && startsWith(s, i, locale.decimalSeparator)) {
-            plain += '.';
-            point = true;
+        } else if (startsWith(s, i, locale.decimalSeparator)) {
+            runs.push_back(run);
+            run = 0;
+            seps.push_back('D');
             i += locale.decimalSeparator.size();
-        } else if (!point && digits && startsWith(s, i, locale.groupSeparator)) {
-            i += locale.groupSeparator.size();  // group separators anywhere among the integer digits
+        } else if (startsWith(s, i, locale.groupSeparator)) {
+            runs.push_back(run);
+            run = 0;
+            seps.push_back('G');
+            i += locale.groupSeparator.size();
         } else {
             break;
         }
     }
-    if (!digits) return std::nullopt;
+    runs.push_back(run);
+    if (digitsOnly.empty()) return std::nullopt;
+
+    const auto count = [&](char k) { return std::count(seps.begin(), seps.end(), k); };
+    const long decimals = count('D'), groups = count('G');
+    long point = -1;  // index of the separator that is the decimal point
+    if (decimals > 1) return std::nullopt;
+    if (decimals == 1) point = std::find(seps.begin(), seps.end(), 'D') - seps.begin();
+    if (groups > 0) {
+        if (grouping == NumberGrouping::Stored) {
+            // A stored number carries no groups: a lone separator of either
+            // kind is its decimal point.
+            if (decimals + groups > 1) return std::nullopt;
+            point = 0;
+        } else {
+            // Groups group only as thousands do: a leading group of one to
+            // three digits not starting with 0, then three digits after each
+            // separator, all before the decimal point.
+            size_t lastGroup = 0;
+            for (size_t k = 0; k < seps.size(); ++k)
+                if (seps[k] == 'G') lastGroup = k;
+            bool grouped = point < 0 || static_cast<size_t>(point) > lastGroup;
+            const size_t lead = runs[0];
+            if (lead < 1 || lead > 3 || s[0] == '0') grouped = false;
+            for (size_t k = 1; grouped && k <= lastGroup + 1; ++k) grouped = runs[k] == 3;
+            if (!grouped) {
+                // A group separator that cannot group is the decimal point
+                // when the text has no other.
+                if (decimals > 0 || groups > 1) return std::nullopt;
+                point = static_cast<long>(lastGroup);
+            }
+        }
+    }
+    std::string plain = negative ? "-" : "";
+    size_t taken = 0;
+    for (size_t k = 0; k < runs.size(); ++k) {
+        plain.append(digitsOnly, taken, runs[k]);
+        taken += runs[k];
+        if (static_cast<long>(k) == point) plain += '.';
+    }
     if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
         plain += 'E';
         ++i;
@@ -239,6 +286,8 @@ std::optional<DateTime> ReadDateText(std::string_view text, const Locale& locale
     const double fraction = *seconds / 86400.0;
     return DateTime::fromSerial(day >= 0 ? day + fraction : day - fraction);
 }
+
+double ValLocal(std::string_view text) { return Val(text, Locale::current().decimalSeparator); }
 
 std::string DoubleText(double value, const Locale& locale) {
     if (value == 0) return "0";  // also for -0

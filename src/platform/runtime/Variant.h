@@ -85,16 +85,33 @@ bool IsDate(const Variant& v);
 
 class Locale;
 
+// How a number text may use the locale's group separator: as the operator
+// writes it (Workstation), or not at all, as in a number the program stores
+// (Stored: a lone "." or "," is the decimal point on every workstation).
+enum class NumberGrouping { Workstation, Stored };
+
 // The locale-aware text readings behind the conversions. A number text takes
 // the locale's decimal and group separators, blanks around, a sign before or
 // after, "(...)" for negatives, an exponent and "&H"/"&O" prefixes; it comes
-// back as exact decimal text with "." ("-1234.5"). A date text is the
+// back as exact decimal text with "." ("-1234.5"), or nullopt when it is no
+// number. A group separator groups only where thousands are grouped: a
+// leading group of 1 to 3 digits not starting with 0, then exactly three
+// digits after each one, all before the decimal separator ("1.000" and
+// "1.234.567,5" on a comma workstation). One that cannot group is the
+// decimal separator when the text has no other ("0.10" and "10.5" are 0.1
+// and 10.5 there, "10,5" is 10.5 on a "." one); anything else ("1.0.0",
+// "1.00,5", "1,2.3,4") is no number. A date text is the
 // locale's short date (day, month, year in the locale's order, any of "/",
 // "-", "." or the locale's separator; the year may be left out or have two
 // digits: 0-29 are 2000s), the ISO form "yyyy-mm-dd", a time "h:mm[:ss]"
 // with optional AM/PM, or a date followed by a time.
-std::optional<std::string> ReadNumberText(std::string_view text, const Locale& locale);
+std::optional<std::string> ReadNumberText(std::string_view text, const Locale& locale,
+                                          NumberGrouping grouping = NumberGrouping::Workstation);
 std::optional<DateTime> ReadDateText(std::string_view text, const Locale& locale);
+// The Val-style reading of a text the operator or a setting gives: its
+// leading number, "." or the current workstation's decimal separator as the
+// decimal point (Val with that separator).
+double ValLocal(std::string_view text);
 
 // CStr of a double in a locale: up to 15 significant digits, the locale's
 // decimal separator, exponent form ("1E+20", "1.5E-07") from 1E15 up and

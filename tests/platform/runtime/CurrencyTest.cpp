@@ -116,8 +116,9 @@ TEST(Currency, LocaleTextUsesTheLocaleSeparators) {
     EXPECT_EQ(Currency::fromLocaleText("1.234,5678", Locale::esAR()).toText(), "1234.5678");
     EXPECT_EQ(Currency::fromLocaleText("1,234.5678", Locale::enUS()).toText(), "1234.5678");
     EXPECT_EQ(Currency::fromLocaleText(" -0,125 ", Locale::esAR()).toText(), "-0.125");
-    // The other locale's decimal point is a group separator there.
-    EXPECT_EQ(Currency::fromLocaleText("1.5", Locale::esAR()).toText(), "15");
+    // The group separator groups only thousands; elsewhere it is the decimal point.
+    EXPECT_EQ(Currency::fromLocaleText("1.5", Locale::esAR()).toText(), "1.5");
+    EXPECT_EQ(Currency::fromLocaleText("1.500", Locale::esAR()).toText(), "1500");
     EXPECT_EQ(ErrorOf([] { Currency::fromLocaleText("1,2,", Locale::esAR()); }), err::TypeMismatch);
     EXPECT_EQ(ErrorOf([] { Currency::fromLocaleText("abc", Locale::enUS()); }), err::TypeMismatch);
 }

@@ -153,6 +153,21 @@ TEST(Strings, ValReadsTheLeadingNumber) {
     EXPECT_EQ(ErrorOf([] { Val("1e400"); }), err::Overflow);
 }
 
+// The Val-style reading that also takes the workstation's decimal separator:
+// "." everywhere, "," too where it is the decimal separator; never a group.
+TEST(Strings, ValWithTheWorkstationsDecimalSeparator) {
+    const struct { const char* in; double point; double comma; } rows[] = {
+        {"0.10", 0.1, 0.1},  {"0,25", 0, 0.25},  {"1,5", 1, 1.5},     {"1.5", 1.5, 1.5},   {"1.000", 1, 1},
+        {"1.000,5", 1, 1},   {" 2,5x", 2, 2.5},  {"-0,5", 0, -0.5},   {"1,2,3", 1, 1.2},   {"abc", 0, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.in);
+        EXPECT_EQ(Val(r.in, "."), r.point);
+        EXPECT_EQ(Val(r.in, ","), r.comma);
+    }
+    EXPECT_EQ(LeadingNumberText("12,50", ","), "12.5");
+}
+
 TEST(Strings, LikeOperator) {
     const struct { const char* text; const char* pattern; bool out; } rows[] = {
         {"aBBBa", "a*a", true},   {"F", "[A-Z]", true},     {"F", "[!A-Z]", false},   {"a2a", "a#a", true},

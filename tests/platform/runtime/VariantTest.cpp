@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "runtime/Errors.h"
 #include "runtime/Locale.h"
@@ -100,23 +101,71 @@ TEST(Variant, TextOfNumbersFollowsTheLocale) {
     }
 }
 
+// Every text under both conventions: the value read, or nullptr for a text
+// refused as no number.
 TEST(Variant, TextToNumberInTheLocale) {
-    const struct { const char* text; bool es; double value; } rows[] = {
-        {"1.234,5", true, 1234.5},  {"1,234.5", false, 1234.5}, {" -12 ", false, -12},   {"12-", true, -12},
-        {"(3,5)", true, -3.5},      {"+7", false, 7},           {"1E3", false, 1000},    {"&HFF", true, 255},
-        {"&HFFFF", false, -1},      {",5", true, 0.5},          {"1.5", true, 15},       {"0", true, 0},
+    const struct { const char* text; const char* enUS; const char* esAR; } rows[] = {
+        // a separator that cannot group is the decimal point
+        {"10.5", "10.5", "10.5"},       {"10,5", "10.5", "10.5"},       {"0.10", "0.1", "0.1"},
+        {"0,10", "0.1", "0.1"},         {"1.5", "1.5", "1.5"},          {"1,5", "1.5", "1.5"},
+        {"0.5", "0.5", "0.5"},          {"5.", "5", "5"},               {"5,", "5", "5"},
+        {",5", "0.5", "0.5"},           {".5", "0.5", "0.5"},           {"0.125", "0.125", "0.125"},
+        {"0,125", "0.125", "0.125"},    {"1234.567", "1234.567", "1234.567"},
+        {"1234,567", "1234.567", "1234.567"},
+        // well-formed groups keep the workstation's reading
+        {"1.000", "1", "1000"},         {"1,000", "1000", "1"},         {"1.234,5", nullptr, "1234.5"},
+        {"1,234.5", "1234.5", nullptr}, {"12.345.678", nullptr, "12345678"},
+        {"12,345,678", "12345678", nullptr},
+        // no reading makes these a number
+        {"1.0.0", nullptr, nullptr},    {"1,0,0", nullptr, nullptr},    {"1,2.3,4", nullptr, nullptr},
+        {"1.2,3,4", nullptr, nullptr},  {"1.00,5", nullptr, nullptr},    {"1,00.5", nullptr, nullptr},
+        {"1.000.5", nullptr, nullptr},  {"1,000,5", nullptr, nullptr},  {"1.,5", nullptr, nullptr},
+        // signs, exponents and literals
+        {" -12 ", "-12", "-12"},        {"12-", "-12", "-12"},          {"(3,5)", "-3.5", "-3.5"},
+        {"-1.5", "-1.5", "-1.5"},       {"+7", "7", "7"},               {"1E3", "1000", "1000"},
+        {"1.5E2", "150", "150"},        {"&HFF", "255", "255"},         {"&HFFFF", "-1", "-1"},
+        {"0", "0", "0"},
+        {"", nullptr, nullptr},         {"  ", nullptr, nullptr},       {"abc", nullptr, nullptr},
+        {"12abc", nullptr, nullptr},    {"--1", nullptr, nullptr},      {"(1", nullptr, nullptr},
+        {"1E", nullptr, nullptr},       {"&HZZ", nullptr, nullptr},     {"&H", nullptr, nullptr},
+        {".5x", nullptr, nullptr},      {"$5", nullptr, nullptr},       {".", nullptr, nullptr},
     };
     for (const auto& r : rows) {
-        SCOPED_TRACE(r.text);
-        ScopedLocale pin(r.es ? Locale::esAR() : Locale::enUS());
-        EXPECT_EQ(Variant(r.text).toDouble(), r.value);
-        EXPECT_TRUE(IsNumeric(Variant(r.text)));
+        for (const bool es : {false, true}) {
+            SCOPED_TRACE(std::string(r.text) + (es ? " (comma)" : " (point)"));
+            ScopedLocale pin(es ? Locale::esAR() : Locale::enUS());
+            const char* expected = es ? r.esAR : r.enUS;
+            const auto read = ReadNumberText(r.text, Locale::current());
+            EXPECT_EQ(read.has_value(), expected != nullptr);
+            EXPECT_EQ(IsNumeric(Variant(r.text)), expected != nullptr);
+            if (expected) {
+                EXPECT_EQ(*read, expected);
+                EXPECT_EQ(Variant(r.text).toDouble(), std::stod(expected));
+                EXPECT_EQ(Variant(r.text).toCurrency().toText(), Currency::fromText(expected).toText());
+            } else {
+                EXPECT_EQ(ErrorOf([&] { Variant(r.text).toDouble(); }), err::TypeMismatch);
+            }
+        }
     }
-    ScopedLocale pin(Locale::esAR());
-    for (const char* bad : {"", "  ", "abc", "1,2,3", "12abc", "1.2,3,4", "--1", "(1", "1E", "&HZZ", "&H", ".5x", "$5"}) {
-        SCOPED_TRACE(bad);
-        EXPECT_FALSE(IsNumeric(Variant(bad)));
-        EXPECT_EQ(ErrorOf([&] { Variant(bad).toDouble(); }), err::TypeMismatch);
+}
+
+// A stored number (a setting) carries no groups: a lone "." or "," is its
+// decimal point whatever the workstation, so both read it alike.
+TEST(Variant, StoredNumbersReadAlikeUnderBothConventions) {
+    const struct { const char* text; const char* value; } rows[] = {
+        {"10.5", "10.5"},  {"10,5", "10.5"}, {"1.000", "1"}, {"1,000", "1"}, {"0.10", "0.1"},
+        {"21", "21"},      {"-2,5", "-2.5"}, {"1.125", "1.125"}, {"1.0.0", nullptr}, {"1.000,5", nullptr},
+        {"1,2.3", nullptr}, {"x", nullptr},  {"", nullptr},
+    };
+    for (const auto& r : rows) {
+        for (const bool es : {false, true}) {
+            SCOPED_TRACE(std::string(r.text) + (es ? " (comma)" : " (point)"));
+            const auto read = ReadNumberText(r.text, es ? Locale::esAR() : Locale::enUS(), NumberGrouping::Stored);
+            ASSERT_EQ(read.has_value(), r.value != nullptr);
+            if (r.value) {
+                EXPECT_EQ(*read, r.value);
+            }
+        }
     }
 }
 
