@@ -10,6 +10,7 @@
 #include "price_variation/VastreloTextos.h"
 #include "price_variation/frm_v_Vastrelo.h"
 #include "runtime/ErrorSteps.h"
+#include "runtime/Locale.h"
 #include "runtime/Strings.h"
 #include "runtime/Variant.h"
 #include "startup/ServerServices.h"
@@ -56,20 +57,27 @@ void frm_v_Vastrelo::RedondeaConManejo(const std::string& rutina) {
 }
 
 void frm_v_Vastrelo::Redondea() {
-    // Both fields must be numbers as the workstation writes them; their
-    // values are then their leading numbers, "." or the workstation's
-    // decimal separator as the point ("0.10" and, on a comma workstation,
-    // "0,10" are a step of 0.10; "1.000" is 1, as the caption's "0.25" shows).
-    if (!NumeroOperador(txtRedDecimal.Text())) {
+    // Both fields read as the caption's "0.25" is written: one "." or, on
+    // any workstation, "," as the point and no thousands groups, so that the
+    // check and the value never part ("0.10" and "0,10" are a step of 0.10,
+    // "1.000" is 1; "1.0.0" is refused).
+    auto numero = [](const std::string& texto) -> std::optional<double> {
+        const auto leido = vb::ReadNumberText(texto, vb::Locale::current(), vb::NumberGrouping::Stored);
+        if (!leido) return std::nullopt;
+        return vb::Val(*leido);
+    };
+    const std::optional<double> decimalesLeidos = numero(txtRedDecimal.Text());
+    if (!decimalesLeidos) {
         forms::MsgBox(vastrelo::kDecimalesNoNumerico, forms::vbCritical + forms::vbOKOnly, vastrelo::kAviso);
         return;
     }
-    if (!NumeroOperador(txtLimiteRedondeo.Text())) {
+    const std::optional<double> pasoLeido = numero(txtLimiteRedondeo.Text());
+    if (!pasoLeido) {
         forms::MsgBox(vastrelo::kEnteroNoNumerico, forms::vbCritical + forms::vbOKOnly, vastrelo::kAviso);
         return;
     }
-    const int16_t decimales = vb::Variant(vb::ValLocal(txtRedDecimal.Text())).toInteger();
-    const float paso = static_cast<float>(vb::ValLocal(txtLimiteRedondeo.Text()));
+    const int16_t decimales = vb::Variant(*decimalesLeidos).toInteger();
+    const float paso = static_cast<float>(*pasoLeido);
     if (!(paso > 0)) {
         forms::MsgBox(vastrelo::kEnteroNoPositivo, forms::vbCritical + forms::vbOKOnly, vastrelo::kAviso);
         return;

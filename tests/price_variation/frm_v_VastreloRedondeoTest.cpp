@@ -51,14 +51,13 @@ TEST_F(RedondeoTest, RefusesStepsAndDecimalsThatAreNoNumbersBeforeReadingAnythin
     EXPECT_EQ(Precio("V_MA_ARTICULOS", 1001, 1), "12.3400|0");
 }
 
-// The step is read by its leading number with "." as the decimal point, and
-// the workstation's decimal separator as well; the number test before it
-// takes the text as the workstation writes it. Both conventions are pinned.
-TEST_F(RedondeoTest, TheStepTakesThePointAndTheWorkstationsDecimalSeparator) {
-    const struct { const char* paso; const char* punto; const char* coma; } casos[] = {
-        {"0.10", "12.4000", "12.4000"}, {"0,10", nullptr, "12.4000"},     {"0,25", nullptr, "12.5000"},
-        {"1,5", "13.0000", "13.5000"},  {"1.000", "13.0000", "13.0000"}, {"0.5", "12.5000", "12.5000"},
-        {"1.0.0", "no", "no"},
+// The step is read as its caption writes it: one "." or "," as the point on
+// either workstation and no thousands groups, so the number test and the
+// value agree. Both conventions are pinned.
+TEST_F(RedondeoTest, TheStepTakesThePointOrTheCommaOnEitherWorkstation) {
+    const struct { const char* paso; const char* esperado; } casos[] = {
+        {"0.10", "12.4000"}, {"0,10", "12.4000"}, {"0,25", "12.5000"}, {"1,5", "13.5000"}, {"1.000", "13.0000"},
+        {"0.5", "12.5000"},  {"0", "cero"},       {"1.0.0", "no"},     {"1.234,5", "no"},  {"0,1x", "no"},
     };
     host.AnswerWhen(vastrelo::kProcesoFinalizado, forms::vbOK, "Aviso");
     host.AnswerWhen(vastrelo::kEnteroNoPositivo, forms::vbOK, "Aviso");
@@ -71,19 +70,16 @@ TEST_F(RedondeoTest, TheStepTakesThePointAndTheWorkstationsDecimalSeparator) {
         v.chkPrecio(0).SetValue(forms::vbChecked);
         for (const auto& c : casos) {
             SCOPED_TRACE(std::string(c.paso) + (coma ? " (comma)" : " (point)"));
-            const char* esperado = coma ? c.coma : c.punto;
+            const std::string esperado = c.esperado;
             Main().Execute("UPDATE V_MA_ARTICULOS SET Precio1 = 12.34, DesdeTrigger = 0");
             v.txtLimiteRedondeo.SetText(c.paso);
             Aplica(v);
-            if (esperado == nullptr) {
-                EXPECT_EQ(Mensajes().back(), vastrelo::kEnteroNoPositivo);  // read only up to the comma
-                EXPECT_EQ(Precio("V_MA_ARTICULOS", 1001, 1), "12.3400|0");
-            } else if (std::string(esperado) == "no") {
-                EXPECT_EQ(Mensajes().back(), vastrelo::kEnteroNoNumerico);
+            if (esperado == "cero" || esperado == "no") {
+                EXPECT_EQ(Mensajes().back(), esperado == "cero" ? vastrelo::kEnteroNoPositivo : vastrelo::kEnteroNoNumerico);
                 EXPECT_EQ(Precio("V_MA_ARTICULOS", 1001, 1), "12.3400|0");
             } else {
                 EXPECT_EQ(Mensajes().back(), vastrelo::kProcesoFinalizado);
-                EXPECT_EQ(Precio("V_MA_ARTICULOS", 1001, 1), std::string(esperado) + "|1");
+                EXPECT_EQ(Precio("V_MA_ARTICULOS", 1001, 1), esperado + "|1");
             }
         }
     }
