@@ -1002,15 +1002,20 @@ bool CambioDeNota(const NotaLeida& n, Cambio& cambio, std::string& motivo) {
     return true;
 }
 
-// Whether the main database has a row the change selects. Raises.
-bool EnPrincipal(const Cambio& cambio) {
+// Why a deletion must not reach the targets: the main database still has
+// the row, or it cannot tell; "" when it lacks the row.
+std::string FilaEnPrincipal(const Cambio& cambio) {
     DB_Dll& db = gDB();
-    ado::Recordset rs;
-    rs.Open(db.ORACLE_Dicc("SELECT * FROM " + cambio.tabla + cambio.condicionEnlazada), db.gCnn,
-            cambio.valoresCondicion, ado::adOpenForwardOnly, ado::adLockReadOnly);
-    const bool hay = !rs.Eof();
-    rs.Close();
-    return hay;
+    try {
+        ado::Recordset rs;
+        rs.Open(db.ORACLE_Dicc("SELECT * FROM " + cambio.tabla + cambio.condicionEnlazada), db.gCnn,
+                cambio.valoresCondicion, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        const bool hay = !rs.Eof();
+        rs.Close();
+        return hay ? "la base principal todavía tiene la fila" : "";
+    } catch (const vb::RuntimeError& e) {
+        return "no se pudo leer la fila en la base principal: " + e.Description();
+    }
 }
 
 // The notes this process wrote and has not settled, by change.
@@ -1240,8 +1245,7 @@ void ReplicaPendientes() {
     for (const NotaLeida& n : pendientes) {
         Cambio cambio;
         std::string motivo;
-        if (CambioDeNota(n, cambio, motivo) && cambio.operacion == kReplicaBorrar && EnPrincipal(cambio))
-            motivo = "la base principal todavía tiene la fila";
+        if (CambioDeNota(n, cambio, motivo) && cambio.operacion == kReplicaBorrar) motivo = FilaEnPrincipal(cambio);
         if (motivo.empty()) {
             ReplicaYSalda(cambio, true, {n.nota});
             continue;
