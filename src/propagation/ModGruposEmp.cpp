@@ -1063,34 +1063,50 @@ void AseguraTablaNotas() {
 // SQLite builds 999).
 constexpr size_t kNotasPorSentencia = 500;
 
-// Removes the notes. A removal that fails is logged and the rest stay: a
-// note that stays is served again by the next run, and a copy served again
-// writes nothing new.
+// Removes the notes, all in one transaction unless the caller's holds the
+// statements. A removal that fails is logged and its notes stay: a note that
+// stays is served again by the next run, and a copy served again writes
+// nothing new.
 void BorraNotas(const std::vector<std::string>& notas) {
+    if (notas.empty()) return;
     DB_Dll& db = gDB();
-    for (size_t desde = 0; desde < notas.size(); desde += kNotasPorSentencia) {
-        const size_t hasta = std::min(notas.size(), desde + kNotasPorSentencia);
-        std::string sql = std::string("DELETE FROM ") + kTablaNotas + " WHERE Nota IN (";
-        std::vector<vb::Variant> valores;
-        for (size_t i = desde; i < hasta; ++i) {
-            sql += i == desde ? "?" : ", ?";
-            valores.emplace_back(notas[i]);
+    const bool propia = !db.gCnn.InTransaction();
+    size_t desde = 0;
+    std::vector<vb::Variant> valores;
+    try {
+        db.gCnn.Errors().Clear();
+        if (propia) db.gCnn.BeginTrans();
+        for (; desde < notas.size(); desde += kNotasPorSentencia) {
+            const size_t hasta = std::min(notas.size(), desde + kNotasPorSentencia);
+            std::string sql = std::string("DELETE FROM ") + kTablaNotas + " WHERE Nota IN (";
+            valores.clear();
+            for (size_t i = desde; i < hasta; ++i) {
+                sql += i == desde ? "?" : ", ?";
+                valores.emplace_back(notas[i]);
+            }
+            db.gCnn.Execute(db.ORACLE_Dicc(sql + ")"), valores, nullptr, ado::adExecuteNoRecords);
         }
-        sql += ")";
-        try {
-            db.gCnn.Errors().Clear();
-            db.gCnn.Execute(db.ORACLE_Dicc(sql), valores, nullptr, ado::adExecuteNoRecords);
-        } catch (const vb::RuntimeError& e) {
-            const auto& errores = db.gCnn.Errors();
-            const bool delMotor = errores.Count() > 0;
-            std::string texto = std::string("DELETE FROM ") + kTablaNotas + " WHERE Nota IN (";
-            for (size_t i = desde; i < hasta; ++i) texto += (i == desde ? "" : ", ") + db.SQLValue(valores[i - desde], "'");
-            GrabaErrorSQL(texto + ")", suite::App::EXEName(), delMotor ? errores[0].NativeError() : e.Number(),
-                          "No se quitaron " + std::to_string(notas.size() - desde) +
-                              " notas de replicación ya servidas; se servirán otra vez: " +
-                              (delMotor ? errores[0].Description() : e.Description()));
-            return;
+        if (propia) db.gCnn.CommitTrans();
+    } catch (const vb::RuntimeError& e) {
+        const auto& errores = db.gCnn.Errors();
+        const long nativo = errores.Count() > 0 ? errores[0].NativeError() : e.Number();
+        const std::string motivo = errores.Count() > 0 ? errores[0].Description() : e.Description();
+        if (propia && db.gCnn.InTransaction()) {
+            try {
+                db.gCnn.RollbackTrans();
+            } catch (const vb::RuntimeError&) {
+            }
         }
+        // The statement refused, when one was.
+        std::string sentencia;
+        if (desde < notas.size()) {
+            sentencia = std::string("DELETE FROM ") + kTablaNotas + " WHERE Nota IN (";
+            for (size_t i = 0; i < valores.size(); ++i) sentencia += (i ? ", " : "") + db.SQLValue(valores[i], "'");
+            sentencia += ")";
+        }
+        GrabaErrorSQL(sentencia, suite::App::EXEName(), nativo,
+                      "No se quitaron " + std::to_string(propia ? notas.size() : notas.size() - desde) +
+                          " notas de replicación ya servidas; se servirán otra vez: " + motivo);
     }
 }
 
