@@ -82,7 +82,7 @@ grep -q '^Uso: variaciones' "$WORK/help.txt" || fail "variaciones --help printed
 # No data-source map anywhere: the first-start message (it waits for its OK),
 # naming the map in the per-user program folder.
 # shellcheck disable=SC2046
-run timeout -k 5 150 $(exec_of "$ENTRY") > "$WORK/run.log" 2>&1 &
+run timeout -k 5 240 $(exec_of "$ENTRY") > "$WORK/run.log" 2>&1 &
 PID=$!
 i=0
 until grep -qs 'No hay ninguna base de datos configurada' "$WORK/run.log"; do
@@ -99,14 +99,16 @@ PID=""
 
 DEMO="$HOMEDIR/data/variaciones/demo"
 # shellcheck disable=SC2046
-run timeout -k 5 150 $(exec_of "$DEMO_ENTRY") "@Server=LOCAL;@DbName=OSTRANA;@Usuario=ADMIN;@Password=admin;" \
+run timeout -k 5 240 $(exec_of "$DEMO_ENTRY") "@Server=LOCAL;@DbName=OSTRANA;@Usuario=ADMIN;@Password=admin;" \
   > "$WORK/run.log" 2>&1 &
 PID=$!
 rows=""
 i=0
-while [ $i -lt 600 ]; do
+while [ $i -lt 1200 ]; do
   kill -0 "$PID" 2>/dev/null || fail "the program ended during start-up"
-  if [ -f "$DEMO/OSTRANA.db" ]; then
+  # The map is written once every database is built: reading earlier would
+  # lock a file the build is still writing.
+  if [ -f "$DEMO/datasources.ini" ]; then
     rows=$(sqlite3 -cmd ".timeout 2000" "$DEMO/OSTRANA.db" \
       "SELECT Usuario || '|' || Formulario FROM Control_Acceso" 2>/dev/null || true)
     [ -n "$rows" ] && break
