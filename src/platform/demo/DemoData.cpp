@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
-#include <stdexcept>
 
 namespace demo_data {
 
@@ -69,8 +69,8 @@ DemoDataSet BuildDemoDataFolder(const fs::path& folder, const fs::path& schemaDi
 bool DemoDataFolderComplete(const fs::path& folder) {
     std::error_code ec;
     if (!fs::is_regular_file(folder / kDataSourceMapName, ec)) return false;
-    for (const auto& [database, kind] : DemoDatabases())
-        if (!fs::is_regular_file(DatabaseFile(folder, database), ec)) return false;
+    for (const auto& entry : DemoDatabases())
+        if (!fs::is_regular_file(DatabaseFile(folder, entry.first), ec)) return false;
     return true;
 }
 
