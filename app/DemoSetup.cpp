@@ -55,9 +55,9 @@ fs::path CarpetaDatosUsuario() {
 fs::path PreparaDemo(const fs::path& ejecutable) {
     const fs::path carpeta = CarpetaDatosUsuario() / "demo";
     const fs::path mapa = carpeta / demo_data::kDataSourceMapName;
-    std::error_code ec;
-    if (!fs::exists(mapa, ec) || !fs::exists(demo_data::DatabaseFile(carpeta, demo_data::kDemoMainDatabase), ec))
-        demo_data::BuildDemoDataFolder(carpeta, CarpetaEsquema(ejecutable));
+    // A folder that lacks one of the demo's databases (made by an earlier
+    // version) is built again whole.
+    if (!demo_data::DemoDataFolderComplete(carpeta)) demo_data::BuildDemoDataFolder(carpeta, CarpetaEsquema(ejecutable));
     EscribeInstalacion(carpeta);
     ::setenv("VAR_DATA_DIR", carpeta.c_str(), 1);
     ::setenv("VAR_DATASOURCES", mapa.c_str(), 1);

@@ -12,8 +12,9 @@ inline constexpr const char* kLineaComandoDemo = "@Server=LOCAL;@DbName=OSTRANA;
 // ~/.local/share/variaciones.
 std::filesystem::path CarpetaDatosUsuario();
 
-// Makes the demo data folder (<per-user data folder>/demo) when it does not
-// exist yet -- databases, data-source map and the installation settings --
+// Makes the demo data folder (<per-user data folder>/demo) when it or one of
+// its databases is missing -- databases, data-source map and the installation
+// settings --
 // and points the program at it through VAR_DATA_DIR and VAR_DATASOURCES.
 // Returns the folder; throws std::exception when it cannot be built.
 std::filesystem::path PreparaDemo(const std::filesystem::path& ejecutable);

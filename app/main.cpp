@@ -11,6 +11,9 @@
 
 #include "Arguments.h"
 #include "DemoSetup.h"
+#include "PrimerInicio.h"
+#include "forms/Constants.h"
+#include "forms/Host.h"
 #include "price_variation/frm_v_Vastrelo.h"
 #include "qt/QtHost.h"
 #include "startup_sequence/Startup.h"
@@ -47,6 +50,18 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (linea.empty()) linea = kLineaComandoDemo;
+    } else if (const std::string aviso = CompruebaConfiguracion(); !aviso.empty()) {
+        // Nothing to connect to: say so, also to a terminal, and end.
+        std::string texto = aviso;
+        for (size_t p; (p = texto.find('\r')) != std::string::npos;) texto.erase(p, 1);
+        std::cerr << "variaciones: " << texto << "\n";
+        return qthost::RunQtApplication(
+            argc, argv,
+            [&aviso] {
+                forms::MsgBox(aviso, forms::vbExclamation, suite::App::Title());
+                forms::Host().EndProgram(1);
+            },
+            suite::App::Title());
     }
     SetProcessCommandLine(CierraUltimoParametro(linea));
 

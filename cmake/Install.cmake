@@ -6,8 +6,9 @@
 # builds the demo from (share/variaciones/schema, found from the executable
 # as ../share/variaciones/schema), the CI_AS collation module that ODBC
 # connections to SQLite files and the sqlite3 shell load
-# (<libdir>/variaciones/var_sqlite_ci.so), and the desktop entry with the
-# suite's icon (share/applications, share/icons/hicolor).
+# (<libdir>/variaciones/var_sqlite_ci.so), and the desktop entries of the
+# program and of its demo with the suite's icon (share/applications,
+# share/icons/hicolor).
 #
 #     cpack --config build/CPackConfig.cmake -G DEB -B build/package
 #
@@ -25,7 +26,9 @@ install(TARGETS variaciones RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/schema/ DESTINATION ${CMAKE_INSTALL_DATADIR}/variaciones/schema
   FILES_MATCHING PATTERN "*.sql")
 install(TARGETS var_sqlite_ci LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/variaciones)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/variaciones.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The program, and the same on its demo installation (variaciones --demo).
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/variaciones.desktop ${PROJECT_SOURCE_DIR}/packaging/variaciones-demo.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/talvore.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 

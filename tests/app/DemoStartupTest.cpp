@@ -115,6 +115,13 @@ TEST_F(DemoStartupTest, TheDemoFolderIsBuiltOnce) {
     EXPECT_EQ(PreparaDemo(datos / "bin" / "variaciones"), carpeta);
     EXPECT_EQ(testing_support::SqliteFile(carpeta / "OSTRANA.db").Scalar("SELECT count(*) FROM Control_Acceso"), "1");
     EXPECT_EQ(std::getenv("VAR_DATASOURCES"), (carpeta / testing_support::kDataSourceMapName).string());
+
+    // A folder that lacks one of the demo's databases (an earlier version's)
+    // is built again whole.
+    fs::remove(carpeta / "POS1_RETAIL.db");
+    EXPECT_EQ(PreparaDemo(datos / "bin" / "variaciones"), carpeta);
+    EXPECT_TRUE(fs::exists(carpeta / "POS1_RETAIL.db"));
+    EXPECT_EQ(testing_support::SqliteFile(carpeta / "OSTRANA.db").Scalar("SELECT count(*) FROM Control_Acceso"), "0");
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <system_error>
+#include <utility>
 
 namespace demo_data {
 
@@ -14,31 +17,61 @@ fs::path DatabaseFile(const fs::path& folder, std::string_view database) {
     return folder / (std::string(database) + ".db");
 }
 
+namespace {
+
+constexpr const char* kRetailVariant = "retail";
+
+// Every database of the demo, in the order of DemoDataSet::sources.
+std::vector<std::pair<const char*, DatabaseKind>> DemoDatabases() {
+    std::vector<std::pair<const char*, DatabaseKind>> databases = {
+        {kDemoMainDatabase, DatabaseKind::Main},
+        {kDemoRetailDatabase, DatabaseKind::Main},
+        {kDemoStatisticsDatabase, DatabaseKind::Statistics}};
+    for (const char* database : kDemoPointOfSaleDatabases) databases.emplace_back(database, DatabaseKind::PointOfSale);
+    databases.emplace_back(kDemoGroupDatabase, DatabaseKind::PointOfSale);
+    for (const char* database : kDemoRetailPointOfSaleDatabases)
+        databases.emplace_back(database, DatabaseKind::PointOfSale);
+    databases.emplace_back(kDemoRetailGroupDatabase, DatabaseKind::PointOfSale);
+    return databases;
+}
+
+bool IsRetail(std::string_view database) {
+    if (database == kDemoRetailDatabase || database == kDemoRetailGroupDatabase) return true;
+    return std::find(std::begin(kDemoRetailPointOfSaleDatabases), std::end(kDemoRetailPointOfSaleDatabases),
+                     database) != std::end(kDemoRetailPointOfSaleDatabases);
+}
+
+}  // namespace
+
 DemoDataSet BuildDemoDataFolder(const fs::path& folder, const fs::path& schemaDir) {
     fs::create_directories(folder);
     DemoDataSet set;
     set.folder = folder;
 
-    auto build = [&](const char* database, DatabaseKind kind) {
+    // A retail database is its plain twin with the retail rows on top; the
+    // retail main database is a copy of the main one.
+    for (const auto& [database, kind] : DemoDatabases()) {
         const fs::path file = DatabaseFile(folder, database);
-        BuildDatabase(file, schemaDir, kind, true);
+        if (database == std::string_view(kDemoRetailDatabase)) {
+            fs::copy_file(DatabaseFile(folder, kDemoMainDatabase), file, fs::copy_options::overwrite_existing);
+        } else {
+            BuildDatabase(file, schemaDir, kind, true);
+        }
+        if (IsRetail(database)) ApplyDemoVariant(file, schemaDir, kRetailVariant, kind);
         set.sources.push_back({kDemoServer, database, file});
-    };
-    build(kDemoMainDatabase, DatabaseKind::Main);
-    // The retail variant: a copy of the main database with its own settings.
-    {
-        const fs::path file = DatabaseFile(folder, kDemoRetailDatabase);
-        fs::copy_file(DatabaseFile(folder, kDemoMainDatabase), file, fs::copy_options::overwrite_existing);
-        ApplySqlFile(file, schemaDir / "demo" / "retail" / "10_configuracion.sql");
-        set.sources.push_back({kDemoServer, kDemoRetailDatabase, file});
     }
-    build(kDemoStatisticsDatabase, DatabaseKind::Statistics);
-    for (const char* database : kDemoPointOfSaleDatabases) build(database, DatabaseKind::PointOfSale);
-    build(kDemoGroupDatabase, DatabaseKind::PointOfSale);
 
     set.dataSourceMap = folder / kDataSourceMapName;
     WriteDataSourceMap(set.dataSourceMap, set.sources);
     return set;
+}
+
+bool DemoDataFolderComplete(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::is_regular_file(folder / kDataSourceMapName, ec)) return false;
+    for (const auto& entry : DemoDatabases())
+        if (!fs::is_regular_file(DatabaseFile(folder, entry.first), ec)) return false;
+    return true;
 }
 
 void WriteDataSourceMap(const fs::path& mapFile, const std::vector<DataSource>& sources) {

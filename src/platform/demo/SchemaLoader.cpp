@@ -157,6 +157,21 @@ void ApplySqlFile(const fs::path& database, const fs::path& sqlFile) {
     RunFiles(database, {sqlFile}, false);
 }
 
+void ApplyDemoVariant(const fs::path& database, const fs::path& schemaDir, const std::string& variant,
+                      DatabaseKind kind) {
+    if (!fs::is_regular_file(database)) throw std::runtime_error("no database " + database.string());
+    if (!fs::is_directory(schemaDir / "demo" / variant))
+        throw std::runtime_error("no demo variant " + (schemaDir / "demo" / variant).string());
+    std::vector<fs::path> files;
+    for (const auto& folder : SchemaFolders(kind)) {
+        const fs::path dir = schemaDir / "demo" / variant / folder;
+        if (!fs::is_directory(dir)) continue;
+        auto found = SqlFilesIn(dir);
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    RunFiles(database, files, false);
+}
+
 void BuildDatabase(const fs::path& file, const fs::path& schemaDir, DatabaseKind kind, bool withDemo) {
     BuildDatabase(file, schemaDir, SchemaFolders(kind), withDemo);
 }

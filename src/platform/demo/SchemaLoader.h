@@ -33,4 +33,10 @@ void BuildDatabase(const std::filesystem::path& file, const std::filesystem::pat
 // stays when a statement fails). Throws std::runtime_error naming the line.
 void ApplySqlFile(const std::filesystem::path& database, const std::filesystem::path& sqlFile);
 
+// Turns an existing demo database of this kind into a variant of the demo:
+// runs <schema>/demo/<variant>/<folder>/*.sql for the kind's folders, in the
+// order above, in one transaction. A folder the variant lacks is skipped.
+void ApplyDemoVariant(const std::filesystem::path& database, const std::filesystem::path& schemaDir,
+                      const std::string& variant, DatabaseKind kind);
+
 }  // namespace demo_data

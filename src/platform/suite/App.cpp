@@ -41,6 +41,16 @@ bool writableFolder(const fs::path& folder) {
     return fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK) == 0;
 }
 
+// A folder of a build tree: it or a folder above it holds CMakeCache.txt.
+bool inBuildTree(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::path p = folder; !p.empty(); p = p.parent_path()) {
+        if (fs::is_regular_file(p / "CMakeCache.txt", ec)) return true;
+        if (p == p.parent_path()) break;
+    }
+    return false;
+}
+
 std::string executableFolder() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -68,8 +78,10 @@ std::string userDataFolder() {
 std::string workOutPath() {
     std::string fromEnv = envValue("VAR_DATA_DIR");
     if (!fromEnv.empty()) return withoutTrailingSeparator(fromEnv);
+    // An installed program never keeps its files beside its executable, even
+    // where it could write there (/usr/bin to root): only a build does.
     std::string exeFolder = executableFolder();
-    if (!exeFolder.empty() && writableFolder(exeFolder)) return exeFolder;
+    if (!exeFolder.empty() && writableFolder(exeFolder) && inBuildTree(exeFolder)) return exeFolder;
     return userDataFolder();
 }
 

@@ -22,7 +22,8 @@ public:
     // The program folder, without a trailing separator: masks, connection
     // list, logs, help and skins are read and written here. It is the
     // environment variable VAR_DATA_DIR when set and not empty; else the
-    // executable's folder when it is writable; else the per-user folder
+    // executable's folder when it is writable and lies in a build tree (a
+    // folder with CMakeCache.txt at or above it); else the per-user folder
     // $XDG_DATA_HOME/variaciones (~/.local/share/variaciones), created on
     // first use. Worked out once; SetPath pins it.
     static std::string Path();

@@ -20,6 +20,8 @@ using demo_data::kDemoPointOfSaleDatabases;
 using demo_data::kDemoRestrictedPassword;
 using demo_data::kDemoRestrictedUser;
 using demo_data::kDemoRetailDatabase;
+using demo_data::kDemoRetailGroupDatabase;
+using demo_data::kDemoRetailPointOfSaleDatabases;
 using demo_data::kDemoServer;
 using demo_data::kDemoStatisticsDatabase;
 

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <memory>
 
 namespace testing_support {
@@ -43,7 +46,7 @@ TempDir* DemoDataTest::dir_ = nullptr;
 DemoDataSet* DemoDataTest::set_ = nullptr;
 
 TEST_F(DemoDataTest, BuildsEveryDatabaseAndTheMap) {
-    ASSERT_EQ(set_->sources.size(), 6u);
+    ASSERT_EQ(set_->sources.size(), 9u);
     for (const auto& source : set_->sources) {
         SCOPED_TRACE(source.database);
         EXPECT_EQ(source.server, kDemoServer);
@@ -188,6 +191,52 @@ TEST_F(DemoDataTest, SatelliteDatabasesHoldTheirOwnRows) {
         SqliteFile pos(DatabaseFile(set_->folder, database));
         EXPECT_EQ(pos.Scalar("SELECT count(*) FROM V_MA_ARTICULOS"), "304");
         EXPECT_EQ(pos.Scalar("SELECT count(*) FROM sqlite_master WHERE name = 'V_TA_TPV'"), "0");
+    }
+}
+
+// The retail variant sends its changes to its own points of sale and group
+// server, which start with its prices.
+TEST_F(DemoDataTest, TheRetailVariantHasPointsOfSaleOfItsOwn) {
+    SqliteFile retail(DatabaseFile(set_->folder, kDemoRetailDatabase));
+    EXPECT_EQ(retail.Scalar("SELECT group_concat(Dbname, ',') FROM V_TA_TPV WHERE Baja = 0"), "POS1_RETAIL,POS2_RETAIL");
+    EXPECT_EQ(retail.Scalar("SELECT Valor FROM TA_CONFIGURACION WHERE Clave = 'GRP_Base'"), kDemoRetailGroupDatabase);
+    const std::string precios = "SELECT group_concat(printf('%.2f %.2f %.2f', Costo, Precio1, Precio4), ',') "
+                                "FROM V_MA_ARTICULOS";
+    std::vector<std::string> bases(std::begin(kDemoRetailPointOfSaleDatabases), std::end(kDemoRetailPointOfSaleDatabases));
+    bases.push_back(kDemoRetailGroupDatabase);
+    for (const auto& base : bases) {
+        SCOPED_TRACE(base);
+        SqliteFile pos(DatabaseFile(set_->folder, base));
+        EXPECT_EQ(pos.Scalar(precios), retail.Scalar(precios));
+    }
+    SqliteFile main(set_->MainFile());
+    EXPECT_NE(main.Scalar(precios), retail.Scalar(precios));
+}
+
+// A retail shop's prices: the supplier's list price, less its discounts, plus
+// freight and insurance, is the stored cost (to the cent), and every article
+// and list row sells above it.
+TEST_F(DemoDataTest, RetailCostsFollowFromTheSupplierListAndStayBelowThePrices) {
+    SqliteFile retail(DatabaseFile(set_->folder, kDemoRetailDatabase));
+    const char* zeroCounts[] = {
+        "SELECT count(*) FROM V_MA_ARTICULOS WHERE abs(Precio1 * (1 - Dto1 / 100.0) * (1 - Dto2 / 100.0) "
+        "* (CASE WHEN FhDtoDesde IS NULL THEN 1 ELSE 1 - Dto4 / 100.0 END) + Precio2 + Precio3 - Costo) > 0.011",
+        "SELECT count(*) FROM V_MA_ARTICULOS WHERE Costo <= 0 OR Precio4 <= Costo OR Precio1 <= 0 "
+        "OR Precio2 > Costo * 0.05 OR Precio3 > Costo * 0.05 OR (Precio5 > 0 AND Precio5 <= Costo)",
+        "SELECT count(*) FROM V_MA_PRECIOS WHERE TipoLista = 'V' AND Precio4 <= Costo",
+    };
+    for (const char* query : zeroCounts) {
+        SCOPED_TRACE(query);
+        EXPECT_EQ(retail.Scalar(query), "0");
+    }
+    const struct { const char* query; const char* expected; } cases[] = {
+        {"SELECT count(*) FROM V_MA_ARTICULOS WHERE Dto1 > 0 OR Dto2 > 0 OR Dto4 > 0", "16"},
+        {"SELECT count(*) FROM V_MA_ARTICULOS WHERE Precio2 > 0", "61"},
+        {"SELECT trim(IdArticulo) FROM V_MA_ARTICULOS WHERE PorcSeguro <> 0 AND Precio3 > 0", "1005"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        EXPECT_EQ(retail.Scalar(c.query), c.expected);
     }
 }
 
