@@ -120,20 +120,37 @@ void Session::changeDatabase(const std::string& name) {
 
 BatchOutcome Session::execute(const std::string& sql, const std::vector<vb::Variant>& params) {
     Provider& p = provider();
-    static const SchemaHints noHints;
     return guarded([&] {
-        const Dialect& dialect = p.dialect();
-        Batch batch;
-        try {
-            batch = dialect.Translate(sql, dialect.UsesHints() ? hints() : noHints, p.database());
-        } catch (const RefusedBatch& refused) {
-            throw ProviderFailure({ServerError(refused.native(), refused.what(), refused.sqlState(), p.sourceName())});
-        }
-        for (const auto& db : batch.otherDatabases) p.attachDatabase(db);
+        // Held here: a step that changes the schema drops the cached translations.
+        const std::shared_ptr<const Batch> batch = translated(sql);
+        for (const auto& db : batch->otherDatabases) p.attachDatabase(db);
         BatchOutcome out;
-        runSteps(batch.steps, params, out);
+        runSteps(batch->steps, params, out);
         return out;
     });
+}
+
+std::shared_ptr<const Batch> Session::translated(const std::string& sql) {
+    if (auto it = translationIndex_.find(sql); it != translationIndex_.end()) {
+        if (it->second != translations_.begin()) translations_.splice(translations_.begin(), translations_, it->second);
+        return it->second->batch;
+    }
+    Provider& p = provider();
+    static const SchemaHints noHints;
+    const Dialect& dialect = p.dialect();
+    std::shared_ptr<const Batch> batch;
+    try {
+        batch = std::make_shared<const Batch>(dialect.Translate(sql, dialect.UsesHints() ? hints() : noHints, p.database()));
+    } catch (const RefusedBatch& refused) {
+        throw ProviderFailure({ServerError(refused.native(), refused.what(), refused.sqlState(), p.sourceName())});
+    }
+    if (translations_.size() >= kTranslations) {
+        translationIndex_.erase(translations_.back().text);
+        translations_.pop_back();
+    }
+    translations_.push_front(Translation{sql, batch});
+    translationIndex_.emplace(translations_.front().text, translations_.begin());
+    return batch;
 }
 
 void Session::runSteps(const std::vector<SqlStep>& steps, const std::vector<vb::Variant>& params, BatchOutcome& out) {
@@ -276,6 +293,8 @@ const SchemaHints& Session::hints() {
 }
 
 void Session::forgetSchema() {
+    translationIndex_.clear();
+    translations_.clear();
     hints_.reset();
     objects_.reset();
     columns_.clear();

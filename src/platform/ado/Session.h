@@ -4,10 +4,13 @@
 // the schema knowledge the translation and the updates need.
 
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ado/Errors.h"
@@ -88,6 +91,17 @@ private:
     std::map<std::string, std::vector<std::string>> keys_;
     std::map<std::string, std::unique_ptr<PreparedStatement>> statements_;
     long generation_ = 0;
+
+    // Translations of the texts run most recently, the latest first; they
+    // go with the schema knowledge they were made with.
+    std::shared_ptr<const Batch> translated(const std::string& sql);
+    struct Translation {
+        std::string text;
+        std::shared_ptr<const Batch> batch;
+    };
+    static constexpr size_t kTranslations = 256;
+    std::list<Translation> translations_;
+    std::unordered_map<std::string_view, std::list<Translation>::iterator> translationIndex_;
 };
 
 }  // namespace ado::detail
