@@ -223,14 +223,16 @@ public:
     // Steps stmt to its end; rows when it has columns.
     StepResult stepAll(sqlite3_stmt* stmt) {
         StepResult result;
-        int columns = sqlite3_column_count(stmt);
         long before = sqlite3_total_changes(db_);
+        // Columns are read after the first step: a statement compiled before
+        // another connection changed the schema is compiled again there.
+        int rc = sqlite3_step(stmt);
+        int columns = sqlite3_column_count(stmt);
         result.hasRows = columns > 0;
         const Described& described = describe(stmt);
         const std::vector<bool>& declared = described.declared;
         result.data.columns = described.columns;
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
             NativeRow row;
             row.reserve(columns);
             for (int i = 0; i < columns; ++i) row.push_back(columnValue(stmt, i));

@@ -193,6 +193,17 @@ TEST_F(ConnectionTest, AStatementRunAgainFollowsTheSchemaChange) {
     cn.Execute("CREATE TABLE T_SUMA (A VARCHAR(5), B VARCHAR(5))");
     cn.Execute("INSERT INTO T_SUMA VALUES ('1', '2')");
     EXPECT_EQ(cn.Execute(suma)->Fields(0L).Value(), vb::Variant("12"));
+
+    // A column another connection adds is among the columns of the next run.
+    const std::string todas = "SELECT * FROM T_SUMA";
+    EXPECT_EQ(cn.Execute(todas)->Fields().Count(), 2);
+    ado::Connection otra;
+    otra.Open(TempDatabases::ConnectionString("SRV", "OSTRANA"));
+    otra.Execute("ALTER TABLE T_SUMA ADD COLUMN C INT DEFAULT 7");
+    auto rs = cn.Execute(todas);
+    ASSERT_EQ(rs->Fields().Count(), 3);
+    EXPECT_EQ(rs->Fields(2L).Name(), "C");
+    EXPECT_EQ(rs->Fields(2L).Value().toLong(), 7);
 }
 
 TEST_F(ConnectionTest, TransactionsCommitAndRollBack) {
