@@ -131,25 +131,93 @@ BatchOutcome Session::execute(const std::string& sql, const std::vector<vb::Vari
 }
 
 std::shared_ptr<const Batch> Session::translated(const std::string& sql) {
-    if (auto it = translationIndex_.find(sql); it != translationIndex_.end()) {
-        if (it->second != translations_.begin()) translations_.splice(translations_.begin(), translations_, it->second);
-        return it->second->batch;
-    }
+    if (const auto* known = translations_.find(sql)) return *known;
+    if (auto batch = translatedByShape(sql)) return batch;
+    return translations_.keep(sql, translate(sql));
+}
+
+std::shared_ptr<const Batch> Session::translate(const std::string& sql) {
     Provider& p = provider();
     static const SchemaHints noHints;
     const Dialect& dialect = p.dialect();
-    std::shared_ptr<const Batch> batch;
     try {
-        batch = std::make_shared<const Batch>(dialect.Translate(sql, dialect.UsesHints() ? hints() : noHints, p.database()));
+        return std::make_shared<const Batch>(dialect.Translate(sql, dialect.UsesHints() ? hints() : noHints, p.database()));
     } catch (const RefusedBatch& refused) {
         throw ProviderFailure({ServerError(refused.native(), refused.what(), refused.sqlState(), p.sourceName())});
     }
-    if (translations_.size() >= kTranslations) {
-        translationIndex_.erase(translations_.back().text);
-        translations_.pop_back();
+}
+
+namespace {
+
+// A text literal of a shape stands in for the statement's n-th value literal.
+std::string StandIn(size_t n) { return "'\x01" + std::to_string(n) + "\x01'"; }
+
+// The translation of a shape with the stand-ins put back as the literals
+// they stand for; false unless each stand-in is found exactly once.
+bool PutBack(const std::string& translated, const std::vector<std::string>& literals, std::string& out) {
+    std::vector<int> seen(literals.size(), 0);
+    out.clear();
+    out.reserve(translated.size() + 32 * literals.size());
+    size_t from = 0;
+    for (size_t at = translated.find("'\x01"); at != std::string::npos; at = translated.find("'\x01", from)) {
+        size_t n = 0, k = at + 2;
+        const size_t digits = k;
+        while (k < translated.size() && translated[k] >= '0' && translated[k] <= '9') n = n * 10 + (translated[k++] - '0');
+        if (k == digits || n >= literals.size() || translated.compare(k, 2, "\x01'") != 0) return false;
+        ++seen[n];
+        out.append(translated, from, at - from);
+        out += literals[n];
+        from = k + 2;
     }
-    translations_.push_front(Translation{sql, batch});
-    translationIndex_.emplace(translations_.front().text, translations_.begin());
+    out.append(translated, from, std::string::npos);
+    for (int s : seen)
+        if (s != 1) return false;
+    return true;
+}
+
+}  // namespace
+
+// Statements that differ only in the texts they compare or assign (a row's
+// key, say) share one translation: the texts are swapped for stand-ins, the
+// shape is translated once, and each statement gets it with its own texts
+// put back. Only where the translation passes the stand-ins through as they
+// are: a text it reads (a date, next to a date column) gives no shape, and
+// the statement is translated by itself.
+std::shared_ptr<const Batch> Session::translatedByShape(const std::string& sql) {
+    if (sql.find('\x01') != std::string::npos) return nullptr;
+    const std::vector<Token> tokens = Tokenize(sql);
+    const std::vector<size_t> positions = ValueLiterals(sql, tokens);
+    std::vector<std::string> literals;
+    std::string shape;
+    shape.reserve(sql.size());
+    size_t next = 0;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (next < positions.size() && positions[next] == i && tokens[i].kind == Tok::String) {
+            shape += StandIn(literals.size());
+            literals.push_back(tokens[i].text);
+        } else {
+            shape += tokens[i].text;
+        }
+        if (next < positions.size() && positions[next] == i) ++next;
+    }
+    if (literals.empty()) return nullptr;
+
+    const std::shared_ptr<const Batch>* known = shapes_.find(shape);
+    if (!known) {
+        std::shared_ptr<const Batch> batch;
+        try {
+            batch = translate(shape);
+        } catch (const ProviderFailure&) {
+            // The stand-ins were read (as dates, say): no shape.
+        }
+        std::string check;
+        const bool stands = batch && batch->steps.size() == 1 && batch->steps[0].kind == SqlStep::Kind::Statement &&
+                            !batch->steps[0].changesSchema && PutBack(batch->steps[0].sql, literals, check);
+        known = &shapes_.keep(shape, stands ? batch : nullptr);
+    }
+    if (!*known) return nullptr;
+    auto batch = std::make_shared<Batch>(**known);
+    if (!PutBack((*known)->steps[0].sql, literals, batch->steps[0].sql)) return nullptr;
     return batch;
 }
 
@@ -293,8 +361,8 @@ const SchemaHints& Session::hints() {
 }
 
 void Session::forgetSchema() {
-    translationIndex_.clear();
     translations_.clear();
+    shapes_.clear();
     hints_.reset();
     objects_.reset();
     columns_.clear();

@@ -34,77 +34,52 @@ long changedRows(sqlite3* db, long totalBefore) {
     return direct > 0 ? direct : delta;
 }
 
-// Literals compared or assigned with "=" or "<>" after the statement's
-// WHERE or SET become bound values, so the per-row statements that differ
-// only in them share one compiled statement; the values already bound to
-// its "?" placeholders keep their places among them. The select list is
-// left alone (its text names the columns); statements with numbered or
-// named placeholders, comments or other kinds of statement are not
-// touched. False when nothing was taken.
+// The value literals of the statement (see ValueLiterals) become bound
+// values, so the per-row statements that differ only in them share one
+// compiled statement; the values already bound to its "?" placeholders keep
+// their places among them. The select list is left alone (its text names
+// the columns). False when nothing was taken.
 bool Parameterize(const std::string& sql, const std::vector<vb::Variant>& params, std::string& shape,
                   std::vector<vb::Variant>& values) {
     const std::vector<Token> tokens = Tokenize(sql);
-    size_t length = 0;
+    const std::vector<size_t> literals = ValueLiterals(sql, tokens);
+    if (literals.empty()) return false;
     size_t placeholders = 0;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        const Token& t = tokens[i];
-        length += t.text.size();
-        if (t.kind == Tok::Comment) return false;
-        if (t.kind == Tok::Param) {
-            // "?NNN" numbers its value: the order of the values would not tell.
-            if (t.text != "?" || (i + 1 < tokens.size() && !IsSpace(tokens[i + 1]) &&
-                                  (tokens[i + 1].kind == Tok::Number || tokens[i + 1].kind == Tok::Word)))
-                return false;
-            ++placeholders;
-        }
-        if (t.kind == Tok::Op && (t.text == "@" || t.text == ":" || t.text == "$")) return false;
-    }
+    for (const Token& t : tokens)
+        if (t.kind == Tok::Param) ++placeholders;
     if (placeholders != params.size()) return false;
-    if (length != sql.size()) return false;  // an N'' literal: its prefix is not in the tokens
-    size_t first = 0;
-    while (first < tokens.size() && IsSpace(tokens[first])) ++first;
-    if (first == tokens.size() ||
-        !(IsWord(tokens[first], "SELECT") || IsWord(tokens[first], "UPDATE") || IsWord(tokens[first], "DELETE")))
-        return false;
-    int depth = 0;
-    bool active = false;
-    const Token* previous = nullptr;
     shape.clear();
     shape.reserve(sql.size());
     values.clear();
-    size_t literals = 0;
-    size_t nextParam = 0;
-    for (const Token& t : tokens) {
-        bool taken = false;
-        if (t.kind == Tok::Param) values.push_back(params[nextParam++]);
-        else if (t.kind == Tok::LParen) ++depth;
-        else if (t.kind == Tok::RParen) --depth;
-        else if (depth == 0 && (IsWord(t, "WHERE") || IsWord(t, "SET"))) active = true;
-        else if (active && previous && previous->kind == Tok::Op && (previous->text == "=" || previous->text == "<>") &&
-                 literals < 100) {
+    size_t next = 0, nextParam = 0, taken = 0;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        bool take = false;
+        if (t.kind == Tok::Param) {
+            values.push_back(params[nextParam++]);
+        } else if (next < literals.size() && literals[next] == i) {
+            ++next;
             if (t.kind == Tok::String) {
                 values.emplace_back(StringValue(t));
-                taken = true;
-            } else if (t.kind == Tok::Number && !t.text.empty() &&
-                       t.text.find_first_of("xX") == std::string::npos) {
+                take = true;
+            } else if (!t.text.empty() && t.text.find_first_of("xX") == std::string::npos) {
                 const char* b = t.text.data();
                 const char* e = b + t.text.size();
                 if (t.text.find_first_of(".eE") == std::string::npos) {
                     int64_t n = 0;
                     auto r = std::from_chars(b, e, n);
-                    if (r.ec == std::errc() && r.ptr == e) values.emplace_back(n), taken = true;
+                    if (r.ec == std::errc() && r.ptr == e) values.emplace_back(n), take = true;
                 } else {
                     double d = 0;
                     auto r = std::from_chars(b, e, d);
-                    if (r.ec == std::errc() && r.ptr == e) values.emplace_back(d), taken = true;
+                    if (r.ec == std::errc() && r.ptr == e) values.emplace_back(d), take = true;
                 }
             }
         }
-        if (taken) ++literals;
-        shape += taken ? std::string("?") : t.text;
-        if (!IsSpace(t)) previous = &t;
+        if (take) ++taken;
+        shape += take ? std::string("?") : t.text;
     }
-    return literals > 0;
+    return taken > 0;
 }
 
 class SqliteProvider : public Provider {

@@ -182,6 +182,40 @@ TEST_F(ConnectionTest, BoundValuesAndLiteralsKeepTheirPlaces) {
     }
 }
 
+// Statements that differ only in their texts, run in turn: each keeps its
+// own texts, a date next to a date column is read as a date (or refused) in
+// every one of them, and a text joined with "+" stays a text.
+TEST_F(ConnectionTest, StatementsDifferingOnlyInTextsKeepTheirOwnTexts) {
+    const struct {
+        const char* id;
+        const char* fecha;  // as the operator's statement writes it
+        const char* iso;
+    } rows[] = {{"A01", "02/01/2024", "2024-01-02 00:00:00"},
+                {"A02", "2024-03-05 10:11:12", "2024-03-05 10:11:12"},
+                {"A03", "20240229", "2024-02-29 00:00:00"}};
+    for (const auto& r : rows) {
+        long n = 0;
+        cn.Execute(std::string("UPDATE MA_ARTICULOS SET FhUltimoCosto = '") + r.fecha + "', Usuario = 'u-' + '" + r.id +
+                       "' WHERE IdArticulo = '" + Pad(r.id) + "'",
+                   &n);
+        EXPECT_EQ(n, 1) << r.id;
+    }
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.id);
+        auto rs = cn.Execute(std::string("SELECT Usuario FROM MA_ARTICULOS WHERE IdArticulo = '") + Pad(r.id) +
+                             "' AND FhUltimoCosto = '" + r.fecha + "'");
+        ASSERT_FALSE(rs->Eof());
+        EXPECT_EQ(rs->Fields(0L).Value(), vb::Variant(std::string("u-") + r.id));
+        EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM MA_ARTICULOS WHERE FhUltimoCosto = '") + r.iso + "'"), 1);
+    }
+    EXPECT_EQ(ErrorNumberOf([&] {
+                  cn.Execute("SELECT * FROM MA_ARTICULOS WHERE IdArticulo = '" + Pad("A01") +
+                             "' AND FhUltimoCosto = 'no es fecha'");
+              }),
+              ado::err::CantConvertValue);
+    EXPECT_EQ(cn.Errors()[0].NativeError(), ado::native::DateConversion);
+}
+
 // A statement run again after the schema changed is worked out against the
 // new schema: "+" joins texts and adds numbers as the columns now are.
 TEST_F(ConnectionTest, AStatementRunAgainFollowsTheSchemaChange) {
