@@ -122,17 +122,29 @@ BatchOutcome Session::execute(const std::string& sql, const std::vector<vb::Vari
     Provider& p = provider();
     return guarded([&] {
         // Held here: a step that changes the schema drops the cached translations.
-        const std::shared_ptr<const Batch> batch = translated(sql);
+        std::vector<vb::Variant> texts;
+        const std::shared_ptr<const Batch> batch = translated(sql, params.size(), texts);
         for (const auto& db : batch->otherDatabases) p.attachDatabase(db);
         BatchOutcome out;
-        runSteps(batch->steps, params, out);
+        if (texts.empty()) {
+            runSteps(batch->steps, params, out);
+        } else {
+            std::vector<vb::Variant> values;
+            values.reserve(params.size() + texts.size());
+            values.insert(values.end(), params.begin(), params.end());
+            values.insert(values.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
+            runSteps(batch->steps, values, out);
+        }
         return out;
     });
 }
 
-std::shared_ptr<const Batch> Session::translated(const std::string& sql) {
+std::shared_ptr<const Batch> Session::translated(const std::string& sql, size_t values,
+                                                 std::vector<vb::Variant>& texts) {
+    texts.clear();
     if (const auto* known = translations_.find(sql)) return *known;
-    if (auto batch = translatedByShape(sql)) return batch;
+    if (auto batch = translatedByShape(sql, values, texts)) return batch;
+    texts.clear();
     return translations_.keep(sql, translate(sql));
 }
 
@@ -149,58 +161,90 @@ std::shared_ptr<const Batch> Session::translate(const std::string& sql) {
 
 namespace {
 
-// A text literal of a shape stands in for the statement's n-th value literal.
+// A text literal of a shape stands in for the statement's n-th text.
 std::string StandIn(size_t n) { return "'\x01" + std::to_string(n) + "\x01'"; }
 
-// The translation of a shape with the stand-ins put back as the literals
-// they stand for; false unless each stand-in is found exactly once.
-bool PutBack(const std::string& translated, const std::vector<std::string>& literals, std::string& out) {
-    std::vector<int> seen(literals.size(), 0);
-    out.clear();
-    out.reserve(translated.size() + 32 * literals.size());
-    size_t from = 0;
-    for (size_t at = translated.find("'\x01"); at != std::string::npos; at = translated.find("'\x01", from)) {
-        size_t n = 0, k = at + 2;
-        const size_t digits = k;
-        while (k < translated.size() && translated[k] >= '0' && translated[k] <= '9') n = n * 10 + (translated[k++] - '0');
-        if (k == digits || n >= literals.size() || translated.compare(k, 2, "\x01'") != 0) return false;
-        ++seen[n];
-        out.append(translated, from, at - from);
-        out += literals[n];
-        from = k + 2;
+// The n of a stand-in, or -1.
+long StandInNumber(const Token& t) {
+    const std::string& s = t.text;
+    if (t.kind != Tok::String || s.size() < 5 || s.compare(0, 2, "'\x01") != 0 || s.compare(s.size() - 2, 2, "\x01'") != 0)
+        return -1;
+    long n = 0;
+    for (size_t i = 2; i + 2 < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return -1;
+        n = n * 10 + (s[i] - '0');
     }
-    out.append(translated, from, std::string::npos);
+    return n;
+}
+
+// The translated shape as the engine runs it: each stand-in a placeholder
+// whose value follows the caller's ones (placeholders of them first). Null
+// unless the translation is one statement that has every stand-in once,
+// as it was written.
+std::shared_ptr<const Batch> ShapeRun(const std::shared_ptr<const Batch>& translated, size_t values, size_t texts) {
+    if (!translated || translated->steps.size() != 1) return nullptr;
+    const SqlStep& step = translated->steps[0];
+    if (step.kind != SqlStep::Kind::Statement || step.changesSchema) return nullptr;
+    auto batch = std::make_shared<Batch>(*translated);
+    SqlStep& run = batch->steps[0];
+    run.sql.clear();
+    run.params.clear();
+    std::vector<int> seen(texts, 0);
+    size_t next = 0;
+    for (const Token& t : Tokenize(step.sql)) {
+        const long n = StandInNumber(t);
+        if (n >= 0) {
+            if (static_cast<size_t>(n) >= texts || seen[n]++) return nullptr;
+            run.sql += "?";
+            run.params.push_back(static_cast<int>(values + n));
+            continue;
+        }
+        if (t.kind == Tok::Param) {
+            if (next >= step.params.size()) return nullptr;
+            run.params.push_back(step.params[next++]);
+        }
+        run.sql += t.text;
+    }
     for (int s : seen)
-        if (s != 1) return false;
-    return true;
+        if (s != 1) return nullptr;
+    if (next != step.params.size()) return nullptr;
+    return batch;
 }
 
 }  // namespace
 
 // Statements that differ only in the texts they compare or assign (a row's
 // key, say) share one translation: the texts are swapped for stand-ins, the
-// shape is translated once, and each statement gets it with its own texts
-// put back. Only where the translation passes the stand-ins through as they
-// are: a text it reads (a date, next to a date column) gives no shape, and
-// the statement is translated by itself.
-std::shared_ptr<const Batch> Session::translatedByShape(const std::string& sql) {
-    if (sql.find('\x01') != std::string::npos) return nullptr;
+// shape is translated once, and each statement runs it with its own texts
+// as bound values. Only where the translation passes the stand-ins through
+// as they are: a text it reads (a date, next to a date column) gives no
+// shape, and the statement is translated by itself. Engines that run the
+// program's text as it is get it as it is.
+std::shared_ptr<const Batch> Session::translatedByShape(const std::string& sql, size_t values,
+                                                        std::vector<vb::Variant>& texts) {
+    if (!provider().dialect().UsesHints() || sql.find('\x01') != std::string::npos) return nullptr;
     const std::vector<Token> tokens = Tokenize(sql);
     const std::vector<size_t> positions = ValueLiterals(sql, tokens);
-    std::vector<std::string> literals;
+    if (positions.empty()) return nullptr;
+    size_t placeholders = 0;
     std::string shape;
     shape.reserve(sql.size());
     size_t next = 0;
     for (size_t i = 0; i < tokens.size(); ++i) {
-        if (next < positions.size() && positions[next] == i && tokens[i].kind == Tok::String) {
-            shape += StandIn(literals.size());
-            literals.push_back(tokens[i].text);
-        } else {
-            shape += tokens[i].text;
+        const Token& t = tokens[i];
+        if (t.kind == Tok::Param) ++placeholders;
+        if (next < positions.size() && positions[next] == i) {
+            ++next;
+            if (t.kind == Tok::String) {
+                shape += StandIn(texts.size());
+                texts.emplace_back(StringValue(t));
+                continue;
+            }
         }
-        if (next < positions.size() && positions[next] == i) ++next;
+        shape += t.text;
     }
-    if (literals.empty()) return nullptr;
+    // Too few or too many values: the statement by itself reports it.
+    if (texts.empty() || placeholders != values) return nullptr;
 
     const std::shared_ptr<const Batch>* known = shapes_.find(shape);
     if (!known) {
@@ -210,15 +254,9 @@ std::shared_ptr<const Batch> Session::translatedByShape(const std::string& sql) 
         } catch (const ProviderFailure&) {
             // The stand-ins were read (as dates, say): no shape.
         }
-        std::string check;
-        const bool stands = batch && batch->steps.size() == 1 && batch->steps[0].kind == SqlStep::Kind::Statement &&
-                            !batch->steps[0].changesSchema && PutBack(batch->steps[0].sql, literals, check);
-        known = &shapes_.keep(shape, stands ? batch : nullptr);
+        known = &shapes_.keep(shape, ShapeRun(batch, values, texts.size()));
     }
-    if (!*known) return nullptr;
-    auto batch = std::make_shared<Batch>(**known);
-    if (!PutBack((*known)->steps[0].sql, literals, batch->steps[0].sql)) return nullptr;
-    return batch;
+    return *known;
 }
 
 void Session::runSteps(const std::vector<SqlStep>& steps, const std::vector<vb::Variant>& params, BatchOutcome& out) {

@@ -127,8 +127,10 @@ private:
     // Translations of the texts run most recently, and of the shapes of
     // statements that differ only in their texts; they go with the schema
     // knowledge they were made with.
-    std::shared_ptr<const Batch> translated(const std::string& sql);
-    std::shared_ptr<const Batch> translatedByShape(const std::string& sql);
+    // values: how many the caller binds; texts: values the batch takes after them.
+    std::shared_ptr<const Batch> translated(const std::string& sql, size_t values, std::vector<vb::Variant>& texts);
+    std::shared_ptr<const Batch> translatedByShape(const std::string& sql, size_t values,
+                                                   std::vector<vb::Variant>& texts);
     std::shared_ptr<const Batch> translate(const std::string& sql);
     RecentByText<std::shared_ptr<const Batch>> translations_{256};
     // A shape's translation, or none where it does not serve every statement of that shape.
