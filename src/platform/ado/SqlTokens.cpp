@@ -27,6 +27,7 @@ size_t skipQuoted(std::string_view s, size_t i, char close) {
 
 std::vector<Token> Tokenize(std::string_view s) {
     std::vector<Token> out;
+    out.reserve(s.size() / 4 + 4);
     int params = 0;
     size_t i = 0;
     auto push = [&](Tok k, size_t from, size_t to) { out.push_back({k, std::string(s.substr(from, to - from))}); };
