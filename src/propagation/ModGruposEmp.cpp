@@ -1,5 +1,6 @@
 #include "propagation/ModGruposEmp.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "ado/Recordset.h"
@@ -97,6 +99,10 @@ struct Cambio {
     std::array<std::string, 6> claves;  // the key values as given
     std::string condicionExtra;         // the condition as given
     std::string condicion;              // the WHERE clause that selects the row, "" when none
+    // The same clause as sent: a served note's key values are bound to its
+    // "?" (the condition of a caller in this process is sent as it stands).
+    std::string condicionEnlazada;
+    std::vector<vb::Variant> valoresCondicion;
 
     bool Copia() const { return operacion == kReplicaInsertar || operacion == kReplicaActualizar; }
     // How messages name the change.
@@ -244,6 +250,12 @@ struct Sentencia {
         texto += Literal(destino, v);
         plantilla += "?";
         valores.push_back(EsNulo(v) ? vb::Variant(vb::Null) : v);
+    }
+    // " " and the change's WHERE clause.
+    void AgregaCondicion(const Cambio& cambio) {
+        texto += " " + cambio.condicion;
+        plantilla += " " + cambio.condicionEnlazada;
+        valores.insert(valores.end(), cambio.valoresCondicion.begin(), cambio.valoresCondicion.end());
     }
 };
 
@@ -482,7 +494,8 @@ Falla AplicaCambio(EstadoDestino& estado, const Cambio& cambio, const FilaOrigen
         if (cambio.Copia()) {
             ado::Recordset fila;
             lectura = "SELECT * FROM " + tabla + " " + cambio.condicion;
-            fila.Open(destino.ORACLE_Dicc(lectura), destino.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+            fila.Open(destino.ORACLE_Dicc("SELECT * FROM " + tabla + " " + cambio.condicionEnlazada), destino.gCnn,
+                      cambio.valoresCondicion, ado::adOpenForwardOnly, ado::adLockReadOnly);
             if (fila.Eof()) {
                 if (mascara.substr(0, 1) == "1") {
                     if (!datos.insert.Vale(origen)) {
@@ -509,13 +522,14 @@ Falla AplicaCambio(EstadoDestino& estado, const Cambio& cambio, const FilaOrigen
                 auto difiere = [&](size_t i, const vb::Variant& v) {
                     return !Iguales(campos[static_cast<long>(i)].Value(), v);
                 };
-                if (ParteSet(destino, datos.update, origen, difiere, sentencia)) sentencia.Agrega(" " + cambio.condicion);
+                if (ParteSet(destino, datos.update, origen, difiere, sentencia)) sentencia.AgregaCondicion(cambio);
                 else sentencia = {};
             }
             fila.Close();
             lectura.clear();
         } else if (cambio.operacion == kReplicaBorrar && mascara.substr(2, 1) == "1") {
-            sentencia.Agrega("DELETE FROM " + tabla + " " + cambio.condicion);
+            sentencia.Agrega("DELETE FROM " + tabla);
+            sentencia.AgregaCondicion(cambio);
         }
         if (sentencia.Vacia()) return f;
         destino.gCnn.Errors().Clear();
@@ -596,25 +610,31 @@ void InformaRechazo(const Objetivo& o, const Falla& f, const std::string& senten
 }
 
 // Opens the run's connection to the target; false when it cannot be reached.
+// Opening a database reads it, so a target another process keeps locked
+// holds each connection, the reachability test's included, as long as a
+// statement: the setting's wait, never the default 30 s.
 bool Conecta(const Objetivo& o, EstadoDestino& estado) {
     if (estado.db && estado.db->gOpenFlag && estado.db->gCnn.State() == ado::adStateOpen) return true;
+    const long espera = EsperaBloqueo();
     if (o.puntoVenta && !estado.db) {
-        // The reachability test also records the point of sale's state in V_TA_TPV.
-        if (!ConexionBaseRemota(o.servidor, o.base, o.usuario, o.password, o.codigo, "", true)) return false;
         DB_Dll& remota = gDBRemota();
+        const long antes = remota.gCnn.CommandTimeout();
+        remota.gCnn.SetCommandTimeout(espera);
+        // The reachability test also records the point of sale's state in V_TA_TPV.
+        const bool alcanzado = ConexionBaseRemota(o.servidor, o.base, o.usuario, o.password, o.codigo, "", true);
         try {
             remota.gCnn.Close();
         } catch (const vb::RuntimeError&) {
         }
         remota.gOpenFlag = false;
+        remota.gCnn.SetCommandTimeout(antes);
+        if (!alcanzado) return false;
     }
     estado.db = std::make_unique<DB_Dll>();
     estado.columnas.clear();
+    estado.db->gCnn.SetCommandTimeout(espera);
     std::string servidor = o.servidor, base = o.base, usuario = o.usuario;
-    if (!ConectaServidorGrupo(servidor, base, usuario, o.password, *estado.db)) return false;
-    // A target another process keeps locked must not hold the run for long.
-    estado.db->gCnn.SetCommandTimeout(EsperaBloqueo());
-    return true;
+    return ConectaServidorGrupo(servidor, base, usuario, o.password, *estado.db);
 }
 
 void Sirve(const Objetivo& o, const Cambio& cambio, const FilaOrigen& origen) {
@@ -704,13 +724,23 @@ Objetivo ServidorGrupo() {
     return o;
 }
 
+// Whether the group server takes the table, asked once per run.
+bool ServidorGrupoToma(const std::string& tabla) {
+    Corrida& corrida = *gCorrida;
+    const std::string clave = vb::UCase(tabla);
+    auto enGrupo = corrida.tablasEnGrupo.find(clave);
+    if (enGrupo == corrida.tablasEnGrupo.end())
+        enGrupo = corrida.tablasEnGrupo.emplace(clave, TablaEnGrupoEmpresas(tabla)).first;
+    return enGrupo->second;
+}
+
 // Reads the one source row of a copy. False (and logged) when the change is
 // refused or the source cannot be read; `hay` tells whether a row exists.
 bool LeeOrigen(const Cambio& cambio, FilaOrigen& origen, bool& hay) {
     DB_Dll& db = gDB();
     ado::Recordset rs;
-    std::string sql = "SELECT * FROM @Admin_" + cambio.tabla + " " + cambio.condicion;
-    db.AbrirRecordset(sql, rs);
+    std::string sql = "SELECT * FROM @Admin_" + cambio.tabla + " " + cambio.condicionEnlazada;
+    db.AbrirRecordsetParam(sql, cambio.valoresCondicion, rs);
     if (rs.State() != ado::adStateOpen) {
         RegistraRechazo(cambio, "No se pudo leer el cambio en la base principal; no se replicó");
         return false;
@@ -751,6 +781,7 @@ Cambio ArmaCambio(std::string& NombreTabla, int32_t Operacion, const std::array<
     cambio.claves = claves;
     cambio.condicionExtra = CondicionExtra;
     clavesConocidas = ArmaCondicion(NombreTabla, claves, CondicionExtra, cambio.condicion);
+    cambio.condicionEnlazada = cambio.condicion;
     return cambio;
 }
 
@@ -796,12 +827,8 @@ void Replica(const Cambio& cambio, bool clavesConocidas) {
         return;
     }
     pasos.run([&] {
+        if (!ServidorGrupoToma(cambio.tabla)) return;
         Corrida& corrida = *gCorrida;
-        const std::string clave = vb::UCase(cambio.tabla);
-        auto enGrupo = corrida.tablasEnGrupo.find(clave);
-        if (enGrupo == corrida.tablasEnGrupo.end())
-            enGrupo = corrida.tablasEnGrupo.emplace(clave, TablaEnGrupoEmpresas(cambio.tabla)).first;
-        if (!enGrupo->second) return;
         if (!corrida.servidorGrupo) corrida.servidorGrupo = ServidorGrupo();
         objetivos.push_back(*corrida.servidorGrupo);
     });
@@ -850,8 +877,212 @@ void Replica(const Cambio& cambio, bool clavesConocidas) {
 // transaction (AnotaCambio). The note goes once every target has the change
 // or an AUX_ERR row names the miss; a run killed in between leaves it, and
 // the next run serves it first (ReplicaPendientes).
+//
+// A note is data, never a statement: the table, the operation, the names of
+// the table's key columns in Condicion (joined by ",") and their values in
+// Clave1 to Clave6, in the same order. Serving it builds the statements from
+// the table and those columns, with the values bound. Notes in the earlier
+// form, which kept the caller's condition as text, are logged and dropped.
 
 constexpr const char* kTablaNotas = "AUX_REPLICA";
+
+// The columns that name one row of a table in a note: the catalogue's keys
+// (at most six, one per Clave column), and for the price tables that the
+// catalogue leaves without keys, the list, its type and the article. Empty
+// for a table a note cannot name.
+std::vector<std::string> ColumnasDeNota(const std::string& tabla) {
+    if (vb::EqualsNoCase(tabla, "V_MA_PRECIOS_BORRADOR") || vb::EqualsNoCase(tabla, "VT_MA_PRECIOS_ARTICULOS"))
+        return {"IDLISTA", "TIPOLISTA", "IDARTICULO"};
+    const auto campos = CamposClave(tabla);
+    std::vector<std::string> columnas;
+    for (size_t i = 0; i < campos.size(); ++i) {
+        if (campos[i].empty()) break;
+        if (i >= 6 || !EsIdentificador(campos[i])) return {};
+        columnas.push_back(campos[i]);
+    }
+    return columnas;
+}
+
+void SaltaBlancos(std::string_view& s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+}
+
+// A literal as the program's literal routines write it: text between quotes
+// with its quotes doubled, or a plain number.
+bool LeeLiteral(std::string_view& s, std::string& valor) {
+    valor.clear();
+    if (!s.empty() && s.front() == '\'') {
+        for (size_t i = 1; i < s.size(); ++i) {
+            if (s[i] != '\'') {
+                valor += s[i];
+            } else if (i + 1 < s.size() && s[i + 1] == '\'') {
+                valor += '\'';
+                ++i;
+            } else {
+                s.remove_prefix(i + 1);
+                return true;
+            }
+        }
+        return false;
+    }
+    size_t i = s.substr(0, 1) == "-" ? 1 : 0;
+    const size_t cifras = i;
+    bool punto = false;
+    for (; i < s.size(); ++i) {
+        if (s[i] == '.' && !punto) punto = true;
+        else if (!std::isdigit(static_cast<unsigned char>(s[i]))) break;
+    }
+    if (i == cifras || (punto && i == cifras + 1)) return false;
+    valor.assign(s.substr(0, i));
+    s.remove_prefix(i);
+    return true;
+}
+
+std::string LeePalabra(std::string_view& s) {
+    size_t i = 0;
+    while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_')) ++i;
+    std::string palabra(s.substr(0, i));
+    s.remove_prefix(i);
+    return palabra;
+}
+
+// The column = value pairs of a caller's condition, "[WHERE] column =
+// literal [AND column = literal ...]"; false for a condition of any other
+// shape.
+bool LeeCondicion(std::string_view s, std::vector<std::pair<std::string, std::string>>& pares) {
+    SaltaBlancos(s);
+    if (s.empty()) return true;
+    std::string columna = LeePalabra(s);
+    if (vb::EqualsNoCase(columna, "WHERE")) {
+        SaltaBlancos(s);
+        columna = LeePalabra(s);
+    }
+    for (;;) {
+        if (columna.empty() || std::isdigit(static_cast<unsigned char>(columna[0]))) return false;
+        SaltaBlancos(s);
+        if (s.empty() || s.front() != '=') return false;
+        s.remove_prefix(1);
+        SaltaBlancos(s);
+        std::string valor;
+        if (!LeeLiteral(s, valor)) return false;
+        pares.emplace_back(columna, valor);
+        SaltaBlancos(s);
+        if (s.empty()) return true;
+        if (!vb::EqualsNoCase(LeePalabra(s), "AND")) return false;
+        SaltaBlancos(s);
+        columna = LeePalabra(s);
+    }
+}
+
+// The values of the table's note columns (in their order) that a caller's
+// key literals and condition give; false, with the reason, unless they name
+// exactly those columns, each once, as "column = literal".
+bool ValoresDeNota(const Cambio& cambio, std::vector<std::string>& valores, std::string& motivo) {
+    const std::vector<std::string> columnas = ColumnasDeNota(cambio.tabla);
+    if (columnas.empty()) {
+        motivo = "la tabla no tiene columnas de clave conocidas";
+        return false;
+    }
+    std::vector<std::pair<std::string, std::string>> pares;
+    if (!LeeCondicion(cambio.condicionExtra, pares)) {
+        motivo = "la condición no es una lista de columna = valor unidas por AND";
+        return false;
+    }
+    const auto campos = CamposClave(cambio.tabla);
+    for (size_t i = 0; i < cambio.claves.size(); ++i) {
+        if (cambio.claves[i].empty()) continue;
+        std::string_view literal = cambio.claves[i];
+        SaltaBlancos(literal);
+        std::string valor;
+        if (campos[i].empty() || !LeeLiteral(literal, valor) || (SaltaBlancos(literal), !literal.empty())) {
+            motivo = "el valor de clave " + std::to_string(i + 1) + " no es un literal de una columna de clave";
+            return false;
+        }
+        pares.emplace_back(campos[i], valor);
+    }
+    valores.assign(columnas.size(), "");
+    std::vector<bool> dadas(columnas.size(), false);
+    for (const auto& [columna, valor] : pares) {
+        size_t k = 0;
+        while (k < columnas.size() && !vb::EqualsNoCase(columnas[k], columna)) ++k;
+        if (k == columnas.size() || dadas[k]) {
+            motivo = "la columna " + columna + (k == columnas.size() ? " no es clave de la tabla" : " figura dos veces");
+            return false;
+        }
+        valores[k] = valor;
+        dadas[k] = true;
+    }
+    for (size_t k = 0; k < columnas.size(); ++k)
+        if (!dadas[k]) {
+            motivo = "falta el valor de la columna de clave " + columnas[k];
+            return false;
+        }
+    return true;
+}
+
+// A note as read from the table.
+struct NotaLeida {
+    std::string nota, tabla, columnas;
+    int32_t operacion = 0;
+    std::array<std::string, 6> valores;
+};
+
+// The change a note owes, with its key values bound to the condition; false,
+// with the reason, for a note that does not name a replicated table and its
+// key columns.
+bool CambioDeNota(const NotaLeida& n, Cambio& cambio, std::string& motivo) {
+    const std::vector<std::string> columnas = ColumnasDeNota(n.tabla);
+    std::string esperadas;
+    for (const std::string& c : columnas) esperadas += (esperadas.empty() ? "" : ",") + c;
+    if (!EsIdentificador(n.tabla)) {
+        motivo = "nombre de tabla no válido";
+        return false;
+    }
+    if (n.operacion != kReplicaInsertar && n.operacion != kReplicaActualizar && n.operacion != kReplicaBorrar) {
+        motivo = "operación desconocida";
+        return false;
+    }
+    if (columnas.empty() || (GrupoDeTabla(n.tabla) == Grupo::Ninguno && !ServidorGrupoToma(n.tabla))) {
+        motivo = "la tabla no se replica";
+        return false;
+    }
+    if (!vb::EqualsNoCase(n.columnas, esperadas)) {
+        motivo = "la nota no nombra las columnas de clave de la tabla (" + esperadas + ")";
+        return false;
+    }
+    for (size_t i = columnas.size(); i < n.valores.size(); ++i)
+        if (!n.valores[i].empty()) {
+            motivo = "la nota tiene más valores que columnas de clave";
+            return false;
+        }
+    cambio = Cambio{};
+    cambio.tabla = n.tabla;
+    cambio.operacion = n.operacion;
+    DB_Dll& db = gDB();
+    for (size_t i = 0; i < columnas.size(); ++i) {
+        const std::string enlace = (i ? " AND " : " WHERE ") + columnas[i] + " = ";
+        cambio.condicion += enlace + db.SQLValue(vb::Variant(n.valores[i]), "'");
+        cambio.condicionEnlazada += enlace + "?";
+        cambio.valoresCondicion.emplace_back(n.valores[i]);
+    }
+    return true;
+}
+
+// Why a deletion must not reach the targets: the main database still has
+// the row, or it cannot tell; "" when it lacks the row.
+std::string FilaEnPrincipal(const Cambio& cambio) {
+    DB_Dll& db = gDB();
+    try {
+        ado::Recordset rs;
+        rs.Open(db.ORACLE_Dicc("SELECT * FROM " + cambio.tabla + cambio.condicionEnlazada), db.gCnn,
+                cambio.valoresCondicion, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        const bool hay = !rs.Eof();
+        rs.Close();
+        return hay ? "la base principal todavía tiene la fila" : "";
+    } catch (const vb::RuntimeError& e) {
+        return "no se pudo leer la fila en la base principal: " + e.Description();
+    }
+}
 
 // The notes this process wrote and has not settled, by change.
 std::map<std::string, std::vector<std::string>> gNotasAbiertas;
@@ -893,20 +1124,55 @@ void AseguraTablaNotas() {
     if (gCorrida) gCorrida->notasListas = true;
 }
 
-// Removes the notes. Passed over when it fails: a note that stays is served
-// again by the next run, and a copy served again writes nothing new.
+// Notes removed by one statement: within the values a statement may bind on
+// every supported engine (SQL Server 2,100, Oracle 1,000 in a list, older
+// SQLite builds 999).
+constexpr size_t kNotasPorSentencia = 500;
+
+// Removes the notes, all in one transaction unless the caller's holds the
+// statements. A removal that fails is logged and its notes stay: a note that
+// stays is served again by the next run, and a copy served again writes
+// nothing new.
 void BorraNotas(const std::vector<std::string>& notas) {
     if (notas.empty()) return;
     DB_Dll& db = gDB();
-    std::string sql = std::string("DELETE FROM ") + kTablaNotas + " WHERE Nota IN (";
+    const bool propia = !db.gCnn.InTransaction();
+    size_t desde = 0;
     std::vector<vb::Variant> valores;
-    for (const std::string& nota : notas) {
-        sql += valores.empty() ? "?" : ", ?";
-        valores.emplace_back(nota);
-    }
     try {
-        db.gCnn.Execute(db.ORACLE_Dicc(sql + ")"), valores, nullptr, ado::adExecuteNoRecords);
-    } catch (const vb::RuntimeError&) {
+        db.gCnn.Errors().Clear();
+        if (propia) db.gCnn.BeginTrans();
+        for (; desde < notas.size(); desde += kNotasPorSentencia) {
+            const size_t hasta = std::min(notas.size(), desde + kNotasPorSentencia);
+            std::string sql = std::string("DELETE FROM ") + kTablaNotas + " WHERE Nota IN (";
+            valores.clear();
+            for (size_t i = desde; i < hasta; ++i) {
+                sql += i == desde ? "?" : ", ?";
+                valores.emplace_back(notas[i]);
+            }
+            db.gCnn.Execute(db.ORACLE_Dicc(sql + ")"), valores, nullptr, ado::adExecuteNoRecords);
+        }
+        if (propia) db.gCnn.CommitTrans();
+    } catch (const vb::RuntimeError& e) {
+        const auto& errores = db.gCnn.Errors();
+        const long nativo = errores.Count() > 0 ? errores[0].NativeError() : e.Number();
+        const std::string motivo = errores.Count() > 0 ? errores[0].Description() : e.Description();
+        if (propia && db.gCnn.InTransaction()) {
+            try {
+                db.gCnn.RollbackTrans();
+            } catch (const vb::RuntimeError&) {
+            }
+        }
+        // The statement refused, when one was.
+        std::string sentencia;
+        if (desde < notas.size()) {
+            sentencia = std::string("DELETE FROM ") + kTablaNotas + " WHERE Nota IN (";
+            for (size_t i = 0; i < valores.size(); ++i) sentencia += (i ? ", " : "") + db.SQLValue(valores[i], "'");
+            sentencia += ")";
+        }
+        GrabaErrorSQL(sentencia, suite::App::EXEName(), nativo,
+                      "No se quitaron " + std::to_string(propia ? notas.size() : notas.size() - desde) +
+                          " notas de replicación ya servidas; se servirán otra vez: " + motivo);
     }
 }
 
@@ -1008,13 +1274,22 @@ void AnotaCambio(const std::string& NombreTabla, int32_t Operacion, const std::s
     const Cambio cambio =
         ArmaCambio(tabla, Operacion, {ValorClave1, ValorClave2, ValorClave3, ValorClave4, ValorClave5, ValorClave6},
                    CondicionExtra, clavesConocidas);
+    std::vector<std::string> claves;
+    std::string motivo;
+    if (!EsIdentificador(cambio.tabla)) motivo = "nombre de tabla no válido";
+    if (!motivo.empty() || !ValoresDeNota(cambio, claves, motivo))
+        vb::Raise(vb::err::InvalidProcedureCall,
+                  "El cambio " + cambio.Resumen() + " no se puede anotar para replicarlo: " + motivo, "AnotaCambio");
     AseguraTablaNotas();
     QuitaSaldadas();
     const std::string nota = NuevaNota();
     std::vector<vb::Variant> valores{vb::Variant(nota), vb::Variant(Ahora()), vb::Variant(cambio.tabla),
                                      vb::Variant(cambio.operacion)};
-    for (const std::string& v : cambio.claves) valores.push_back(v.empty() ? vb::Variant(vb::Null) : vb::Variant(v));
-    valores.push_back(vb::Variant(cambio.condicionExtra));
+    std::string columnas;
+    for (const std::string& c : ColumnasDeNota(cambio.tabla)) columnas += (columnas.empty() ? "" : ",") + c;
+    for (size_t i = 0; i < 6; ++i)
+        valores.push_back(i < claves.size() ? vb::Variant(claves[i]) : vb::Variant(vb::Null));
+    valores.push_back(vb::Variant(columnas));
     valores.push_back(vb::Variant(suite::gEquipo().NombreEquipo()));
     valores.push_back(vb::Variant(gUsuarioLogeado));
     DB_Dll& db = gDB();
@@ -1028,33 +1303,42 @@ void AnotaCambio(const std::string& NombreTabla, int32_t Operacion, const std::s
 void ReplicaPendientes() {
     CorridaReplicacion corrida;
     AseguraTablaNotas();
-    struct Pendiente {
-        std::string nota, tabla, condicion;
-        int32_t operacion = 0;
-        std::array<std::string, 6> claves;
-    };
-    std::vector<Pendiente> pendientes;
+    std::vector<NotaLeida> pendientes;
     {
         DB_Dll& db = gDB();
         ado::Recordset rs;
-        rs.Open(db.ORACLE_Dicc(std::string("SELECT * FROM ") + kTablaNotas + " ORDER BY Fecha, Nota"), db.gCnn,
-                ado::adOpenForwardOnly, ado::adLockReadOnly);
+        rs.Open(db.ORACLE_Dicc(std::string("SELECT Nota, Tabla, Operacion, Clave1, Clave2, Clave3, Clave4, Clave5, "
+                                           "Clave6, Condicion FROM ") +
+                               kTablaNotas + " ORDER BY Fecha, Nota"),
+                db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        ado::Fields campos = rs.Fields();
         for (; !rs.Eof(); rs.MoveNext()) {
-            Pendiente p;
-            p.nota = vb::TextOf(rs.Fields("Nota").Value());
-            p.tabla = vb::TextOf(rs.Fields("Tabla").Value());
-            p.operacion = rs.Fields("Operacion").Value().toLong();
-            for (int i = 0; i < 6; ++i) p.claves[i] = vb::TextOf(rs.Fields("Clave" + std::to_string(i + 1)).Value());
-            p.condicion = vb::TextOf(rs.Fields("Condicion").Value());
-            pendientes.push_back(std::move(p));
+            NotaLeida n;
+            n.nota = vb::TextOf(campos[0].Value());
+            n.tabla = vb::TextOf(campos[1].Value());
+            const vb::Variant operacion = campos[2].Value();
+            n.operacion = EsNulo(operacion) ? 0 : operacion.toLong();
+            for (size_t i = 0; i < n.valores.size(); ++i) n.valores[i] = vb::TextOf(campos[static_cast<long>(3 + i)].Value());
+            n.columnas = vb::TextOf(campos[9].Value());
+            pendientes.push_back(std::move(n));
         }
         rs.Close();
     }
-    for (const Pendiente& p : pendientes) {
-        std::string tabla = p.tabla;
-        bool clavesConocidas = false;
-        const Cambio cambio = ArmaCambio(tabla, p.operacion, p.claves, p.condicion, clavesConocidas);
-        ReplicaYSalda(cambio, clavesConocidas, {p.nota});
+    for (const NotaLeida& n : pendientes) {
+        Cambio cambio;
+        std::string motivo;
+        if (CambioDeNota(n, cambio, motivo) && cambio.operacion == kReplicaBorrar) motivo = FilaEnPrincipal(cambio);
+        if (motivo.empty()) {
+            ReplicaYSalda(cambio, true, {n.nota});
+            continue;
+        }
+        // Nothing of it is run. The note goes once its drop is on record.
+        std::string descripcion = "Nota de replicación " + n.nota + " descartada (" + n.tabla + ", operación " +
+                                  std::to_string(n.operacion) + "): " + motivo + "; no se replicó. Condicion: " +
+                                  n.columnas + " Claves:";
+        for (const std::string& v : n.valores)
+            if (!v.empty()) descripcion += " [" + v + "]";
+        if (GrabaErrorSQL("", suite::App::EXEName(), 0, descripcion)) gNotasSaldadas.push_back(n.nota);
     }
 }
 

@@ -18,10 +18,13 @@
 // - A caller that notes a change (AnotaCambio) in the transaction that
 //   stores its row is sure to have it replicated: the note stays until every
 //   target has the change or an AUX_ERR row names the miss, and
-//   ReplicaPendientes serves what a killed run left behind.
+//   ReplicaPendientes serves what a killed run left behind. A note holds
+//   data only (table, operation, key columns and their values); serving it
+//   binds the values to statements built from the table and the columns.
 // - A target that another process keeps locked counts as unreachable for
-//   the run once a statement has waited the setting TimeOutReplicacion
-//   (seconds, group DATOS; 5 when unset).
+//   the run once a statement, or the opening of its connection (the
+//   reachability test of a point of sale included), has waited the setting
+//   TimeOutReplicacion (seconds, group DATOS; 5 when unset).
 // - A target failure never reaches the main connection: targets are opened
 //   silently, checked after opening, and their failures are logged here.
 // - Inside a run (CorridaReplicacion) a target found unreachable is not tried
@@ -86,16 +89,28 @@ void ActualizaGEmpresas(const std::string& NombreTabla, int32_t Operacion, const
 
 // Notes, on the main connection and inside the caller's transaction, a
 // change the caller will hand to ActualizaGEmpresas with the same arguments
-// once its transaction is committed; that call settles the note. Makes the
-// table of notes (AUX_REPLICA) when the database lacks it. Raises.
+// once its transaction is committed; that call settles the note. The key
+// values and the condition must name the row by every key column of the
+// table and nothing else, each as "column = literal" (joined by AND, WHERE
+// in front or not): the note keeps the values, never the text. The price
+// tables the key catalogue leaves without keys (V_MA_PRECIOS_BORRADOR,
+// VT_MA_PRECIOS_ARTICULOS) are named by IDLISTA, TIPOLISTA and IDARTICULO.
+// Makes the table of notes (AUX_REPLICA) when the database lacks it. Raises,
+// also for a change it cannot note so.
 void AnotaCambio(const std::string& NombreTabla, int32_t Operacion, const std::string& ValorClave1,
                  const std::string& ValorClave2, const std::string& ValorClave3, const std::string& ValorClave4,
                  const std::string& ValorClave5, const std::string& ValorClave6, const std::string& CondicionExtra);
 
 // Replicates, oldest first, the noted changes that a run killed before it
 // had served every target left behind, and settles their notes. The main
-// window's load and every run call it before anything else. Raises as ActualizaGEmpresas does for a noted
-// change, and when the notes cannot be read.
+// window's load and every run call it before anything else. A note that does
+// not name a replicated table and exactly its key columns (notes of earlier
+// versions, which kept a condition's text, among them), and a deletion of a
+// row the main database still has, are logged to AUX_ERR and dropped without
+// running any of them. Served notes are removed in statements of at most 500
+// values; a removal that fails is logged and its notes are served again.
+// Raises as ActualizaGEmpresas does for a noted change, and when the notes
+// cannot be read.
 void ReplicaPendientes();
 
 // True when the company-group server takes changes of the table: setting

@@ -570,5 +570,185 @@ TEST_F(ReplicationTest, ATextWithANulByteIsInsertedAsItIsUpdated) {
     EXPECT_TRUE(host.Messages().empty());
 }
 
+// A target that another process holds exclusively costs the run no more than
+// the setting's wait, the reachability test of a point of sale included.
+TEST_F(ReplicationTest, AnExclusivelyLockedTargetCostsNoMoreThanTheSettingsWait) {
+    fx.Main().Execute("INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES ('DATOS', 'TimeOutReplicacion', '2')");
+    host.AnswerWhen("No se pudo conectar al Punto de ventas", forms::vbOK);
+    host.AnswerWhen("No se pudo actualizar la base de datos GRUPO", forms::vbOK);
+    struct Caso {
+        const char* bloqueada;
+        const char* precio;
+    };
+    size_t errores = 0;
+    for (const Caso& c : {Caso{"POS1", "72"}, Caso{"GRUPO", "73"}}) {
+        SCOPED_TRACE(c.bloqueada);
+        testing_support::SqliteFile otro(fx.dir / (std::string(c.bloqueada) + ".db"));
+        otro.Execute("BEGIN EXCLUSIVE; UPDATE V_TA_RUBROS SET Descripcion = Descripcion");
+        CambiaPrecio("1001", c.precio);
+        const auto inicio = std::chrono::steady_clock::now();
+        ReplicaArticulo("1001");
+        const auto espera = std::chrono::steady_clock::now() - inicio;
+        otro.Execute("ROLLBACK");
+        RecordProperty(std::string("ms_") + c.bloqueada,
+                       std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(espera).count()));
+        EXPECT_LT(espera, std::chrono::seconds(3));
+        for (const char* base : kDestinos)
+            EXPECT_EQ(Precio(base, "1001") == std::string(c.precio) + ".0000", std::string(base) != c.bloqueada)
+                << base;
+        EXPECT_EQ(fx.AuxErr().size(), ++errores);
+    }
+}
+
+// A note of a change owed to the targets is data: its table, operation and
+// key values. The statements that serve it are built from them, with the
+// values bound; a note that names no replicated table and its key columns,
+// as every note in the old form holding a condition's text, is logged and
+// dropped without running any of it.
+TEST_F(ReplicationTest, ANoteIsServedFromItsTableAndKeyValuesNeverRunAsText) {
+    for (const char* base : {"OSTRANA", "POS1", "POS2", "GRUPO"})
+        fx.Db(base).Execute("INSERT INTO TA_USUARIOS (Nombre, Sistema, Grupo) VALUES ('ZNOTE', 'OSTR', 'G')");
+    const std::string pila = "; DELETE FROM TA_USUARIOS WHERE NOMBRE = 'ZNOTE'";
+    const std::string articulo = "'" + Id("1001") + "'";
+    struct Nota {
+        const char* tabla;
+        int operacion;
+        std::vector<std::string> claves;
+        std::string condicion;
+        bool descartada;
+    };
+    const std::vector<Nota> notas = {
+        // The old form: a condition's text, or key values as literals.
+        {"V_MA_ARTICULOS", 2, {}, " where idarticulo = " + articulo + pila, true},
+        {"V_MA_PRECIOS_BORRADOR", 1, {}, " IDARTICULO = " + articulo + " AND TIPOLISTA = 'V'" + pila, true},
+        {"V_MA_ARTICULOS", 3, {}, " where idarticulo = '" + Id("9999") + "'" + pila, true},
+        {"V_MA_ARTICULOS", 2, {articulo}, "", true},
+        // Not the key columns of a replicated table.
+        {"V_MA_ARTICULOS", 2, {Id("1001")}, "DESCRIPCION", true},
+        {"V_MA_ARTICULOS", 2, {Id("1001")}, "IDARTICULO = 1" + pila, true},
+        {"V_MA_ARTICULOS", 2, {Id("1001"), "x"}, "IDARTICULO", true},
+        {"V_MA_PRECIOS_BORRADOR", 1, {"   1", Id("1001")}, "IDLISTA,IDARTICULO", true},
+        {"AUX_ERR", 2, {"1"}, "ID", true},
+        {"TA_USUARIOS WHERE 1 = 1", 3, {"ZNOTE", "G"}, "NOMBRE,GRUPO", true},
+        // A deletion of a row the main database still has.
+        {"TA_USUARIOS", 3, {"ZNOTE", "G"}, "NOMBRE,GRUPO", true},
+        // A value is a value, whatever it holds.
+        {"V_MA_ARTICULOS", 2, {Id("1001") + "'" + pila}, "IDARTICULO", false},
+        {"V_MA_ARTICULOS", 3, {"' OR 1 = 1" + pila}, "IDARTICULO", false},
+        // Served: the price of 1002 and its draft row.
+        {"V_MA_ARTICULOS", 2, {Id("1002")}, "IDARTICULO", false},
+        {"V_MA_PRECIOS_BORRADOR", 1, {"   1", "V", Id("1002")}, "IDLISTA,TIPOLISTA,IDARTICULO", false},
+    };
+    auto texto = [](const std::string& t) { return "'" + vb::Replace(t, "'", "''") + "'"; };
+    for (size_t i = 0; i < notas.size(); ++i) {
+        const Nota& n = notas[i];
+        std::string sql = "INSERT INTO AUX_REPLICA (Nota, Fecha, Tabla, Operacion, Condicion";
+        std::string valores = texto("N" + std::to_string(100 + i)) + ", '2025-12-15 14:00:00', " + texto(n.tabla) +
+                              ", " + std::to_string(n.operacion) + ", " + texto(n.condicion);
+        for (size_t k = 0; k < n.claves.size(); ++k) {
+            sql += ", Clave" + std::to_string(k + 1);
+            valores += ", " + texto(n.claves[k]);
+        }
+        fx.Main().Execute(sql + ") VALUES (" + valores + ")");
+    }
+    CambiaPrecio("1002", "74");
+    AgregaBorrador("1002");
+
+    ReplicaPendientes();
+
+    for (const char* base : {"OSTRANA", "POS1", "POS2", "GRUPO"}) {
+        EXPECT_EQ(fx.Db(base).Scalar("SELECT count(*) FROM TA_USUARIOS WHERE Nombre = 'ZNOTE'"), "1") << base;
+        EXPECT_EQ(fx.Db(base).Scalar("SELECT count(*) FROM V_MA_ARTICULOS"),
+                  fx.Db("OSTRANA").Scalar("SELECT count(*) FROM V_MA_ARTICULOS"))
+            << base;
+        EXPECT_EQ(Precio(base, "1002"), "74.0000") << base;
+    }
+    EXPECT_TRUE(Borrador("POS1", "1002"));
+    EXPECT_TRUE(Borrador("GRUPO", "1002"));
+    EXPECT_EQ(fx.Main().Scalar("SELECT count(*) FROM AUX_REPLICA"), "0");
+    const auto errores = fx.AuxErr();
+    size_t descartadas = 0;
+    for (size_t i = 0; i < notas.size(); ++i) {
+        if (!notas[i].descartada) continue;
+        ++descartadas;
+        const std::string nota = "N" + std::to_string(100 + i);
+        bool registrada = false;
+        for (const auto& e : errores) registrada = registrada || e.descripcion.find(nota) != std::string::npos;
+        EXPECT_TRUE(registrada) << nota;
+    }
+    EXPECT_EQ(errores.size(), descartadas);
+    for (const auto& e : errores) EXPECT_EQ(e.sql, "") << e.descripcion;
+    EXPECT_TRUE(host.Messages().empty());
+}
+
+// The notes the callers write hold the key values, never a condition's text;
+// a change that cannot be written so is refused with its row's transaction.
+TEST_F(ReplicationTest, ANotedChangeKeepsItsKeyValuesAsData) {
+    const std::string id = Id("D'1");
+    gDB().gCnn.BeginTrans();
+    AnotaCambio("V_MA_PRECIOS_BORRADOR", kReplicaInsertar, "", "", "", "", "", "",
+                " IDARTICULO = '" + vb::Replace(id, "'", "''") + "' AND TIPOLISTA = 'V' and idlista ='   1'");
+    AnotaCambio("V_MA_ARTICULOS", kReplicaActualizar, "'" + Id("1001") + "'", "", "", "", "", "", "");
+    AnotaCambio("TA_CONFIGURACION", kReplicaInsertar, "'NUEVACLAVE'", "", "", "", "", "", "");
+    for (const std::string& condicion : {std::string(" where idarticulo like '1%'"),
+                                         " where idarticulo = '" + Id("1001") + "' OR 1 = 1",
+                                         " where idarticulo = '" + Id("1001") + "'; DELETE FROM V_MA_ARTICULOS",
+                                         std::string(" where descripcion = 'x'"), std::string("")})
+        EXPECT_THROW(AnotaCambio("V_MA_ARTICULOS", kReplicaActualizar, "", "", "", "", "", "", condicion),
+                     vb::RuntimeError)
+            << condicion;
+    EXPECT_THROW(AnotaCambio("V_TA_TPV", kReplicaActualizar, "", "", "", "", "", "", " where codigo = '   1'"),
+                 vb::RuntimeError);
+    gDB().gCnn.CommitTrans();
+    const auto filas = fx.Main().Query(
+        "SELECT Tabla, Condicion, coalesce(Clave1, '-') || '|' || coalesce(Clave2, '-') || '|' || "
+        "coalesce(Clave3, '-') || '|' || coalesce(Clave4, '-') FROM AUX_REPLICA ORDER BY Nota");
+    ASSERT_EQ(filas.size(), 3u);
+    EXPECT_EQ(filas[0][1].value_or(""), "IDLISTA,TIPOLISTA,IDARTICULO");
+    EXPECT_EQ(filas[0][2].value_or(""), "   1|V|" + id + "|-");
+    EXPECT_EQ(filas[1][1].value_or(""), "IDARTICULO");
+    EXPECT_EQ(filas[1][2].value_or(""), Id("1001") + "|-|-|-");
+    EXPECT_EQ(filas[2][1].value_or(""), "Clave");
+    EXPECT_EQ(filas[2][2].value_or(""), "NUEVACLAVE|-|-|-");
+}
+
+// Served notes are removed however many a serve settles, in statements within
+// every supported engine's limit on bound values; a removal that fails is
+// logged, and its notes are served again.
+TEST_F(ReplicationTest, AServeRemovesEveryNoteItSettled) {
+    // No target takes anything: each note is settled without a statement.
+    fx.Main().Execute("UPDATE V_TA_TPV SET BAJA = 1");
+    fx.Main().Execute("UPDATE TA_CONFIGURACION SET Valor = '1' WHERE Clave = 'GRP_Deshabilitado'");
+    auto anota = [&](int cuantas) {
+        fx.Main().Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                          std::to_string(cuantas) +
+                          ") INSERT INTO AUX_REPLICA (Nota, Fecha, Tabla, Operacion, Clave1, Condicion) "
+                          "SELECT printf('N%07d', i), '2025-12-15 14:00:00', 'V_MA_ARTICULOS', 2, printf('%25d', i), "
+                          "'IDARTICULO' FROM n");
+    };
+    auto notas = [&] { return fx.Main().Scalar("SELECT count(*) FROM AUX_REPLICA"); };
+    anota(250001);
+    const auto inicio = std::chrono::steady_clock::now();
+    ReplicaPendientes();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
+    RecordProperty("ms_250001_notas", std::to_string(ms));
+    EXPECT_EQ(notas(), "0");
+    EXPECT_TRUE(fx.AuxErr().empty());
+
+    anota(3);
+    fx.Main().Execute("CREATE TRIGGER no_quitar BEFORE DELETE ON AUX_REPLICA BEGIN "
+                      "SELECT RAISE(ABORT, 'no se puede quitar'); END");
+    ReplicaPendientes();
+    EXPECT_EQ(notas(), "3");
+    const auto errores = fx.AuxErr();
+    ASSERT_EQ(errores.size(), 1u);
+    EXPECT_NE(errores[0].descripcion.find("no se puede quitar"), std::string::npos) << errores[0].descripcion;
+    EXPECT_NE(errores[0].descripcion.find("3 notas"), std::string::npos) << errores[0].descripcion;
+    fx.Main().Execute("DROP TRIGGER no_quitar");
+    ReplicaPendientes();
+    EXPECT_EQ(notas(), "0");
+}
+
 }  // namespace
 }  // namespace propagation_test
