@@ -264,9 +264,12 @@ void Bind(sqlite3_stmt* s, int i, const std::string& v) {
 }
 
 // Per row: the main row's changed columns in a transaction, then each target
-// read and updated where it differs, each in a transaction. Returns seconds.
+// read and updated where it differs, each in a transaction. A list row is
+// written as the run writes it: through the view written (its trigger
+// rewrites the list row), with the row's outbox note in the same
+// transaction and the previous row's note removed there. Returns seconds.
 double Baseline(const fs::path& folder, const fs::path& folderA, const std::string& table, const std::string& where,
-                int keyColumns, const std::vector<std::string>& targets) {
+                int keyColumns, const std::vector<std::string>& targets, const std::string& written) {
     Db main(testing_support::DatabaseFile(folder, "OSTRANA"));
     Table before;
     Table after;
@@ -301,8 +304,30 @@ double Baseline(const fs::path& folder, const fs::path& folderA, const std::stri
         if (it != cache.end()) return it->second;
         return cache[key] = db.prepare(sql);
     };
+    const bool noted = written != table;
+    long notes = 0;
+    // The outbox note of a list row, and the removal of the previous one.
+    const auto note = [&](const Row& row) {
+        if (notes > 0) {
+            sqlite3_stmt* d = prepared(main, "DELETE FROM AUX_REPLICA WHERE Nota IN (?)");
+            Bind(d, 1, "bench-" + std::to_string(notes));
+            Step(d);
+        }
+        sqlite3_stmt* s = prepared(main,
+                                   "INSERT INTO AUX_REPLICA (Nota, Fecha, Tabla, Operacion, Clave1, Clave2, Clave3, "
+                                   "Clave4, Clave5, Clave6, Condicion, PC, Usuario) VALUES (?, ?, ?, 2, NULL, NULL, "
+                                   "NULL, NULL, NULL, NULL, ?, ?, ?)");
+        Bind(s, 1, "bench-" + std::to_string(++notes));
+        Bind(s, 2, "2026-01-01 10:00:00");
+        Bind(s, 3, written);
+        Bind(s, 4, " where idarticulo = '" + row[2] + "' AND IDLISTA = '" + row[0] + "' AND TIPOLISTA = '" + row[1] + "'");
+        Bind(s, 5, "BENCH");
+        Bind(s, 6, "ADMIN");
+        Step(s);
+    };
     const auto update = [&](Db& db, const Row& row, const std::vector<int>& columns) {
-        std::string sql = "UPDATE " + table + " SET ";
+        const bool local = &db == &main;
+        std::string sql = "UPDATE " + (local ? written : table) + " SET ";
         for (size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + cols[columns[i]] + " = ?";
         sqlite3_stmt* s = prepared(db, sql + keyWhere);
         int k = 1;
@@ -312,6 +337,7 @@ double Baseline(const fs::path& folder, const fs::path& folderA, const std::stri
         sqlite3_stmt* e = prepared(db, "COMMIT");
         Step(b);
         Step(s);
+        if (local && noted) note(row);
         Step(e);
     };
 
@@ -330,6 +356,11 @@ double Baseline(const fs::path& folder, const fs::path& folderA, const std::stri
             sqlite3_reset(s);
             if (!differ.empty()) update(*db, row, differ);
         }
+    }
+    if (noted && notes > 0) {
+        sqlite3_stmt* d = prepared(main, "DELETE FROM AUX_REPLICA WHERE Nota IN (?)");
+        Bind(d, 1, "bench-" + std::to_string(notes));
+        Step(d);
     }
     const double s = std::chrono::duration<double>(Clock::now() - t0).count();
     for (auto& [k, st] : cache) sqlite3_finalize(st);
@@ -387,7 +418,8 @@ struct Figure {
 };
 
 double Baselined(const fs::path& root, const fs::path& b, const fs::path& a, const std::string& table,
-                 const std::string& where, int keys, const std::vector<std::string>& targets, bool& same) {
+                 const std::string& where, int keys, const std::vector<std::string>& targets,
+                 const std::string& written, bool& same) {
     // The baseline's tables of rows live in a child of their own: a child
     // forked later would count them in its peak memory.
     const fs::path baseFile = root / "baseline.txt";
@@ -395,7 +427,7 @@ double Baselined(const fs::path& root, const fs::path& b, const fs::path& a, con
     std::fflush(stdout);
     const pid_t pid = fork();
     if (pid == 0) {
-        const double s = Baseline(b, a, table, where, keys, targets);
+        const double s = Baseline(b, a, table, where, keys, targets, written);
         const bool igual = Same(a, b, table, where, keys, {"OSTRANA", "POS1", "POS2", "GRUPO"});
         if (FILE* f = std::fopen(baseFile.c_str(), "w")) {
             std::fprintf(f, "%.6f %d\n", s, igual ? 1 : 0);
@@ -442,13 +474,15 @@ void Measure(long n, int repetitions, const std::string& only) {
         std::string table, where;
         int keys;
         std::vector<std::string> targets;
+        std::string written;  // what the main row is written through
     };
     const Pass passes[] = {
         {"article master", false, "V_MA_ARTICULOS", "", 1,
-         deadPos ? std::vector<std::string>{"POS1", "GRUPO"} : std::vector<std::string>{"POS1", "POS2", "GRUPO"}},
+         deadPos ? std::vector<std::string>{"POS1", "GRUPO"} : std::vector<std::string>{"POS1", "POS2", "GRUPO"},
+         "V_MA_ARTICULOS"},
         // The list view belongs to no replicated group and is not in GRP_Tablas:
         // the run hands every row to the replication, which reaches no target.
-        {"sale list 90", true, "V_MA_PRECIOS", " WHERE IdLista = '  90'", 3, {}},
+        {"sale list 90", true, "V_MA_PRECIOS", " WHERE IdLista = '  90'", 3, {}, "VT_MA_PRECIOS_ARTICULOS"},
     };
     struct Line {
         std::string name;
@@ -467,7 +501,7 @@ void Measure(long n, int repetitions, const std::string& only) {
             Fresh(pristine, set, b);
             const RunFigures run = MeasureChild(a, mapA, p.list, r == 0);
             bool same = false;
-            const double base = Baselined(root, b, a, p.table, p.where, p.keys, p.targets, same);
+            const double base = Baselined(root, b, a, p.table, p.where, p.keys, p.targets, p.written, same);
             line.run.values.push_back(run.seconds);
             line.base.values.push_back(base);
             line.ratio.values.push_back(run.seconds / base);

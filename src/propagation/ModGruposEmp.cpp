@@ -196,19 +196,29 @@ bool Iguales(const vb::Variant& a, const vb::Variant& b) {
     return a.toDouble() == b.toDouble();
 }
 
-// The source row of a copy: its columns in the source's order.
-struct FilaOrigen {
-    std::vector<std::pair<std::string, vb::Variant>> columnas;
-    std::map<std::string, size_t> indice;  // upper-case name -> position
+// The names of a table's columns as a row of it was read, in order, and
+// their positions by upper-case name: kept for the run while the table's
+// rows come with the same columns.
+struct Disposicion {
+    std::vector<std::string> nombres;
+    std::map<std::string, size_t> indice;  // upper-case name -> position (the last of equal names)
 
-    void Agrega(const std::string& columna, vb::Variant valor) {
-        indice[vb::UCase(columna)] = columnas.size();
-        columnas.emplace_back(columna, std::move(valor));
+    explicit Disposicion(std::vector<std::string> columnas) : nombres(std::move(columnas)) {
+        for (size_t i = 0; i < nombres.size(); ++i) indice[vb::UCase(nombres[i])] = i;
     }
-    const vb::Variant* Valor(const std::string& columna) const {
-        auto v = indice.find(vb::UCase(columna));
-        return v == indice.end() ? nullptr : &columnas[v->second].second;
+    static constexpr size_t kNinguna = static_cast<size_t>(-1);
+    size_t Posicion(const std::string& columna) const {
+        auto p = indice.find(vb::UCase(columna));
+        return p == indice.end() ? kNinguna : p->second;
     }
+};
+
+// The source row of a copy: its values in the source's order.
+struct FilaOrigen {
+    std::shared_ptr<const Disposicion> disposicion;
+    std::vector<vb::Variant> valores;
+
+    bool Vacia() const { return valores.empty(); }
 };
 
 bool EnLista(const std::string& nombre, std::initializer_list<const char*> lista) {
@@ -249,17 +259,48 @@ struct Sentencia {
     }
 };
 
+// Where each column of a table at a target takes its value in the source
+// row (kNinguna: none, or never written there) and how the target's dialect
+// names it. Worked out once per run, target schema and source columns.
+struct Correspondencia {
+    std::shared_ptr<const Disposicion> origen;  // the source columns it was made for
+    std::vector<std::string> columnas;          // the target's, in its order
+    std::vector<size_t> fuente;
+    std::vector<std::string> nombres;
+
+    bool Vale(const FilaOrigen& fila) const { return origen && origen == fila.disposicion; }
+};
+
+template <typename Excluida>
+Correspondencia Corresponde(const DB_Dll& destino, std::vector<std::string> columnas, const FilaOrigen& origen,
+                            Excluida excluida) {
+    Correspondencia c;
+    c.origen = origen.disposicion;
+    c.columnas = std::move(columnas);
+    for (const std::string& columna : c.columnas) {
+        const bool escrita = c.origen && !excluida(columna);
+        c.fuente.push_back(escrita ? c.origen->Posicion(columna) : Disposicion::kNinguna);
+        c.nombres.push_back(Corchetes(destino, columna));
+    }
+    return c;
+}
+
+Correspondencia ParaInsert(const DB_Dll& destino, std::vector<std::string> columnas, const FilaOrigen& origen) {
+    return Corresponde(destino, std::move(columnas), origen, FueraDelInsert);
+}
+Correspondencia ParaUpdate(const DB_Dll& destino, std::vector<std::string> columnas, const FilaOrigen& origen) {
+    return Corresponde(destino, std::move(columnas), origen, FueraDelUpdate);
+}
+
 // "(columns) VALUES (values)" of an insert; false when no column is common.
-bool ParteInsert(DB_Dll& destino, const std::vector<std::string>& columnas, const FilaOrigen& origen, Sentencia& s) {
+bool ParteInsert(DB_Dll& destino, const Correspondencia& columnas, const FilaOrigen& origen, Sentencia& s) {
     std::string lista;
     Sentencia valores;
-    for (const auto& c : columnas) {
-        if (FueraDelInsert(c)) continue;
-        const vb::Variant* v = origen.Valor(c);
-        if (!v) continue;
+    for (size_t i = 0; i < columnas.fuente.size(); ++i) {
+        if (columnas.fuente[i] == Disposicion::kNinguna) continue;
         if (!lista.empty()) lista += ",", valores.Agrega(",");
-        lista += Corchetes(destino, c);
-        valores.AgregaValor(destino, *v);
+        lista += columnas.nombres[i];
+        valores.AgregaValor(destino, origen.valores[columnas.fuente[i]]);
     }
     if (lista.empty()) return false;
     s.Agrega(" (" + lista + ") VALUES (");
@@ -270,17 +311,18 @@ bool ParteInsert(DB_Dll& destino, const std::vector<std::string>& columnas, cons
 }
 
 // "col = value, ..." for each column, taken from the source row, that
-// `escribe` accepts; false when none.
+// `escribe` accepts (given the column's position at the target); false
+// when none.
 template <typename Escribe>
-bool ParteSet(DB_Dll& destino, const std::vector<std::string>& columnas, const FilaOrigen& origen, Escribe escribe,
+bool ParteSet(DB_Dll& destino, const Correspondencia& columnas, const FilaOrigen& origen, Escribe escribe,
               Sentencia& s) {
     bool alguna = false;
-    for (const auto& c : columnas) {
-        if (FueraDelUpdate(c)) continue;
-        const vb::Variant* v = origen.Valor(c);
-        if (!v || !escribe(c, *v)) continue;
-        s.Agrega((alguna ? ", " : "") + Corchetes(destino, c) + " = ");
-        s.AgregaValor(destino, *v);
+    for (size_t i = 0; i < columnas.fuente.size(); ++i) {
+        if (columnas.fuente[i] == Disposicion::kNinguna) continue;
+        const vb::Variant& v = origen.valores[columnas.fuente[i]];
+        if (!escribe(i, v)) continue;
+        s.Agrega((alguna ? ", " : "") + columnas.nombres[i] + " = ");
+        s.AgregaValor(destino, v);
         alguna = true;
     }
     return alguna;
@@ -297,16 +339,15 @@ std::string SentenciaFaltante(DB_Dll& dialecto, const Cambio& cambio, const Fila
     const bool inserta = mascara.substr(0, 1) == "1", actualiza = mascara.substr(1, 1) == "1";
     if (cambio.operacion == kReplicaBorrar)
         return mascara.substr(2, 1) == "1" ? "DELETE FROM " + tabla + " " + cambio.condicion : "";
-    if (!cambio.Copia() || origen.columnas.empty()) return "";
-    std::vector<std::string> columnas;
-    for (const auto& c : origen.columnas) columnas.push_back(c.first);
+    if (!cambio.Copia() || origen.Vacia()) return "";
+    const std::vector<std::string>& columnas = origen.disposicion->nombres;
     Sentencia update, insert;
     update.Agrega("UPDATE " + tabla + " SET ");
     const bool hayUpdate =
-        actualiza &&
-        ParteSet(dialecto, columnas, origen, [](const std::string&, const vb::Variant&) { return true; }, update);
+        actualiza && ParteSet(dialecto, ParaUpdate(dialecto, columnas, origen),
+                              origen, [](size_t, const vb::Variant&) { return true; }, update);
     insert.Agrega("INSERT INTO " + tabla);
-    const bool hayInsert = inserta && ParteInsert(dialecto, columnas, origen, insert);
+    const bool hayInsert = inserta && ParteInsert(dialecto, ParaInsert(dialecto, columnas, origen), origen, insert);
     const std::string existe = "EXISTS (SELECT * FROM " + tabla + " " + cambio.condicion + ")";
     if (hayUpdate && hayInsert)
         return "IF " + existe + " " + update.texto + " " + cambio.condicion + " ELSE " + insert.texto;
@@ -343,8 +384,13 @@ struct EstadoDestino {
     bool inaccesible = false;   // not tried again in this run
     bool avisado = false;       // the operator was told in this run
     std::set<std::string> pendientes;  // flags already set in this run
-    // Columns of each table at the target, read once per connection.
-    std::map<std::string, std::vector<replica::Columna>> columnas;
+    // Each table at the target, read once per connection: its columns, and
+    // how they take the source row's values in an insert and an update.
+    struct Tabla {
+        std::vector<replica::Columna> columnas;
+        Correspondencia insert, update;
+    };
+    std::map<std::string, Tabla> columnas;
 };
 
 struct Corrida {
@@ -363,6 +409,8 @@ struct Corrida {
         std::vector<Objetivo> completos, incompletos;
     };
     std::map<Grupo, Puntos> puntosDeVenta;
+    // The columns of each replicated table as its source rows were read.
+    std::map<std::string, std::shared_ptr<const Disposicion>> disposiciones;
 };
 
 std::unique_ptr<Corrida> gCorrida;
@@ -436,13 +484,12 @@ Falla AplicaCambio(EstadoDestino& estado, const Cambio& cambio, const FilaOrigen
         auto leidas = estado.columnas.find(clave);
         if (leidas == estado.columnas.end())
             leidas = estado.columnas.emplace(clave, replica::ColumnasDe(destino, cambio.tabla)).first;
-        if (leidas->second.empty()) {
+        EstadoDestino::Tabla& datos = leidas->second;
+        if (datos.columnas.empty()) {
             f.resultado = Resultado::SinTabla;
             f.descripcion = "La tabla " + cambio.tabla + " no existe en la base " + destino.gDBName;
             return f;
         }
-        std::vector<std::string> columnas;
-        for (const auto& c : leidas->second) columnas.push_back(c.nombre);
         const std::string tabla = TablaEn(destino, cambio.tabla);
         if (cambio.Copia()) {
             ado::Recordset fila;
@@ -451,24 +498,31 @@ Falla AplicaCambio(EstadoDestino& estado, const Cambio& cambio, const FilaOrigen
                       cambio.valoresCondicion, ado::adOpenForwardOnly, ado::adLockReadOnly);
             if (fila.Eof()) {
                 if (mascara.substr(0, 1) == "1") {
+                    if (!datos.insert.Vale(origen)) {
+                        std::vector<std::string> columnas;
+                        for (const auto& c : datos.columnas) columnas.push_back(c.nombre);
+                        datos.insert = ParaInsert(destino, std::move(columnas), origen);
+                    }
                     sentencia.Agrega("INSERT INTO " + tabla);
-                    if (!ParteInsert(destino, columnas, origen, sentencia)) sentencia = {};
+                    if (!ParteInsert(destino, datos.insert, origen, sentencia)) sentencia = {};
                 }
             } else if (mascara.substr(1, 1) == "1") {
-                // Only the columns whose values differ, in the target's order.
-                std::vector<std::string> suyas;
-                std::map<std::string, vb::Variant> actuales;
+                // Only the columns whose values differ, in the target's order
+                // as the row was read.
                 ado::Fields campos = fila.Fields();
-                for (long i = 0; i < campos.Count(); ++i) {
-                    const ado::Field campo = campos[i];
-                    suyas.push_back(campo.Name());
-                    actuales[vb::UCase(campo.Name())] = campo.Value();
+                const long cuantos = campos.Count();
+                bool vale = datos.update.Vale(origen) && datos.update.columnas.size() == static_cast<size_t>(cuantos);
+                for (long i = 0; vale && i < cuantos; ++i) vale = campos[i].Name() == datos.update.columnas[i];
+                if (!vale) {
+                    std::vector<std::string> suyas;
+                    for (long i = 0; i < cuantos; ++i) suyas.push_back(campos[i].Name());
+                    datos.update = ParaUpdate(destino, std::move(suyas), origen);
                 }
                 sentencia.Agrega("UPDATE " + tabla + " SET ");
-                auto difiere = [&](const std::string& c, const vb::Variant& v) {
-                    return !Iguales(actuales[vb::UCase(c)], v);
+                auto difiere = [&](size_t i, const vb::Variant& v) {
+                    return !Iguales(campos[static_cast<long>(i)].Value(), v);
                 };
-                if (ParteSet(destino, suyas, origen, difiere, sentencia)) sentencia.AgregaCondicion(cambio);
+                if (ParteSet(destino, datos.update, origen, difiere, sentencia)) sentencia.AgregaCondicion(cambio);
                 else sentencia = {};
             }
             fila.Close();
@@ -695,7 +749,19 @@ bool LeeOrigen(const Cambio& cambio, FilaOrigen& origen, bool& hay) {
     for (; !rs.Eof(); rs.MoveNext()) {
         if (++filas > 1) break;
         ado::Fields campos = rs.Fields();
-        for (long i = 0; i < campos.Count(); ++i) origen.Agrega(campos[i].Name(), campos[i].Value());
+        const long cuantos = campos.Count();
+        // The run keeps the table's columns while its rows come with the same ones.
+        std::shared_ptr<const Disposicion>& conocida = gCorrida->disposiciones[vb::UCase(cambio.tabla)];
+        bool misma = conocida && conocida->nombres.size() == static_cast<size_t>(cuantos);
+        for (long i = 0; misma && i < cuantos; ++i) misma = campos[i].Name() == conocida->nombres[i];
+        if (!misma) {
+            std::vector<std::string> nombres;
+            for (long i = 0; i < cuantos; ++i) nombres.push_back(campos[i].Name());
+            conocida = std::make_shared<const Disposicion>(std::move(nombres));
+        }
+        origen.disposicion = conocida;
+        origen.valores.reserve(static_cast<size_t>(cuantos));
+        for (long i = 0; i < cuantos; ++i) origen.valores.push_back(campos[i].Value());
     }
     db.CierraRecordset(rs);
     if (filas > 1) {

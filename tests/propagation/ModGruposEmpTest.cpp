@@ -115,6 +115,29 @@ TEST_F(ReplicationTest, AnUpdateWritesOnlyTheDifferingColumnsExactly) {
     EXPECT_EQ(escrituras(), "3/1");
 }
 
+// A run works out each table's columns once, and again when the rows come
+// with other columns: a column added in the middle of a run is copied to
+// the target that has it from the next change on.
+TEST_F(ReplicationTest, AColumnAddedDuringARunIsCopiedFromTheNextChangeOn) {
+    CorridaReplicacion corrida;
+    CambiaPrecio("1001", "41");
+    ReplicaArticulo("1001");
+    fx.Main().Execute("ALTER TABLE V_MA_ARTICULOS ADD COLUMN Extra VARCHAR(10)");
+    fx.Db("POS1").Execute("ALTER TABLE V_MA_ARTICULOS ADD COLUMN Otra INT");
+    fx.Db("POS1").Execute("ALTER TABLE V_MA_ARTICULOS ADD COLUMN Extra VARCHAR(10)");
+    fx.Main().Execute("UPDATE V_MA_ARTICULOS SET Extra = 'nuevo', Precio1 = 42 WHERE IdArticulo = '" + Id("1002") + "'");
+    ReplicaArticulo("1002");
+    for (const char* base : kDestinos) {
+        EXPECT_EQ(Precio(base, "1001"), "41.0000") << base;
+        EXPECT_EQ(Precio(base, "1002"), "42.0000") << base;
+    }
+    EXPECT_EQ(fx.Articulo("POS1", "1002", "Extra || '|' || typeof(Otra)"), "nuevo|null");
+    CambiaPrecio("1003", "43");
+    ReplicaArticulo("1003");
+    EXPECT_EQ(fx.Articulo("POS1", "1003", "typeof(Extra) || '|' || printf('%.4f', Precio1)"), "null|43.0000");
+    EXPECT_TRUE(fx.AuxErr().empty());
+}
+
 TEST_F(ReplicationTest, AnInsertCopiesTheCommonColumnsByTypeWhateverTheLocale) {
     vb::ScopedLocale coma{vb::Locale::esAR()};
     fx.Main().Execute("ALTER TABLE V_MA_ARTICULOS ADD COLUMN SoloPrincipal VARCHAR(10) DEFAULT 'x'");

@@ -4,6 +4,7 @@
 
 #include "ado/Collation.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "runtime/LikePattern.h"
@@ -84,7 +85,14 @@ template <bool AccentsCount>
 int Compare(std::string_view a, std::string_view b) noexcept {
     a = TrimTrailingBlanks(a);
     b = TrimTrailingBlanks(b);
-    size_t i = 0, j = 0;
+    // Equal leading bytes are equal letters (codes padded with blanks share
+    // long ones): the comparison starts after the last ASCII byte of them,
+    // where a character starts in both.
+    size_t same = 0;
+    const size_t shorter = std::min(a.size(), b.size());
+    while (same < shorter && a[same] == b[same]) ++same;
+    while (same > 0 && static_cast<unsigned char>(a[same - 1]) >= 0x80) --same;
+    size_t i = same, j = same;
     while (i < a.size() && j < b.size()) {
         const auto ca = static_cast<unsigned char>(a[i]);
         const auto cb = static_cast<unsigned char>(b[j]);

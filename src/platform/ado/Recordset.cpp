@@ -1,5 +1,7 @@
 #include "ado/Recordset.h"
 
+#include <cctype>
+
 #include "ado/Connection.h"
 #include "ado/RowSet.h"
 #include "ado/Session.h"
@@ -40,6 +42,13 @@ size_t skipSpace(const std::vector<Token>& t, size_t i) {
 
 // The source is a bare table or view name.
 std::string tableOfSource(const std::string& source) {
+    // A statement (the usual source) is told by its first word, untokenized.
+    size_t first = 0;
+    while (first < source.size() && std::isspace(static_cast<unsigned char>(source[first]))) ++first;
+    if (source.size() - first >= 6 && detail::EqualNoCase(std::string_view(source).substr(first, 6), "SELECT") &&
+        (source.size() - first == 6 || std::isspace(static_cast<unsigned char>(source[first + 6])) ||
+         source[first + 6] == '(' || source[first + 6] == '*'))
+        return {};
     auto t = detail::Tokenize(source);
     size_t i = skipSpace(t, 0);
     std::string name = singleName(t, i);

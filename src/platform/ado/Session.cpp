@@ -120,20 +120,143 @@ void Session::changeDatabase(const std::string& name) {
 
 BatchOutcome Session::execute(const std::string& sql, const std::vector<vb::Variant>& params) {
     Provider& p = provider();
-    static const SchemaHints noHints;
     return guarded([&] {
-        const Dialect& dialect = p.dialect();
-        Batch batch;
-        try {
-            batch = dialect.Translate(sql, dialect.UsesHints() ? hints() : noHints, p.database());
-        } catch (const RefusedBatch& refused) {
-            throw ProviderFailure({ServerError(refused.native(), refused.what(), refused.sqlState(), p.sourceName())});
-        }
-        for (const auto& db : batch.otherDatabases) p.attachDatabase(db);
+        // Held here: a step that changes the schema drops the cached translations.
+        std::vector<vb::Variant> texts;
+        const std::shared_ptr<const Batch> batch = translated(sql, params.size(), texts);
+        for (const auto& db : batch->otherDatabases) p.attachDatabase(db);
         BatchOutcome out;
-        runSteps(batch.steps, params, out);
+        if (texts.empty()) {
+            runSteps(batch->steps, params, out);
+        } else {
+            std::vector<vb::Variant> values;
+            values.reserve(params.size() + texts.size());
+            values.insert(values.end(), params.begin(), params.end());
+            values.insert(values.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
+            runSteps(batch->steps, values, out);
+        }
         return out;
     });
+}
+
+std::shared_ptr<const Batch> Session::translated(const std::string& sql, size_t values,
+                                                 std::vector<vb::Variant>& texts) {
+    texts.clear();
+    if (const auto* known = translations_.find(sql)) return *known;
+    if (auto batch = translatedByShape(sql, values, texts)) return batch;
+    texts.clear();
+    return translations_.keep(sql, translate(sql));
+}
+
+std::shared_ptr<const Batch> Session::translate(const std::string& sql) {
+    Provider& p = provider();
+    static const SchemaHints noHints;
+    const Dialect& dialect = p.dialect();
+    try {
+        return std::make_shared<const Batch>(dialect.Translate(sql, dialect.UsesHints() ? hints() : noHints, p.database()));
+    } catch (const RefusedBatch& refused) {
+        throw ProviderFailure({ServerError(refused.native(), refused.what(), refused.sqlState(), p.sourceName())});
+    }
+}
+
+namespace {
+
+// A text literal of a shape stands in for the statement's n-th text.
+std::string StandIn(size_t n) { return "'\x01" + std::to_string(n) + "\x01'"; }
+
+// The n of a stand-in, or -1.
+long StandInNumber(const Token& t) {
+    const std::string& s = t.text;
+    if (t.kind != Tok::String || s.size() < 5 || s.compare(0, 2, "'\x01") != 0 || s.compare(s.size() - 2, 2, "\x01'") != 0)
+        return -1;
+    long n = 0;
+    for (size_t i = 2; i + 2 < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return -1;
+        n = n * 10 + (s[i] - '0');
+    }
+    return n;
+}
+
+// The translated shape as the engine runs it: each stand-in a placeholder
+// whose value follows the caller's ones (placeholders of them first). Null
+// unless the translation is one statement that has every stand-in once,
+// as it was written.
+std::shared_ptr<const Batch> ShapeRun(const std::shared_ptr<const Batch>& translated, size_t values, size_t texts) {
+    if (!translated || translated->steps.size() != 1) return nullptr;
+    const SqlStep& step = translated->steps[0];
+    if (step.kind != SqlStep::Kind::Statement || step.changesSchema) return nullptr;
+    auto batch = std::make_shared<Batch>(*translated);
+    SqlStep& run = batch->steps[0];
+    run.sql.clear();
+    run.params.clear();
+    std::vector<int> seen(texts, 0);
+    size_t next = 0;
+    for (const Token& t : Tokenize(step.sql)) {
+        const long n = StandInNumber(t);
+        if (n >= 0) {
+            if (static_cast<size_t>(n) >= texts || seen[n]++) return nullptr;
+            run.sql += "?";
+            run.params.push_back(static_cast<int>(values + n));
+            continue;
+        }
+        if (t.kind == Tok::Param) {
+            if (next >= step.params.size()) return nullptr;
+            run.params.push_back(step.params[next++]);
+        }
+        run.sql += t.text;
+    }
+    for (int s : seen)
+        if (s != 1) return nullptr;
+    if (next != step.params.size()) return nullptr;
+    return batch;
+}
+
+}  // namespace
+
+// Statements that differ only in the texts they compare or assign (a row's
+// key, say) share one translation: the texts are swapped for stand-ins, the
+// shape is translated once, and each statement runs it with its own texts
+// as bound values. Only where the translation passes the stand-ins through
+// as they are: a text it reads (a date, next to a date column) gives no
+// shape, and the statement is translated by itself. Engines that run the
+// program's text as it is get it as it is.
+std::shared_ptr<const Batch> Session::translatedByShape(const std::string& sql, size_t values,
+                                                        std::vector<vb::Variant>& texts) {
+    if (!provider().dialect().UsesHints() || sql.find('\x01') != std::string::npos) return nullptr;
+    const std::vector<Token> tokens = Tokenize(sql);
+    const std::vector<size_t> positions = ValueLiterals(sql, tokens);
+    if (positions.empty()) return nullptr;
+    size_t placeholders = 0;
+    std::string shape;
+    shape.reserve(sql.size());
+    size_t next = 0;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (t.kind == Tok::Param) ++placeholders;
+        if (next < positions.size() && positions[next] == i) {
+            ++next;
+            if (t.kind == Tok::String) {
+                shape += StandIn(texts.size());
+                texts.emplace_back(StringValue(t));
+                continue;
+            }
+        }
+        shape += t.text;
+    }
+    // Too few or too many values: the statement by itself reports it.
+    if (texts.empty() || placeholders != values) return nullptr;
+
+    const std::shared_ptr<const Batch>* known = shapes_.find(shape);
+    if (!known) {
+        std::shared_ptr<const Batch> batch;
+        try {
+            batch = translate(shape);
+        } catch (const ProviderFailure&) {
+            // The stand-ins were read (as dates, say): no shape.
+        }
+        known = &shapes_.keep(shape, ShapeRun(batch, values, texts.size()));
+    }
+    return *known;
 }
 
 void Session::runSteps(const std::vector<SqlStep>& steps, const std::vector<vb::Variant>& params, BatchOutcome& out) {
@@ -276,6 +399,8 @@ const SchemaHints& Session::hints() {
 }
 
 void Session::forgetSchema() {
+    translations_.clear();
+    shapes_.clear();
     hints_.reset();
     objects_.reset();
     columns_.clear();

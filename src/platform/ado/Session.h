@@ -4,12 +4,15 @@
 // the schema knowledge the translation and the updates need.
 
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ado/Errors.h"
@@ -18,6 +21,38 @@
 #include "runtime/Errors.h"
 
 namespace ado::detail {
+
+// Values by text, the most recently used kept up to a number.
+template <class V>
+class RecentByText {
+public:
+    explicit RecentByText(size_t capacity) : capacity_(capacity) {}
+    V* find(const std::string& text) {
+        auto it = index_.find(text);
+        if (it == index_.end()) return nullptr;
+        if (it->second != used_.begin()) used_.splice(used_.begin(), used_, it->second);
+        return &it->second->second;
+    }
+    V& keep(const std::string& text, V value) {
+        if (V* known = find(text)) return *known = std::move(value);
+        if (used_.size() >= capacity_) {
+            index_.erase(used_.back().first);
+            used_.pop_back();
+        }
+        used_.emplace_front(text, std::move(value));
+        index_.emplace(used_.front().first, used_.begin());
+        return used_.front().second;
+    }
+    void clear() {
+        index_.clear();
+        used_.clear();
+    }
+
+private:
+    size_t capacity_;
+    std::list<std::pair<std::string, V>> used_;   // the latest first
+    std::unordered_map<std::string_view, typename std::list<std::pair<std::string, V>>::iterator> index_;
+};
 
 struct BatchOutcome {
     std::optional<ResultData> rows;   // the first row set
@@ -96,6 +131,18 @@ private:
     std::map<std::string, std::vector<std::string>> keys_;
     std::map<std::string, std::unique_ptr<PreparedStatement>> statements_;
     long generation_ = 0;
+
+    // Translations of the texts run most recently, and of the shapes of
+    // statements that differ only in their texts; they go with the schema
+    // knowledge they were made with.
+    // values: how many the caller binds; texts: values the batch takes after them.
+    std::shared_ptr<const Batch> translated(const std::string& sql, size_t values, std::vector<vb::Variant>& texts);
+    std::shared_ptr<const Batch> translatedByShape(const std::string& sql, size_t values,
+                                                   std::vector<vb::Variant>& texts);
+    std::shared_ptr<const Batch> translate(const std::string& sql);
+    RecentByText<std::shared_ptr<const Batch>> translations_{256};
+    // A shape's translation, or none where it does not serve every statement of that shape.
+    RecentByText<std::shared_ptr<const Batch>> shapes_{64};
 };
 
 }  // namespace ado::detail

@@ -27,6 +27,7 @@ size_t skipQuoted(std::string_view s, size_t i, char close) {
 
 std::vector<Token> Tokenize(std::string_view s) {
     std::vector<Token> out;
+    out.reserve(s.size() / 4 + 4);
     int params = 0;
     size_t i = 0;
     auto push = [&](Tok k, size_t from, size_t to) { out.push_back({k, std::string(s.substr(from, to - from))}); };
@@ -201,6 +202,41 @@ std::vector<std::string> WrittenColumnNames(std::string_view sql) {
     }
     close();
     return names;
+}
+
+std::vector<size_t> ValueLiterals(std::string_view sql, const std::vector<Token>& tokens) {
+    std::vector<size_t> found;
+    size_t length = 0;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        length += t.text.size();
+        if (t.kind == Tok::Comment) return {};
+        // "?NNN" numbers its value: the order of the values would not tell.
+        if (t.kind == Tok::Param && (t.text != "?" || (i + 1 < tokens.size() && (tokens[i + 1].kind == Tok::Number ||
+                                                                                  tokens[i + 1].kind == Tok::Word))))
+            return {};
+        if (t.kind == Tok::Op && (t.text == "@" || t.text == ":" || t.text == "$")) return {};
+    }
+    if (length != sql.size()) return {};  // an N'' literal: its prefix is not in the tokens
+    size_t first = 0;
+    while (first < tokens.size() && IsSpace(tokens[first])) ++first;
+    if (first == tokens.size() ||
+        !(IsWord(tokens[first], "SELECT") || IsWord(tokens[first], "UPDATE") || IsWord(tokens[first], "DELETE")))
+        return {};
+    int depth = 0;
+    bool active = false;
+    const Token* previous = nullptr;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (t.kind == Tok::LParen) ++depth;
+        else if (t.kind == Tok::RParen) --depth;
+        else if (depth == 0 && (IsWord(t, "WHERE") || IsWord(t, "SET"))) active = true;
+        else if (active && previous && previous->kind == Tok::Op && (previous->text == "=" || previous->text == "<>") &&
+                 (t.kind == Tok::String || t.kind == Tok::Number) && found.size() < 100)
+            found.push_back(i);
+        if (!IsSpace(t)) previous = &t;
+    }
+    return found;
 }
 
 }  // namespace ado::detail

@@ -34,6 +34,13 @@ std::string QuoteString(std::string_view value);   // 'value' with quotes double
 
 std::string Join(const std::vector<Token>& tokens);
 
+// The literals (strings and numbers) a statement compares or assigns with
+// "=" or "<>" after its WHERE or SET, at most 100, by position in tokens:
+// values the statement could take bound instead. None for statements other
+// than SELECT, UPDATE and DELETE, and for those with comments, numbered or
+// named placeholders, or texts the tokens do not spell out (N'').
+std::vector<size_t> ValueLiterals(std::string_view sql, const std::vector<Token>& tokens);
+
 // For a statement that opens with SELECT (in the engine's dialect, TOP
 // already rewritten): one entry per item of its first select list, the column name as written for an item that is a bare column
 // reference (`x`, `[x]`, `t.x`) and "" for any other item (an expression, an

@@ -6,7 +6,9 @@
 #include <charconv>
 #include <climits>
 #include <filesystem>
-#include <map>
+#include <list>
+#include <string_view>
+#include <unordered_map>
 
 #include "ado/Collation.h"
 #include "ado/Provider.h"
@@ -32,60 +34,52 @@ long changedRows(sqlite3* db, long totalBefore) {
     return direct > 0 ? direct : delta;
 }
 
-// Literals compared or assigned with "=" or "<>" after the statement's
-// WHERE or SET become bound values, so the per-row statements that differ
-// only in them share one compiled statement. The select list is left alone
-// (its text names the columns); statements with placeholders, comments or
-// other kinds of statement are not touched. False when nothing was taken.
-bool Parameterize(const std::string& sql, std::string& shape, std::vector<vb::Variant>& values) {
+// The value literals of the statement (see ValueLiterals) become bound
+// values, so the per-row statements that differ only in them share one
+// compiled statement; the values already bound to its "?" placeholders keep
+// their places among them. The select list is left alone (its text names
+// the columns). False when nothing was taken.
+bool Parameterize(const std::string& sql, const std::vector<vb::Variant>& params, std::string& shape,
+                  std::vector<vb::Variant>& values) {
     const std::vector<Token> tokens = Tokenize(sql);
-    size_t length = 0;
-    for (const Token& t : tokens) {
-        length += t.text.size();
-        if (t.kind == Tok::Param || t.kind == Tok::Comment) return false;
-        if (t.kind == Tok::Op && (t.text == "@" || t.text == ":" || t.text == "$")) return false;
-    }
-    if (length != sql.size()) return false;  // an N'' literal: its prefix is not in the tokens
-    size_t first = 0;
-    while (first < tokens.size() && IsSpace(tokens[first])) ++first;
-    if (first == tokens.size() ||
-        !(IsWord(tokens[first], "SELECT") || IsWord(tokens[first], "UPDATE") || IsWord(tokens[first], "DELETE")))
-        return false;
-    int depth = 0;
-    bool active = false;
-    const Token* previous = nullptr;
+    const std::vector<size_t> literals = ValueLiterals(sql, tokens);
+    if (literals.empty()) return false;
+    size_t placeholders = 0;
+    for (const Token& t : tokens)
+        if (t.kind == Tok::Param) ++placeholders;
+    if (placeholders != params.size()) return false;
     shape.clear();
     shape.reserve(sql.size());
     values.clear();
-    for (const Token& t : tokens) {
-        bool taken = false;
-        if (t.kind == Tok::LParen) ++depth;
-        else if (t.kind == Tok::RParen) --depth;
-        else if (depth == 0 && (IsWord(t, "WHERE") || IsWord(t, "SET"))) active = true;
-        else if (active && previous && previous->kind == Tok::Op && (previous->text == "=" || previous->text == "<>") &&
-                 values.size() < 100) {
+    size_t next = 0, nextParam = 0, taken = 0;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        bool take = false;
+        if (t.kind == Tok::Param) {
+            values.push_back(params[nextParam++]);
+        } else if (next < literals.size() && literals[next] == i) {
+            ++next;
             if (t.kind == Tok::String) {
                 values.emplace_back(StringValue(t));
-                taken = true;
-            } else if (t.kind == Tok::Number && !t.text.empty() &&
-                       t.text.find_first_of("xX") == std::string::npos) {
+                take = true;
+            } else if (!t.text.empty() && t.text.find_first_of("xX") == std::string::npos) {
                 const char* b = t.text.data();
                 const char* e = b + t.text.size();
                 if (t.text.find_first_of(".eE") == std::string::npos) {
                     int64_t n = 0;
                     auto r = std::from_chars(b, e, n);
-                    if (r.ec == std::errc() && r.ptr == e) values.emplace_back(n), taken = true;
+                    if (r.ec == std::errc() && r.ptr == e) values.emplace_back(n), take = true;
                 } else {
                     double d = 0;
                     auto r = std::from_chars(b, e, d);
-                    if (r.ec == std::errc() && r.ptr == e) values.emplace_back(d), taken = true;
+                    if (r.ec == std::errc() && r.ptr == e) values.emplace_back(d), take = true;
                 }
             }
         }
-        shape += taken ? std::string("?") : t.text;
-        if (!IsSpace(t)) previous = &t;
+        if (take) ++taken;
+        shape += take ? std::string("?") : t.text;
     }
-    return !values.empty();
+    return taken > 0;
 }
 
 class SqliteProvider : public Provider {
@@ -204,15 +198,17 @@ public:
     // Steps stmt to its end; rows when it has columns.
     StepResult stepAll(sqlite3_stmt* stmt) {
         StepResult result;
-        int columns = sqlite3_column_count(stmt);
         long before = sqlite3_total_changes(db_);
+        // Columns are read after the first step: a statement compiled before
+        // another connection changed the schema is compiled again there.
+        int rc = sqlite3_step(stmt);
+        int columns = sqlite3_column_count(stmt);
         result.hasRows = columns > 0;
         const Described& described = describe(stmt);
         const std::vector<bool>& declared = described.declared;
         result.data.columns = described.columns;
-        int rc;
         try {
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
                 NativeRow row;
                 row.reserve(columns);
                 for (int i = 0; i < columns; ++i) row.push_back(columnValue(stmt, i));
@@ -272,34 +268,55 @@ public:
     }
 
     void forget() {
-        for (auto& [text, stmt] : cache_) sqlite3_finalize(stmt);
+        for (auto& entry : used_) sqlite3_finalize(entry.stmt);
+        used_.clear();
         cache_.clear();
         described_.clear();
     }
 
+    // The compiled statement of a text, kept among the most recently used.
     sqlite3_stmt* cached(const std::string& sql) {
+        if (sqlite3_stmt* stmt = lookup(sql)) return stmt;
+        sqlite3_stmt* stmt = compile(sql);
+        if (used_.size() >= kCachedStatements) {
+            Entry& oldest = used_.back();
+            cache_.erase(oldest.text);
+            described_.erase(oldest.stmt);
+            sqlite3_finalize(oldest.stmt);
+            used_.pop_back();
+        }
+        used_.push_front(Entry{sql, stmt});
+        cache_.emplace(used_.front().text, used_.begin());
+        return stmt;
+    }
+
+    sqlite3_stmt* lookup(const std::string& sql) {
         auto it = cache_.find(sql);
-        if (it != cache_.end()) return it->second;
-        if (cache_.size() >= 64) forget();
-        return cache_.emplace(sql, compile(sql)).first->second;
+        if (it == cache_.end()) return nullptr;
+        if (it->second != used_.begin()) used_.splice(used_.begin(), used_, it->second);
+        return it->second->stmt;
     }
 
     StepResult run(const std::string& sql, const std::vector<vb::Variant>& params) override {
         requireOpen();
-        if (params.empty()) {
-            std::string shape;
-            std::vector<vb::Variant> values;
-            if (Parameterize(sql, shape, values)) {
-                sqlite3_stmt* stmt = nullptr;
-                try {
-                    stmt = cached(shape);
-                } catch (const ProviderFailure&) {
-                    // The statement as written reports its own fault below.
-                }
-                if (stmt) {
-                    bind(stmt, values, [](const vb::Variant& v) -> const vb::Variant& { return v; });
-                    return stepAll(stmt);
-                }
+        // A text run before as it stands (it had no literal to take) skips
+        // the look for literals.
+        if (sqlite3_stmt* stmt = lookup(sql)) {
+            bind(stmt, params, [](const vb::Variant& v) -> const vb::Variant& { return v; });
+            return stepAll(stmt);
+        }
+        std::string shape;
+        std::vector<vb::Variant> values;
+        if (Parameterize(sql, params, shape, values)) {
+            sqlite3_stmt* stmt = nullptr;
+            try {
+                stmt = cached(shape);
+            } catch (const ProviderFailure&) {
+                // The statement as written reports its own fault below.
+            }
+            if (stmt) {
+                bind(stmt, values, [](const vb::Variant& v) -> const vb::Variant& { return v; });
+                return stepAll(stmt);
             }
         }
         sqlite3_stmt* stmt = cached(sql);
@@ -376,8 +393,14 @@ private:
     std::string database_;
     std::string folder_;
     std::string source_ = "Microsoft OLE DB Provider for SQL Server";
-    std::map<std::string, sqlite3_stmt*> cache_;
-    std::map<sqlite3_stmt*, Described> described_;   // of the statements in cache_
+    static constexpr size_t kCachedStatements = 128;
+    struct Entry {
+        std::string text;
+        sqlite3_stmt* stmt;
+    };
+    std::list<Entry> used_;   // the most recently used first
+    std::unordered_map<std::string_view, std::list<Entry>::iterator> cache_;   // by text, into used_
+    std::unordered_map<sqlite3_stmt*, Described> described_;   // of the statements in used_
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Currency.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "Decimal.h"
@@ -34,7 +35,17 @@ __int128 divideHalfEven(__int128 num, __int128 den) {
 
 }  // namespace
 
-Currency Currency::fromDouble(double value) { return fromDecimal(Decimal::fromDouble(value)); }
+Currency Currency::fromDouble(double value) {
+    // A double that reads back from a whole number of ten-thousandths is
+    // that amount (below 1e11 two such amounts are further apart than the
+    // double's precision): no text in between.
+    if (std::fabs(value) < 1e11) {
+        const double scaled = std::nearbyint(value * 10000.0);
+        if (static_cast<double>(static_cast<int64_t>(scaled)) / 10000.0 == value)
+            return fromRaw(static_cast<int64_t>(scaled));
+    }
+    return fromDecimal(Decimal::fromDouble(value));
+}
 
 Currency Currency::fromLong(int64_t units) { return checked(static_cast<__int128>(units) * kScale); }
 
@@ -60,7 +71,21 @@ double Currency::toDouble() const {
     return d;
 }
 
-std::string Currency::toText() const { return Decimal::fromScaled(raw_, 4).toText(); }
+std::string Currency::toText() const {
+    // The whole part, then the ten-thousandths without their trailing zeros.
+    const bool negative = raw_ < 0;
+    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(raw_) : static_cast<uint64_t>(raw_);
+    std::string out = negative ? "-" : "";
+    out += std::to_string(magnitude / 10000);
+    uint64_t fraction = magnitude % 10000;
+    if (fraction == 0) return out;
+    int decimals = 4;
+    while (fraction % 10 == 0) fraction /= 10, --decimals;
+    const std::string digits = std::to_string(fraction);
+    out += '.';
+    out.append(static_cast<size_t>(decimals) - digits.size(), '0');
+    return out + digits;
+}
 
 std::string Currency::toText(int decimals) const {
     if (decimals < 0) Raise(err::InvalidProcedureCall);

@@ -121,23 +121,28 @@ void ClsVisorConsultas::Carga(FrmVisorConsultas& window, std::string_view senten
     grid.SetRows(rows);
     grid.SetFixedRows(1);
 
+    // Each column takes the width of the widest text among the rows the
+    // window shows at its tallest: measuring a hundred thousand rows would
+    // take longer than the query.
+    forms::UiHost& host = forms::Host();
+    const size_t shown = std::min(result.rows.size(),
+                                  static_cast<size_t>(host.ScreenHeight() * 8 / 10 / std::max(1, grid.RowHeight(0)) + 1));
     int totalWidth = 0;
     for (int c = 0; c < static_cast<int>(result.names.size()); ++c) {
         double width = window.TextWidth(result.names[c]);
-        grid.SetTextMatrix(0, c, result.names[c]);
         // A text repeated down the column is measured once.
         std::unordered_set<std::string_view> measured;
-        for (size_t r = 0; r < result.rows.size(); ++r) {
-            grid.SetTextMatrix(static_cast<int>(r) + 1, c, result.rows[r][c]);
+        for (size_t r = 0; r < shown; ++r)
             if (measured.insert(result.rows[r][c]).second) width = std::max(width, window.TextWidth(result.rows[r][c]));
-        }
+        grid.SetTextMatrix(0, c, std::move(result.names[c]));
+        for (size_t r = 0; r < result.rows.size(); ++r)
+            grid.SetTextMatrix(static_cast<int>(r) + 1, c, std::move(result.rows[r][c]));
         int colWidth = std::min(kMaxColumnWidth, static_cast<int>(width) + kCellPadding);
         grid.SetColWidth(c, colWidth);
         grid.SetColAlignment(c, result.numeric[c] ? kAlignRightCenter : kAlignLeftCenter);
         totalWidth += colWidth;
     }
 
-    forms::UiHost& host = forms::Host();
     int width = std::clamp(totalWidth + 2 * kMargin + 600, 4800, host.ScreenWidth() * 9 / 10);
     int height = std::clamp(rows * 300 + kButtonHeight + 4 * kMargin + 600, 3600, host.ScreenHeight() * 8 / 10);
     window.Move(window.Left(), window.Top(), width, height);

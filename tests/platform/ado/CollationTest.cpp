@@ -43,6 +43,11 @@ TEST(Collation, IgnoresCaseAndTrailingBlanksButNotAccents) {
         {"\xE9", "é", 1},                 // a Windows-1252 byte is not its letter
         {"\xC9", "\xE9", -1},             // and is not folded
         {"\xFF", "\xF4\x8F\xBF\xBF", 1},  // above U+10FFFF
+        {"      1001é", "      1001É", 0},     // a long equal start, then letters that fold
+        {"aé", "aè", 1},                  // equal up to inside a character
+        {"aÉ", "aé ", 0},
+        {"\xC3\xA9x", "\xC3\xA9", 1},
+        {"\xC3\xA9", "\xC3\x89", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.a + " vs " + c.b);

@@ -138,6 +138,108 @@ TEST_F(ConnectionTest, StatementsDifferingOnlyInValuesKeepEachRowsValues) {
     EXPECT_NE(cn.Errors()[0].Description().find("NoColumna"), std::string::npos);
 }
 
+// Bound values and literals mixed in one statement keep their places when
+// the literals are taken as values too; many distinct texts in turn (more
+// than the engine keeps compiled) still run as written.
+TEST_F(ConnectionTest, BoundValuesAndLiteralsKeepTheirPlaces) {
+    const struct {
+        const char* id;
+        const char* descripcion;
+        const char* costo;
+        long stock;
+    } rows[] = {{"A01", "uno", "12.5", 7}, {"A02", "dos ? = 'x'", "3", 0}, {"A03", "tres", "0.125", 12}};
+    for (const auto& r : rows) {
+        long n = 0;
+        cn.Execute(std::string("UPDATE MA_ARTICULOS SET Descripcion = ?, Costo = ") + r.costo +
+                       ", Usuario = 'u?', Stock = ? WHERE IdArticulo = '" + Pad(r.id) + "' AND Orden <> ?",
+                   {vb::Variant(std::string(r.descripcion)), vb::Variant(int32_t(r.stock)), vb::Variant(int32_t(-1))},
+                   &n);
+        EXPECT_EQ(n, 1) << r.id;
+    }
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.id);
+        auto rs = cn.Execute("SELECT Descripcion, Costo, Usuario, Stock FROM MA_ARTICULOS WHERE IdArticulo = ? AND "
+                             "Usuario = 'u?'",
+                             {vb::Variant(Pad(r.id))});
+        ASSERT_FALSE(rs->Eof());
+        EXPECT_EQ(rs->Fields(0L).Value(), vb::Variant(std::string(r.descripcion)));
+        EXPECT_DOUBLE_EQ(rs->Fields(1L).Value().toDouble(), std::stod(r.costo));
+        EXPECT_EQ(rs->Fields(2L).Value(), vb::Variant("u?"));
+        EXPECT_EQ(rs->Fields(3L).Value().toLong(), r.stock);
+    }
+    // Too few values for the placeholders is still the server's error.
+    EXPECT_EQ(ErrorNumberOf([&] { cn.Execute("SELECT * FROM MA_ARTICULOS WHERE Costo > ? AND Stock = 7"); }),
+              -2147217904);
+
+    for (int i = 0; i < 300; ++i) {
+        SCOPED_TRACE(i);
+        const std::string columnas = i % 2 ? "Stock, Descripcion" : "Descripcion, Stock";
+        auto rs = cn.Execute("SELECT " + columnas + ", " + std::to_string(i) + " AS N FROM MA_ARTICULOS WHERE Stock = ?",
+                             {vb::Variant(int32_t(12))});
+        ASSERT_FALSE(rs->Eof());
+        EXPECT_EQ(rs->Fields(i % 2 ? 1L : 0L).Value(), vb::Variant("tres"));
+        EXPECT_EQ(rs->Fields("N").Value().toLong(), i);
+    }
+}
+
+// Statements that differ only in their texts, run in turn: each keeps its
+// own texts, a date next to a date column is read as a date (or refused) in
+// every one of them, and a text joined with "+" stays a text.
+TEST_F(ConnectionTest, StatementsDifferingOnlyInTextsKeepTheirOwnTexts) {
+    const struct {
+        const char* id;
+        const char* fecha;  // as the operator's statement writes it
+        const char* iso;
+    } rows[] = {{"A01", "02/01/2024", "2024-01-02 00:00:00"},
+                {"A02", "2024-03-05 10:11:12", "2024-03-05 10:11:12"},
+                {"A03", "20240229", "2024-02-29 00:00:00"}};
+    for (const auto& r : rows) {
+        long n = 0;
+        cn.Execute(std::string("UPDATE MA_ARTICULOS SET FhUltimoCosto = '") + r.fecha + "', Usuario = 'u-' + '" + r.id +
+                       "' WHERE IdArticulo = '" + Pad(r.id) + "'",
+                   &n);
+        EXPECT_EQ(n, 1) << r.id;
+    }
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.id);
+        auto rs = cn.Execute(std::string("SELECT Usuario FROM MA_ARTICULOS WHERE IdArticulo = '") + Pad(r.id) +
+                             "' AND FhUltimoCosto = '" + r.fecha + "'");
+        ASSERT_FALSE(rs->Eof());
+        EXPECT_EQ(rs->Fields(0L).Value(), vb::Variant(std::string("u-") + r.id));
+        EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM MA_ARTICULOS WHERE FhUltimoCosto = '") + r.iso + "'"), 1);
+    }
+    EXPECT_EQ(ErrorNumberOf([&] {
+                  cn.Execute("SELECT * FROM MA_ARTICULOS WHERE IdArticulo = '" + Pad("A01") +
+                             "' AND FhUltimoCosto = 'no es fecha'");
+              }),
+              ado::err::CantConvertValue);
+    EXPECT_EQ(cn.Errors()[0].NativeError(), ado::native::DateConversion);
+}
+
+// A statement run again after the schema changed is worked out against the
+// new schema: "+" joins texts and adds numbers as the columns now are.
+TEST_F(ConnectionTest, AStatementRunAgainFollowsTheSchemaChange) {
+    cn.Execute("CREATE TABLE T_SUMA (A INT, B INT)");
+    cn.Execute("INSERT INTO T_SUMA VALUES (1, 2)");
+    const std::string suma = "SELECT A + B FROM T_SUMA";
+    EXPECT_EQ(cn.Execute(suma)->Fields(0L).Value().toLong(), 3);
+    cn.Execute("DROP TABLE T_SUMA");
+    cn.Execute("CREATE TABLE T_SUMA (A VARCHAR(5), B VARCHAR(5))");
+    cn.Execute("INSERT INTO T_SUMA VALUES ('1', '2')");
+    EXPECT_EQ(cn.Execute(suma)->Fields(0L).Value(), vb::Variant("12"));
+
+    // A column another connection adds is among the columns of the next run.
+    const std::string todas = "SELECT * FROM T_SUMA";
+    EXPECT_EQ(cn.Execute(todas)->Fields().Count(), 2);
+    ado::Connection otra;
+    otra.Open(TempDatabases::ConnectionString("SRV", "OSTRANA"));
+    otra.Execute("ALTER TABLE T_SUMA ADD COLUMN C INT DEFAULT 7");
+    auto rs = cn.Execute(todas);
+    ASSERT_EQ(rs->Fields().Count(), 3);
+    EXPECT_EQ(rs->Fields(2L).Name(), "C");
+    EXPECT_EQ(rs->Fields(2L).Value().toLong(), 7);
+}
+
 TEST_F(ConnectionTest, TransactionsCommitAndRollBack) {
     EXPECT_EQ(cn.BeginTrans(), 1);
     EXPECT_EQ(ErrorNumberOf([&] { cn.BeginTrans(); }), ado::err::TransactionExists);

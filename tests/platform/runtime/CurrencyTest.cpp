@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "runtime/Currency.h"
+#include "runtime/Decimal.h"
 #include "runtime/Errors.h"
 #include "runtime/Locale.h"
 #include "testing/ErrorOf.h"
@@ -47,6 +49,19 @@ TEST(Currency, FromDoubleReadsTheShortestDecimalOfTheDouble) {
     EXPECT_EQ(Currency::fromDouble(1.00015).raw(), 10002);
     EXPECT_EQ(Currency::fromDouble(-1234.56789).raw(), -12345679);
     EXPECT_EQ(Currency::fromDouble(1e-9).raw(), 0);
+    for (int64_t raw : {int64_t{0}, int64_t{1}, int64_t{-1}, int64_t{10}, int64_t{-99999}, int64_t{100000}, int64_t{1234500},
+                        int64_t{-1234567}, std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()})
+        EXPECT_EQ(Currency::fromRaw(raw).toText(), Decimal::fromScaled(raw, 4).toText()) << raw;
+    // Whatever the path, the amount is the double's shortest text rounded.
+    for (int i = -20000; i <= 20000; ++i) {
+        for (double d : {i * 0.01, i * 0.37, i / 7.0, i * 1.1, i * 12345.6789, i * 0.00005, i * 1e6 + 0.5}) {
+            char text[64];
+            const auto end = std::to_chars(text, text + sizeof text, d).ptr;
+            const Currency c = Currency::fromDouble(d);
+            ASSERT_EQ(c.raw(), Currency::fromText(std::string_view(text, end - text)).raw()) << d;
+            ASSERT_EQ(c.toText(), Decimal::fromScaled(c.raw(), 4).toText()) << d;
+        }
+    }
     EXPECT_DOUBLE_EQ(Currency::fromText("0.1").toDouble(), 0.1);
     EXPECT_EQ(Currency::fromText("922337203685477.5807").toDouble(), 922337203685477.5807);
 }

@@ -106,6 +106,25 @@ TEST_F(SuiteVisorConsultasTest, AmountsTakeTheConfiguredDecimalsAndHeadersTheSta
     }
 }
 
+// Columns fit the texts of the rows the window shows at its tallest (here
+// three); rows below keep their texts whole in the grid.
+TEST_F(SuiteVisorConsultasTest, ColumnsFitTheRowsTheWindowShows) {
+    host.SetScreenSize(15360, 600);
+    host.SetCharSize(100, 240);
+    {
+        testing_support::SqliteFile db(dir / "prueba.db");
+        db.Execute("CREATE TABLE T (Orden INT, Texto VARCHAR(80));"
+                   "INSERT INTO T VALUES (1, 'abc'), (2, 'abcdefghij'), (3, 'x'), (4, '" + std::string(40, 'w') + "');");
+    }
+    FrmVisorConsultas w;
+    ClsVisorConsultas().Carga(w, "SELECT Orden, Texto FROM T ORDER BY Orden", kConexion, "Filas");
+    const forms::FlexGrid& g = w.grdDatos;
+    ASSERT_EQ(g.Rows(), 5);
+    EXPECT_EQ(g.TextMatrix(4, 1), std::string(40, 'w'));
+    EXPECT_EQ(g.ColWidth(1), 10 * 100 + 240) << "the widest shown text, not the one below";
+    EXPECT_EQ(g.ColWidth(0), 5 * 100 + 240) << "the header";
+}
+
 TEST_F(SuiteVisorConsultasTest, AFailingStatementRaisesBeforeAnyWindowShows) {
     EXPECT_THROW(gVisorDatos().MuestraConsulta("SELECT * FROM NO_EXISTE", kConexion, "x"), vb::RuntimeError);
     EXPECT_THROW(gVisorDatos().MuestraConsulta("SELECT 1", "Provider=SQLOLEDB;Data Source=OTRO;Initial Catalog=y;", "x"),
