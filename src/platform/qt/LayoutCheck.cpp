@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
@@ -208,6 +209,49 @@ std::vector<std::string> CheckFormDrawing(forms::Form& form) {
     if (anyInput && (!first || !TakesInput(*first)))
         out.push_back("the first focus is on " + (first ? first->Name() : std::string("nothing")) +
                       ", which takes no input");
+    return out;
+}
+
+std::vector<forms::Control*> TabStops(forms::Form& form) {
+    std::vector<forms::Control*> stops;
+    forms::Control* start = form.ActiveControl();
+    if (!start) return stops;
+    stops.push_back(start);
+    for (size_t guard = 0; guard < form.Controls().size(); ++guard) {
+        form.PressKey(forms::vbKeyTab);
+        forms::Control* now = form.ActiveControl();
+        if (!now || std::find(stops.begin(), stops.end(), now) != stops.end()) break;
+        stops.push_back(now);
+    }
+    return stops;
+}
+
+std::vector<std::string> CheckFocusMarks(forms::Form& form) {
+    auto* host = dynamic_cast<QtHost*>(forms::CurrentHost());
+    if (!host) return {"no Qt host"};
+    const std::vector<forms::Control*> stops = TabStops(form);
+    std::vector<std::string> out;
+    if (stops.size() < 2) return out;
+    auto picture = [&](forms::Control* c) {
+        host->Flush();
+        QCoreApplication::processEvents();
+        detail::ControlView* v = host->impl().ViewOf(*c);
+        return v && v->widget() ? v->widget()->grab().toImage() : QImage();
+    };
+    // Each stop drawn while the one before it has the focus, then with the focus.
+    for (size_t i = 1; i <= stops.size(); ++i) {
+        forms::Control* c = stops[i % stops.size()];
+        const QImage without = picture(c);
+        form.PressKey(forms::vbKeyTab);
+        if (form.ActiveControl() != c) {
+            out.push_back(c->Name() + ": Tab did not reach it again");
+            break;
+        }
+        const QImage with = picture(c);
+        if (!without.isNull() && without == with)
+            out.push_back(c->Name() + (c->IsArrayElement() ? "(" + std::to_string(c->Index()) + ")" : std::string()) +
+                          ": shows no mark when it has the focus");
+    }
     return out;
 }
 

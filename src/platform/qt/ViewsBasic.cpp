@@ -271,9 +271,19 @@ private:
     bool keepSelection_ = false;
 };
 
+// A dotted rectangle inside a control's edge: the focus mark of the
+// controls whose style draws none of its own (a default button looks the
+// same with the focus as without it).
+void DrawFocusMark(QWidget& w, QPainter& p, int inset) {
+    p.setPen(QPen(w.palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(w.rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+}
+
 // A flat button keeps a one-pixel edge, darker while the pointer is over
 // it, in the highlight colour while it has the focus or is down: without
-// it nothing would say that it can be clicked.
+// it nothing would say that it can be clicked. Every button that has the
+// focus shows the focus mark.
 class EdgedPushButton : public QPushButton {
 public:
     EdgedPushButton() { setAttribute(Qt::WA_Hover, true); }
@@ -281,18 +291,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override {
         QPushButton::paintEvent(e);
-        if (!isFlat()) return;
         QPainter p(this);
-        QColor edge = palette().color(underMouse() ? QPalette::Shadow : QPalette::Dark);
-        if (isEnabled() && (hasFocus() || isDown())) edge = palette().color(QPalette::Highlight);
-        p.setPen(QPen(edge, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-        if (hasFocus()) {
-            // The focus mark: a dotted rectangle inside the edge.
-            p.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
-            p.drawRect(rect().adjusted(3, 3, -4, -4));
+        if (isFlat()) {
+            QColor edge = palette().color(underMouse() ? QPalette::Shadow : QPalette::Dark);
+            if (isEnabled() && (hasFocus() || isDown())) edge = palette().color(QPalette::Highlight);
+            p.setPen(QPen(edge, 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
         }
+        if (hasFocus()) DrawFocusMark(*this, p, 3);
     }
     bool event(QEvent* e) override {
         if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave) update();
@@ -526,10 +533,24 @@ private:
     forms::Line& line_;
 };
 
+// A scroll bar that shows when it has the focus (its arrow keys move it).
+class FocusScrollBar : public QScrollBar {
+public:
+    FocusScrollBar() : QScrollBar(Qt::Horizontal) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QScrollBar::paintEvent(e);
+        if (!hasFocus()) return;
+        QPainter p(this);
+        DrawFocusMark(*this, p, 1);
+    }
+};
+
 class ScrollView : public ControlView {
 public:
     ScrollView(QtHost::Impl& host, forms::HScrollBar& c) : ControlView(host, c), bar_(c) {
-        auto* w = new QScrollBar(Qt::Horizontal);
+        auto* w = new FocusScrollBar;
         SetWidget(w);
         QObject::connect(w, &QScrollBar::valueChanged, w, [this](int value) {
             if (syncing()) return;
