@@ -32,6 +32,9 @@ constexpr long kErrYaCargado = 360;
 constexpr long adInteger = 3;
 constexpr long adCurrency = 6;
 constexpr long adNumeric = 131;
+constexpr long adBoolean = 11;
+// Room for the longer of the words a Boolean cell shows.
+const long kCaracteresLogico = std::max(vb::Len(vb::kTextoVerdadero), vb::Len(vb::kTextoFalso));
 
 const forms::Color kColorBusqueda = forms::RGB(0, 255, 255);
 
@@ -239,6 +242,8 @@ void Lib_FrmCons3::Encolumnar() {
             long caracteres = campo.DefinedSize();
             const long tipo = campo.Type();
             if (tipo == adInteger || tipo == adCurrency || tipo == adNumeric) caracteres = 12;
+            // A Boolean's defined size counts bytes; its cells show a word.
+            if (tipo == adBoolean) caracteres = std::max(caracteres, kCaracteresLogico);
             if (vb::EqualsNoCase(nombre, "idtropa") || vb::EqualsNoCase(nombre, "idPlanillaMatanza")) caracteres = 12;
 
             if (i > 0) {
