@@ -141,6 +141,15 @@ std::unique_ptr<forms::Form> Comprobantes() {
     return v;
 }
 
+// The orders to suppliers, whose supplier cell holds the account and the name.
+std::unique_ptr<forms::Form> OrdenesDeCompra() {
+    Arranca();
+    auto v = std::make_unique<FrmConsComprobantes>();
+    v->TC = "OC";
+    v->Load();
+    return v;
+}
+
 std::unique_ptr<forms::Form> Grilla() {
     Arranca();
     auto v = std::make_unique<suite::FrmVisorConsultas>();
@@ -163,6 +172,7 @@ const bool registrados = [] {
     qthost::RegisterScreenshotForm("FrmArtAlta", Articulo);
     qthost::RegisterScreenshotForm("FrmMvVentasTotales", Totales);
     qthost::RegisterScreenshotForm("FrmConsComprobantes", Comprobantes);
+    qthost::RegisterScreenshotForm("FrmConsComprobantes_OC", OrdenesDeCompra);
     qthost::RegisterScreenshotForm("FrmVisorConsultas", Grilla);
     return true;
 }();

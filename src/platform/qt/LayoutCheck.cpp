@@ -176,6 +176,21 @@ void CheckTabs(std::vector<std::string>& out, const QTabBar* t) {
     }
 }
 
+// A one-line box shows its whole text: a value or hint cut at the box's
+// edge reads as another word.
+void CheckLineEdit(std::vector<std::string>& out, const QLineEdit* e) {
+    const QString text = e->text();
+    if (text.trimmed().isEmpty() || e->echoMode() != QLineEdit::Normal) return;
+    const QMargins margins = e->textMargins();
+    const int frame = e->hasFrame() ? 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+    // The line edit keeps two pixels free on each side of its text.
+    const int room = e->width() - frame - margins.left() - margins.right() - 4;
+    const int need = QFontMetrics(e->font()).horizontalAdvance(text);
+    if (need > room)
+        out.push_back(NameOf(e) + ": text \"" + S(text) + "\" needs " + std::to_string(need) + " px, has " +
+                      std::to_string(room));
+}
+
 bool TakesInput(const forms::Control& c) {
     if (dynamic_cast<const forms::Label*>(&c) || dynamic_cast<const forms::Frame*>(&c)) return false;
     if (auto* t = dynamic_cast<const forms::TextBox*>(&c)) return !t->Locked();
@@ -198,9 +213,16 @@ std::vector<std::string> CheckFormDrawing(forms::Form& form) {
             if (host->impl().ViewOfWidget(w)) CheckButton(out, b);
         } else if (auto* h = qobject_cast<QHeaderView*>(w)) CheckHeader(out, h);
         else if (auto* t = qobject_cast<QTabBar*>(w)) CheckTabs(out, t);
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && host->impl().viewOfWidget.value(w, nullptr)) CheckLineEdit(out, e);
         if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) &&
             host->impl().viewOfWidget.value(w, nullptr) && !StandsOut(w))
             out.push_back(NameOf(w) + ": the text box cannot be told from what lies behind it");
+    }
+    // List and grid cells cut although their control has the room.
+    for (forms::Control* c : form.Controls()) {
+        if (!c->IsEffectivelyVisible()) continue;
+        if (detail::ControlView* v = host->impl().ViewOf(*c))
+            for (const std::string& line : v->CutCells()) out.push_back(c->Name() + ": " + line);
     }
     bool anyInput = false;
     for (forms::Control* c : form.Controls())
