@@ -95,7 +95,8 @@ std::unique_ptr<forms::Form> Filtros() {
 std::unique_ptr<forms::Form> Lista() {
     Arranca();
     auto v = std::make_unique<Lib_FrmCons3>();
-    v->Sql = "SELECT IdRubro, Descripcion FROM V_TA_RUBROS ORDER BY Descripcion";
+    // The rubros with their Boolean column, as the rounding tab's lookup lists them.
+    v->Sql = "SELECT IdRubro, Descripcion, Pesable FROM V_TA_RUBROS ORDER BY Descripcion";
     v->CheckBoxes = true;
     v->CampoDevuelto = "IdRubro";
     v->ValoresDefault = "2,3";

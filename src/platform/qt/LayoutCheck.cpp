@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabBar>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -115,7 +117,9 @@ void CheckText(std::vector<std::string>& out, const QWidget* w, const QString& t
 void CheckLabel(std::vector<std::string>& out, const QLabel* l) {
     const QString text = l->text();
     if (text.trimmed().isEmpty() || !l->pixmap().isNull()) return;
-    const QRect room = l->contentsRect().adjusted(l->indent() > 0 ? l->indent() : 0, 0, 0, 0);
+    QRect room = l->contentsRect().adjusted(l->indent() > 0 ? l->indent() : 0, 0, 0, 0);
+    // A text that runs into its label's border reads as touching what lies beyond.
+    if (l->frameWidth() > 0) room.setRight(room.right() - 2);
     const QFontMetrics fm(l->font());
     if (!l->wordWrap()) {
         CheckText(out, l, text, room.width(), room.height(), "text");
@@ -191,6 +195,24 @@ void CheckLineEdit(std::vector<std::string>& out, const QLineEdit* e) {
                       std::to_string(room));
 }
 
+// A multi-line box shows whole lines: none is cut by its foot.
+void CheckLines(std::vector<std::string>& out, const QPlainTextEdit* e) {
+    const int foot = e->viewport()->height();
+    for (QTextBlock b = e->document()->begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* layout = b.layout();
+        if (!layout || !b.isVisible()) continue;
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            QTextCursor at(b);
+            at.setPosition(b.position() + layout->lineAt(i).textStart());
+            const QRect r = e->cursorRect(at);
+            if (r.top() < foot && r.bottom() >= foot) {
+                out.push_back(NameOf(e) + ": the line \"" + S(b.text()) + "\" is cut by the box's foot");
+                return;
+            }
+        }
+    }
+}
+
 bool TakesInput(const forms::Control& c) {
     if (dynamic_cast<const forms::Label*>(&c) || dynamic_cast<const forms::Frame*>(&c)) return false;
     if (auto* t = dynamic_cast<const forms::TextBox*>(&c)) return !t->Locked();
@@ -214,6 +236,7 @@ std::vector<std::string> CheckFormDrawing(forms::Form& form) {
         } else if (auto* h = qobject_cast<QHeaderView*>(w)) CheckHeader(out, h);
         else if (auto* t = qobject_cast<QTabBar*>(w)) CheckTabs(out, t);
         if (auto* e = qobject_cast<QLineEdit*>(w); e && host->impl().viewOfWidget.value(w, nullptr)) CheckLineEdit(out, e);
+        if (auto* e = qobject_cast<QPlainTextEdit*>(w); e && host->impl().viewOfWidget.value(w, nullptr)) CheckLines(out, e);
         if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) &&
             host->impl().viewOfWidget.value(w, nullptr) && !StandsOut(w))
             out.push_back(NameOf(w) + ": the text box cannot be told from what lies behind it");

@@ -38,9 +38,12 @@ std::unique_ptr<forms::Form> MakeScreenshotForm(const std::string& name);
 
 // The drawing check of a shown form, one line per fault: a single-line
 // caption, label, button, tab or column header text wider (or higher) than
-// its control, a word-wrapped label whose lines do not fit, a text box whose
-// edge and fill do not stand out from what lies behind it, and a first focus
-// that lands on a control that takes no input while one that does exists.
+// its control, a word-wrapped label whose lines do not fit, a bordered
+// label's text touching its border, a one-line box whose text is cut, a
+// multi-line box showing part of a line at its foot, a list or grid column
+// that cuts its cells, a text box whose edge and fill do not stand out from
+// what lies behind it, and a first focus that lands on a control that takes
+// no input while one that does exists.
 std::vector<std::string> CheckFormDrawing(forms::Form& form);
 
 // The tab stops of a shown form in the order Tab reaches them from the

@@ -14,8 +14,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "forms/Controls.h"
 #include "qt/detail/Convert.h"
@@ -111,6 +113,38 @@ private:
     bool flat_ = false;
 };
 
+// A multi-line box shows whole lines only, as the desktop's boxes do: the
+// room below the last whole line stays empty instead of showing the top of
+// the next one.
+class WholeLinesEdit : public QPlainTextEdit {
+public:
+    WholeLinesEdit() {
+        // The sideways bar comes and goes with the longest line.
+        QObject::connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { FitLines(); });
+    }
+    void FitLines() {
+        // The height the text's layout gives a line, as it draws them.
+        int spacing = fontMetrics().height();
+        if (const QTextLayout* layout = document()->firstBlock().layout(); layout && layout->lineCount() > 0)
+            spacing = static_cast<int>(std::ceil(layout->lineAt(0).height()));
+        const QScrollBar* bar = horizontalScrollBar();
+        const bool barShown = horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+                              (horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded && bar->maximum() > bar->minimum());
+        const int barHeight = barShown ? bar->sizeHint().height() : 0;
+        const int inside = height() - 2 * frameWidth() - barHeight;
+        const int margin = static_cast<int>(document()->documentMargin());
+        int spare = 0;
+        if (spacing > 0 && inside - margin >= spacing) spare = (inside - margin) % spacing;
+        if (viewportMargins().bottom() != spare) setViewportMargins(0, 0, 0, spare);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QPlainTextEdit::resizeEvent(e);
+        FitLines();
+    }
+};
+
 class TextBoxView : public ControlView {
 public:
     TextBoxView(QtHost::Impl& host, forms::TextBox& c) : ControlView(host, c), box_(c) {}
@@ -141,7 +175,7 @@ protected:
         multi_ = nullptr;
         mask_ = 0;
         if (wantMulti) {
-            multi_ = new QPlainTextEdit;
+            multi_ = new WholeLinesEdit;
             multi_->setTabChangesFocus(true);
             SetWidget(multi_);
             QObject::connect(multi_, &QPlainTextEdit::textChanged, multi_, [this] {
@@ -206,6 +240,7 @@ protected:
             QTextOption opt = multi_->document()->defaultTextOption();
             opt.setAlignment(HorizontalAlignment(box_.Alignment()));
             multi_->document()->setDefaultTextOption(opt);
+            multi_->FitLines();
             if (keepSelection_) return;
             QTextCursor cur = multi_->textCursor();
             if (cur.selectionStart() == start && cur.selectionEnd() == end) return;
@@ -266,7 +301,7 @@ private:
 
     forms::TextBox& box_;
     FlatLineEdit* line_ = nullptr;
-    QPlainTextEdit* multi_ = nullptr;
+    WholeLinesEdit* multi_ = nullptr;
     char32_t mask_ = 0;
     bool keepSelection_ = false;
 };
