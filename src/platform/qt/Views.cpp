@@ -264,14 +264,8 @@ std::vector<int> FitColumns(std::vector<int> widths, const std::vector<int>& nee
     const size_t n = std::min(widths.size(), need.size());
     int total = 0;
     for (int w : widths) total += w;
-    // The columns short of room, the smallest shortfall first, so that as
-    // many as possible show whole from the room there is.
-    std::vector<size_t> cut;
-    for (size_t c = 0; c < n; ++c)
-        if (widths[c] > 0 && need[c] > widths[c]) cut.push_back(c);
-    std::stable_sort(cut.begin(), cut.end(),
-                     [&](size_t a, size_t b) { return need[a] - widths[a] < need[b] - widths[b]; });
-    for (size_t c : cut) {
+    for (size_t c = 0; c < n; ++c) {
+        if (widths[c] <= 0 || need[c] <= widths[c]) continue;
         int want = need[c] - widths[c];
         const int free = std::min(want, std::max(0, room - total));
         widths[c] += free;

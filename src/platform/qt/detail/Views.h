@@ -111,9 +111,9 @@ private:
 
 // Drawn column widths, in pixels: a column narrower than its cells (`need`)
 // grows into the room the columns leave free, then takes the width that
-// columns wider than their own need can give, the smallest shortfall served
-// first; a column still short takes its need all the same and the control
-// scrolls sideways, so no cell is cut. Widths of 0 (hidden columns) stay 0.
+// columns wider than their own need can give (the rightmost first); a column
+// still short takes its need all the same and the control scrolls sideways,
+// so no cell is cut. Widths of 0 (hidden columns) stay 0.
 // `room` is the width the columns may take together.
 std::vector<int> FitColumns(std::vector<int> widths, const std::vector<int>& need, int room);
 // The lines CutCells reports: shown columns drawn narrower than their cells.
