@@ -18,6 +18,14 @@ std::unique_ptr<forms::Form> Acceso() {
     return f;
 }
 
+// As a first start without the demo shows it: no registered connection,
+// every box with its hint.
+std::unique_ptr<forms::Form> AccesoSinDemo() {
+    auto f = std::make_unique<frmAcceso>();
+    f->Load();
+    return f;
+}
+
 std::unique_ptr<forms::Form> Reconectar() {
     auto f = std::make_unique<frmReconectar>();
     f->Load();
@@ -46,6 +54,7 @@ std::unique_ptr<forms::Form> Aviso() {
 
 const bool registrados = [] {
     qthost::RegisterScreenshotForm("frmAcceso", Acceso);
+    qthost::RegisterScreenshotForm("frmAcceso_SinDemo", AccesoSinDemo);
     qthost::RegisterScreenshotForm("frmReconectar", Reconectar);
     qthost::RegisterScreenshotForm("Lbf_CtrlDisplay", Cartel);
     qthost::RegisterScreenshotForm("FrmMsgBox", Aviso);

@@ -22,6 +22,9 @@ fonts-dejavu-core
 fonts-wine
 file
 dpkg-dev
+xvfb
+xdotool
+x11-apps
 "
 
 missing=""

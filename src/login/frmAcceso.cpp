@@ -88,28 +88,30 @@ frmAcceso::frmAcceso() : forms::Form("frmAcceso") {
     SetWidth(9000);
     SetHeight(5880);
 
+    // The boxes are wide enough for their hints; the port shares the
+    // platform's row, so the server's box takes a whole row.
     //                         Left   Top  Width Height  Caption / Text                 TabIndex
     Place(Label1, 2,         {    0,    0, 9000,  360, "Control de Acceso"});
     Place(Label7,            {    0,  480, 9000,  600, "OSTRANA"});
     Place(Label8,            {    0, 1080, 9000,  285, kSitioWeb});
-    Place(Label1, 0,         {  240, 1500, 4200,  300, "AUTENTICACION"});
+    Place(Label1, 0,         {  240, 1500, 4740,  300, "AUTENTICACION"});
     Place(Label2,            {  240, 1965, 1200,  255, "Usuario"});
     Place(Label3,            {  240, 2445, 1200,  255, "Contraseña"});
     Place(Label4,            {  240, 2925, 1200,  255, "Base de datos"});
     Place(Label5,            {  240, 3405, 1200,  255, "Servidor"});
     Place(Label6,            {  240, 3885, 1200,  255, "Plataforma"});
-    Place(TxtUserId,         { 1500, 1920, 2940,  315, " ",                                0});
-    Place(TxtUserPassword,   { 1500, 2400, 2940,  315, "",                                 1});
-    Place(TxtDbName,         { 1500, 2880, 2940,  315, "",                                 2});
-    Place(TxtServidor,       { 1500, 3360, 2040,  315, "",                                 3});
-    Place(TxtPuerto,         { 3600, 3360,  840,  315, "1433",                             4});
-    Place(CboPlataformaDB,   { 1500, 3840, 2940,  315, "",                                 5});
-    Place(Label1, 1,         { 4560, 1500, 4200,  300, "Conexiones registradas"});
-    Place(lstBases,          { 4560, 1920, 4200, 2235, "",                                 6});
-    Place(CmdRegistrar,      { 4560, 4320, 2040,  375, "Registrar",                        7});
-    Place(CmdLineaComando,   { 6720, 4320, 2040,  375, "Crear Acceso Directo",             8});
-    Place(bcAceptar,         { 4560, 5040, 2040,  495, "Conectar",                         9});
-    Place(bcCancelar,        { 6720, 5040, 2040,  495, "Cancelar",                        10});
+    Place(TxtUserId,         { 1500, 1920, 3480,  315, " ",                                0});
+    Place(TxtUserPassword,   { 1500, 2400, 3480,  315, "",                                 1});
+    Place(TxtDbName,         { 1500, 2880, 3480,  315, "",                                 2});
+    Place(TxtServidor,       { 1500, 3360, 3480,  315, "",                                 3});
+    Place(CboPlataformaDB,   { 1500, 3840, 2220,  315, "",                                 4});
+    Place(TxtPuerto,         { 3780, 3840, 1200,  315, "1433",                             5});
+    Place(Label1, 1,         { 5100, 1500, 3660,  300, "Conexiones registradas"});
+    Place(lstBases,          { 5100, 1920, 3660, 2235, "",                                 6});
+    Place(CmdRegistrar,      { 5100, 4320, 1770,  375, "Registrar",                        7});
+    Place(CmdLineaComando,   { 6990, 4320, 1770,  375, "Crear Acceso Directo",             8});
+    Place(bcAceptar,         { 5100, 5040, 1770,  495, "Conectar",                         9});
+    Place(bcCancelar,        { 6990, 5040, 1770,  495, "Cancelar",                        10});
 
     // The title bar and the two panel heads.
     forms::Font negrita;

@@ -67,17 +67,19 @@ FrmFiltrosCarga::FrmFiltrosCarga() : forms::Form("FrmFiltrosCarga") {
     SetWidth(3900);
     SetHeight(3390);
 
+    // The labels are 60 twips wider than designed, so " Proveedor:" clears its
+    // border; the fields start that much later and end where designed.
     //                          Left   Top  Width Height  Caption                  TabIndex Container
-    Place(lblCampo, 0,        {   45,  135,  900,  315, " Familia:"});
-    Place(TxtFields, 0,       {  960,  135, 2790,  315, "",                      1});
-    Place(lblCampo, 1,        {   45,  540,  900,  315, " Marca:"});
-    Place(TxtFields, 1,       {  960,  540, 2790,  315, "",                      2});
-    Place(lblCampo, 2,        {   45,  945,  900,  315, " Proveedor:"});
-    Place(TxtFields, 2,       {  960,  945, 2790,  315, "",                      3});
-    Place(lblCampo, 3,        {   45, 1320,  900,  315, " Rubro:"});
-    Place(TxtFields, 3,       {  960, 1320, 2790,  315, "",                      4});
-    Place(lblArt,             {   45, 1695,  900,  315, " Artículos:"});
-    Place(TxtFields, 5,       {  960, 1695, 2790,  315, "",                      5});
+    Place(lblCampo, 0,        {   45,  135,  960,  315, " Familia:"});
+    Place(TxtFields, 0,       { 1020,  135, 2730,  315, "",                      1});
+    Place(lblCampo, 1,        {   45,  540,  960,  315, " Marca:"});
+    Place(TxtFields, 1,       { 1020,  540, 2730,  315, "",                      2});
+    Place(lblCampo, 2,        {   45,  945,  960,  315, " Proveedor:"});
+    Place(TxtFields, 2,       { 1020,  945, 2730,  315, "",                      3});
+    Place(lblCampo, 3,        {   45, 1320,  960,  315, " Rubro:"});
+    Place(TxtFields, 3,       { 1020, 1320, 2730,  315, "",                      4});
+    Place(lblArt,             {   45, 1695,  960,  315, " Artículos:"});
+    Place(TxtFields, 5,       { 1020, 1695, 2730,  315, "",                      5});
     Place(CmdAceptar,         {   75, 2025, 1230,  885, "&Aceptar",              6});
     Place(CmdConsultar,       { 1290, 2025, 1230,  885, "&Consultar",            7});
     Place(cmdCancelar,        { 2505, 2025, 1230,  885, "&Cancelar",             8});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 
 #include "ado/Connection.h"
 #include "database/DB_Dll.h"
@@ -31,6 +32,9 @@ constexpr long kErrYaCargado = 360;
 constexpr long adInteger = 3;
 constexpr long adCurrency = 6;
 constexpr long adNumeric = 131;
+constexpr long adBoolean = 11;
+// Room for the longer of the words a Boolean cell shows.
+const long kCaracteresLogico = std::max(vb::Len(vb::kTextoVerdadero), vb::Len(vb::kTextoFalso));
 
 const forms::Color kColorBusqueda = forms::RGB(0, 255, 255);
 
@@ -68,21 +72,23 @@ Lib_FrmCons3::Lib_FrmCons3() : forms::Form("Lib_FrmCons3") {
     SetWidth(7260);
     SetHeight(6255);
 
+    // The window opens in the first search box; Tab goes through the search
+    // boxes, the list and the buttons below it before the ones above.
     //                          Left   Top  Width Height  Caption              TabIndex Container
-    Place(CmdNuevo,           {    0,    0, 1095,  375, "N&uevo"});
-    Place(CmdTodos,           { 1080,    0, 1095,  375, "&Marcar"});
-    Place(CmdConfigurar,      { 2160,    0, 1095,  375, "Co&nfigurar"});
+    Place(CmdNuevo,           {    0,    0, 1095,  375, "N&uevo",            7});
+    Place(CmdTodos,           { 1080,    0, 1095,  375, "&Marcar",           8});
+    Place(CmdConfigurar,      { 2160,    0, 1095,  375, "Co&nfigurar",       9});
     Place(Label1,             { 3255,    0, 3960,  375, "CONSULTA"});
     Place(picFields,          {    0,  360, 7215, 5000});
     Place(CmbSearch, 0,       {    0,    0, 2000,  315, "",                  0, &picFields});
     Place(ListView1,          {    0,  360, 7000, 4200, "",                  1, &picFields});
-    Place(MSFlexGrid1,        {    0,    0, 4000, 1500, "",                 -1, &picFields});
+    Place(MSFlexGrid1,        {    0,    0, 4000, 1500, "",                  2, &picFields});
     Place(lblFieldName, 0,    {    0,    0, 1200,  255, "",                 -1, &picFields});
-    Place(HScroll1,           {    0, 5400, 7215,  255});
+    Place(HScroll1,           {    0, 5400, 7215,  255, "",                  3});
     Place(Frame1,             {    0, 5400, 7215,  600});
-    Place(CmdAceptar,         {    0,   60, 1695,  495, "&Aceptar",          2, &Frame1});
-    Place(CmdCancelar,        {    0,   60, 1695,  495, "&Cancelar",         3, &Frame1});
-    Place(CmdNueva,           {    0,   60, 1695,  495, "&Nueva Busqueda",   4, &Frame1});
+    Place(CmdAceptar,         {    0,   60, 1695,  495, "&Aceptar",          4, &Frame1});
+    Place(CmdCancelar,        {    0,   60, 1695,  495, "&Cancelar",         5, &Frame1});
+    Place(CmdNueva,           {    0,   60, 1695,  495, "&Nueva Busqueda",   6, &Frame1});
 
     const forms::Font calibri{"Calibri", 8.25};
     for (forms::CommandButton* b : {&CmdNuevo, &CmdTodos, &CmdConfigurar}) {
@@ -93,6 +99,7 @@ Lib_FrmCons3::Lib_FrmCons3() : forms::Form("Lib_FrmCons3") {
     Label1.SetBackColor(0x0080C0FF);
     Label1.SetFont(calibri);
     picFields.SetBorderStyle(0);
+    picFields.SetTabStop(false);
     Frame1.SetBorderStyle(0);
     forms::ComboBox& primera = CmbSearch(0);
     primera.SetSorted(true);
@@ -235,6 +242,8 @@ void Lib_FrmCons3::Encolumnar() {
             long caracteres = campo.DefinedSize();
             const long tipo = campo.Type();
             if (tipo == adInteger || tipo == adCurrency || tipo == adNumeric) caracteres = 12;
+            // A Boolean's defined size counts bytes; its cells show a word.
+            if (tipo == adBoolean) caracteres = std::max(caracteres, kCaracteresLogico);
             if (vb::EqualsNoCase(nombre, "idtropa") || vb::EqualsNoCase(nombre, "idPlanillaMatanza")) caracteres = 12;
 
             if (i > 0) {
@@ -271,6 +280,11 @@ void Lib_FrmCons3::Encolumnar() {
         }
         // Combos of a wider earlier load are not needed now.
         for (int k = i; k <= CmbSearch.UBound(); ++k) CmbSearch(k).SetVisible(k == 0);
+        // The rest of the tab order follows the last search box.
+        for (forms::Control* c : std::initializer_list<forms::Control*>{
+                 &ListView1, &MSFlexGrid1, &HScroll1, &CmdAceptar, &CmdCancelar, &CmdNueva, &CmdNuevo, &CmdTodos,
+                 &CmdConfigurar})
+            c->SetTabIndex(++tab);
     } catch (const vb::RuntimeError& e) {
         forms::MsgBox(e.Description(), forms::vbOKOnly);
     }

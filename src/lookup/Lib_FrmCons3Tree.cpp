@@ -56,8 +56,12 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree() : forms::Form("Lib_FrmCons3Tree") {
     Place(cmdCancelar,        { 2040,    0, 1695,  375, "&Cancelar",         3, &picBotones});
     Place(CmdNueva,           { 3915,    0, 1695,  375, "&Nueva Busqueda",   4, &picBotones});
 
+    // The panels hold the controls; they take no focus of their own, so the
+    // window opens in the search box.
     picArbol.SetBorderStyle(0);
+    picArbol.SetTabStop(false);
     picBotones.SetBorderStyle(0);
+    picBotones.SetTabStop(false);
     forms::ComboBox& combo = CmbSearch(0);
     combo.SetSorted(true);
     combo.SetToolTipText("F5 realiza nueva busqueda");

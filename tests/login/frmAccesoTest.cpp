@@ -214,6 +214,25 @@ TEST_F(FrmAccesoTest, TypingReplacesTheCue) {
     EXPECT_EQ(d.TxtServidor.Text(), "srv");
 }
 
+TEST_F(FrmAccesoTest, TypingOverAPrefilledUserAndTabbedBoxesReplacesThem) {
+    // The dialog opens in the user box with the caller's user selected, and
+    // every box Tab reaches has its text selected too.
+    frmAcceso d;
+    Muestra(d, "ostrana", "local", "ADMIN", "", [](frmAcceso& f) {
+        ASSERT_EQ(f.ActiveControl(), &f.TxtUserId);
+        f.TypeText("ADMIN");
+        f.PressKey(forms::vbKeyTab);
+        f.PressKey(forms::vbKeyTab);
+        f.TypeText("demo");
+        f.PressKey(forms::vbKeyTab, forms::vbShiftMask);
+        f.PressKey(forms::vbKeyTab, forms::vbShiftMask);
+        f.TypeText("ANA");
+        f.bcCancelar.Click();
+    });
+    EXPECT_EQ(d.TxtUserId.Text(), "ANA");
+    EXPECT_EQ(d.TxtDbName.Text(), "demo");
+}
+
 TEST_F(FrmAccesoTest, EnterMovesTheFocusDownToConectarWithoutPressingIt) {
     std::ofstream(Bases(), std::ios::binary) << "OSTRANA / LOCAL,ostrana,,,local\r\n";
     frmAcceso d;

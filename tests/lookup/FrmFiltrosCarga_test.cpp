@@ -7,6 +7,7 @@
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/Lib_FrmCons3Tree.h"
 #include "lookup_fixture.h"
+#include "runtime/Strings.h"
 
 namespace {
 
@@ -193,6 +194,50 @@ TEST_F(FiltrosTest, FamiliesAreChosenInTheTreeWithTheirBranches) {
     });
     dlg->Show(forms::vbModal);
     EXPECT_EQ(dlg->Where, " where idfamilia in ('02','0201','0202') ");
+}
+
+TEST_F(FiltrosTest, TheClerkFiltersWithTheKeyboardAlone) {
+    // No mouse: the lookups open in their search box, the arrows reach the
+    // rows, Space ticks them and Enter accepts. Any message box would fail.
+    auto dlg = std::make_unique<FrmFiltrosCarga>();
+    std::string proveedor;
+    host.OnModalOnce("FrmFiltrosCarga", [&](forms::Form& f) {
+        auto& d = dynamic_cast<FrmFiltrosCarga&>(f);
+        ASSERT_EQ(d.ActiveControl(), &d.Campo("Familias"));
+        host.OnModalOnce("Lib_FrmCons3Tree", [](forms::Form& w) {
+            auto& t = dynamic_cast<Lib_FrmCons3Tree&>(w);
+            ASSERT_EQ(t.ActiveControl(), &t.CmbSearch(0));
+            t.PressKey(forms::vbKeyDown);  // to the tree
+            ASSERT_EQ(t.ActiveControl(), &t.TreeV);
+            for (int i = 0; i < 3; ++i) t.PressKey(forms::vbKeyDown);  // the root, 01, 02
+            t.PressKey(forms::vbKeySpace);
+            t.PressKey(forms::vbKeyReturn);
+        });
+        d.PressKey(forms::vbKeyF5);
+        EXPECT_EQ(d.Campo("Familias").Text(), "02,0201,0202");
+        ASSERT_EQ(d.ActiveControl(), &d.Campo("Marcas"));
+
+        host.OnModalOnce("Lib_FrmCons3", [&](forms::Form& w) {
+            auto& v = dynamic_cast<Lib_FrmCons3&>(w);
+            ASSERT_EQ(v.ActiveControl(), &v.CmbSearch(0));
+            v.PressKey(forms::vbKeyDown);  // to the list
+            ASSERT_EQ(v.ActiveControl(), &v.ListView1);
+            v.PressKey(forms::vbKeyDown);  // the first row
+            ASSERT_NE(v.ListView1.SelectedItem(), nullptr);
+            proveedor = vb::Trim(v.ListView1.SelectedItem()->ColumnText(v.IndiceColumna("CODIGO")));
+            v.PressKey(forms::vbKeySpace);
+            v.PressKey(forms::vbKeyReturn);
+        });
+        d.PressKey(forms::vbKeyTab);
+        d.PressKey(forms::vbKeyF5);
+        EXPECT_EQ(d.Campo("Proveedores").Text(), proveedor);
+        while (d.ActiveControl() != &d.CmdAceptar) d.PressKey(forms::vbKeyTab);
+        d.PressKey(forms::vbKeyReturn);
+    });
+    dlg->Show(forms::vbModal);
+    ASSERT_FALSE(proveedor.empty());
+    EXPECT_EQ(dlg->Where, " where idfamilia in ('02','0201','0202')  and CUENTAPROVEEDOR in ('" + proveedor + "') ");
+    EXPECT_EQ(host.ModalShows(), (std::vector<std::string>{"FrmFiltrosCarga", "Lib_FrmCons3Tree", "Lib_FrmCons3"}));
 }
 
 TEST_F(FiltrosTest, F5OnAFieldWithoutALookupDoesNothing) {

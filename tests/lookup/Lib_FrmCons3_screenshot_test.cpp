@@ -10,6 +10,7 @@
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/Lib_FrmCons3Tree.h"
 #include "lookup_fixture.h"
+#include "qt/Screenshot.h"
 #include "support/QtScreenshots.h"
 
 namespace fs = std::filesystem;
@@ -68,6 +69,46 @@ TEST_F(PantallasTest, ListTreeAndFilterWindowsDrawUnderTheQtHost) {
     EsperaPng(lista, 300);
     EsperaPng(arbol, 300);
     EsperaPng(filtros, 200);
+}
+
+TEST_F(PantallasTest, LookupsOpenInTheirSearchBoxAndEveryTabStopShowsItsFocus) {
+    // Names of the stops in the order Tab reaches them, and what the focus
+    // check finds, per window.
+    auto nombres = [](const std::vector<forms::Control*>& paradas) {
+        std::vector<std::string> out;
+        for (const forms::Control* c : paradas)
+            out.push_back(c->Name() + (c->IsArrayElement() ? std::to_string(c->Index()) : std::string()));
+        return out;
+    };
+    std::vector<std::string> lista, arbol, filtros, marcas;
+    test_support::RunInQtHost([&] {
+        Lib_FrmCons3 v;
+        v.Sql = "SELECT IdRubro, Descripcion FROM V_TA_RUBROS ORDER BY Descripcion";
+        v.CheckBoxes = true;
+        v.Show();
+        lista = nombres(qthost::TabStops(v));
+        for (auto& m : qthost::CheckFocusMarks(v)) marcas.push_back(m);
+        Lib_FrmCons3Tree t;
+        t.Sql = "SELECT IDFAMILIA, DESCRIPCION FROM V_TA_FAMILIAS ORDER BY IDFAMILIA ";
+        t.CheckBoxes = true;
+        t.Show();
+        arbol = nombres(qthost::TabStops(t));
+        for (auto& m : qthost::CheckFocusMarks(t)) marcas.push_back(m);
+        FrmFiltrosCarga f;
+        f.FiltroArticulos = true;
+        f.Show();
+        filtros = nombres(qthost::TabStops(f));
+        for (auto& m : qthost::CheckFocusMarks(f)) marcas.push_back(m);
+        v.Unload();
+        t.Unload();
+        f.Unload();
+    });
+    EXPECT_EQ(lista, (std::vector<std::string>{"CmbSearch0", "CmbSearch1", "ListView1", "HScroll1", "CmdAceptar",
+                                               "CmdCancelar", "CmdNueva", "CmdNuevo", "CmdTodos", "CmdConfigurar"}));
+    EXPECT_EQ(arbol, (std::vector<std::string>{"CmbSearch0", "TreeV", "CmdAceptar", "cmdCancelar", "CmdNueva"}));
+    EXPECT_EQ(filtros, (std::vector<std::string>{"TxtFields0", "TxtFields1", "TxtFields2", "TxtFields3", "TxtFields5",
+                                                 "CmdAceptar", "CmdConsultar", "cmdCancelar"}));
+    EXPECT_TRUE(marcas.empty()) << marcas.front();
 }
 
 }  // namespace

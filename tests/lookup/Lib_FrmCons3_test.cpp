@@ -74,6 +74,14 @@ TEST_F(ListaTest, LoadBuildsColumnsSearchBoxesAndRows) {
     EXPECT_EQ(w.Width(), 12000 - 480);
 }
 
+TEST_F(ListaTest, ABooleanColumnShowsTheRunTimesWordsWithRoomForThem) {
+    auto& v = Abre("SELECT IdRubro, Descripcion, Pesable FROM V_TA_RUBROS ORDER BY IdRubro");
+    // Its defined size is 2; the column takes the longer word, "Verdadero".
+    EXPECT_EQ(v.ListView1.ColumnHeaders().Item(3).Width(), 9 * 120);
+    EXPECT_EQ(vb::Trim(Fila(2, "ALMACEN").SubItems(2)), "Falso");
+    EXPECT_EQ(vb::Trim(Fila(2, "FIAMBRERIA").SubItems(2)), "Verdadero");
+}
+
 TEST_F(ListaTest, ArticleStatementsNameThePriceClasses) {
     Setting("NOM_PCLASE3", "Mayorista");
     auto& v = Abre("SELECT TOP 5 IdArticulo, Descripcion, precio3 FROM STK_MA_ARTICULOS");

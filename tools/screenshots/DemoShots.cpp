@@ -95,7 +95,8 @@ std::unique_ptr<forms::Form> Filtros() {
 std::unique_ptr<forms::Form> Lista() {
     Arranca();
     auto v = std::make_unique<Lib_FrmCons3>();
-    v->Sql = "SELECT IdRubro, Descripcion FROM V_TA_RUBROS ORDER BY Descripcion";
+    // The rubros with their Boolean column, as the rounding tab's lookup lists them.
+    v->Sql = "SELECT IdRubro, Descripcion, Pesable FROM V_TA_RUBROS ORDER BY Descripcion";
     v->CheckBoxes = true;
     v->CampoDevuelto = "IdRubro";
     v->ValoresDefault = "2,3";
@@ -141,6 +142,15 @@ std::unique_ptr<forms::Form> Comprobantes() {
     return v;
 }
 
+// The orders to suppliers, whose supplier cell holds the account and the name.
+std::unique_ptr<forms::Form> OrdenesDeCompra() {
+    Arranca();
+    auto v = std::make_unique<FrmConsComprobantes>();
+    v->TC = "OC";
+    v->Load();
+    return v;
+}
+
 std::unique_ptr<forms::Form> Grilla() {
     Arranca();
     auto v = std::make_unique<suite::FrmVisorConsultas>();
@@ -163,6 +173,7 @@ const bool registrados = [] {
     qthost::RegisterScreenshotForm("FrmArtAlta", Articulo);
     qthost::RegisterScreenshotForm("FrmMvVentasTotales", Totales);
     qthost::RegisterScreenshotForm("FrmConsComprobantes", Comprobantes);
+    qthost::RegisterScreenshotForm("FrmConsComprobantes_OC", OrdenesDeCompra);
     qthost::RegisterScreenshotForm("FrmVisorConsultas", Grilla);
     return true;
 }();

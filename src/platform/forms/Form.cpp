@@ -35,6 +35,19 @@ int AsciiOf(int keyCode, int shift) {
     }
 }
 
+// A text box or an editable combo reached from the keyboard has its whole
+// text selected, so what the operator types replaces it; a click leaves the
+// caret where it lands.
+void SelectWholeText(Control& c) {
+    if (auto* box = dynamic_cast<TextBox*>(&c)) {
+        box->SetSelStart(0);
+        box->SetSelLength(detail::CharCount(box->Text()));
+    } else if (auto* combo = dynamic_cast<ComboBox*>(&c); combo && combo->Style() != vbComboDropdownList) {
+        combo->SetSelStart(0);
+        combo->SetSelLength(detail::CharCount(combo->Text()));
+    }
+}
+
 [[noreturn]] void NoSuchProperty() {
     vb::Raise(vb::err::PropertyNotSupported);
 }
@@ -165,7 +178,7 @@ void Form::Show(int mode) {
     if (first) Form_Resize();
     if (visible_) Activate();
     if (visible_ && loaded_ && !active_)
-        if (Control* c = FirstFocusable()) MoveFocus(c);
+        if (Control* c = FirstFocusable()) MoveFocus(c, true);
     if (!modal) return;
     if (visible_ && loaded_) Host().RunModal(*this);
     // The window that was active before the modal one gets the focus back.
@@ -339,7 +352,7 @@ Control* Form::FirstFocusable() const {
     return best;
 }
 
-bool Form::MoveFocus(Control* target) {
+bool Form::MoveFocus(Control* target, bool fromKeyboard) {
     if (target == active_) return true;
     Control* old = active_;
     if (old && old->OnValidate) {
@@ -350,6 +363,8 @@ bool Form::MoveFocus(Control* target) {
     active_ = target;
     if (old && old->OnLostFocus) old->OnLostFocus();
     if (auto* h = CurrentHost()) h->FocusMoved(*this, active_);
+    // Selected before GotFocus: a handler that places the caret itself wins.
+    if (fromKeyboard && target && active_ == target) SelectWholeText(*target);
     if (target && active_ == target && target->OnGotFocus) target->OnGotFocus();
     return true;
 }
@@ -366,7 +381,7 @@ void Form::FocusNext(int direction) {
     size_t next;
     if (it == stops.end()) next = direction > 0 ? 0 : n - 1;
     else next = (static_cast<size_t>(it - stops.begin()) + (direction > 0 ? 1 : n - 1)) % n;
-    MoveFocus(stops[next]);
+    MoveFocus(stops[next], true);
 }
 
 // ---- keys ----

@@ -239,8 +239,10 @@ private:
     Control& Adopt(std::unique_ptr<Control> c);
     void Destroy(Control& c);
     // Focus change with Validate / LostFocus / GotFocus; false when the
-    // control that has the focus kept it.
-    bool MoveFocus(Control* target);
+    // control that has the focus kept it. A focus that comes from the
+    // keyboard (Tab, Shift+Tab, the first focus of a shown window) selects
+    // the whole text of the control it reaches.
+    bool MoveFocus(Control* target, bool fromKeyboard = false);
     void FocusNext(int direction);
     Control* FirstFocusable() const;
     bool Focusable(const Control& c) const;

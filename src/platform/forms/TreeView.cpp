@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include "forms/Controls.h"
 #include "forms/ListControls.h"
@@ -204,6 +205,57 @@ void TreeView::ExpandNode(Node& node, bool expanded) {
     node.SetExpanded(expanded);
     if (expanded && OnExpand) OnExpand(node);
     if (!expanded && OnCollapse) OnCollapse(node);
+}
+
+std::vector<Node*> TreeView::ShownNodes() const {
+    std::vector<Node*> out;
+    std::function<void(const std::vector<Node*>&)> walk = [&](const std::vector<Node*>& siblings) {
+        for (Node* n : siblings) {
+            out.push_back(n);
+            if (n->Expanded()) walk(n->Children());
+        }
+    };
+    walk(roots_);
+    return out;
+}
+
+void TreeView::MoveTo(Node* node) {
+    if (!node || node == selected_) return;
+    SetSelectedItem(node);
+    if (OnNodeClick) OnNodeClick(*node);
+}
+
+void TreeView::DefaultKeyDown(int keyCode, int) {
+    if (keyCode == vbKeySpace) {
+        if (checkboxes_ && selected_) CheckNode(*selected_, !selected_->Checked());
+        return;
+    }
+    if (keyCode != vbKeyUp && keyCode != vbKeyDown && keyCode != vbKeyHome && keyCode != vbKeyEnd &&
+        keyCode != vbKeyLeft && keyCode != vbKeyRight)
+        return;
+    const std::vector<Node*> shown = ShownNodes();
+    if (shown.empty()) return;
+    auto at = std::find(shown.begin(), shown.end(), selected_);
+    if (at == shown.end()) {
+        MoveTo(shown.front());
+        return;
+    }
+    switch (keyCode) {
+    case vbKeyUp: if (at != shown.begin()) MoveTo(*(at - 1)); break;
+    case vbKeyDown: if (at + 1 != shown.end()) MoveTo(*(at + 1)); break;
+    case vbKeyHome: MoveTo(shown.front()); break;
+    case vbKeyEnd: MoveTo(shown.back()); break;
+    case vbKeyRight:
+        if (selected_->Children().empty()) break;
+        if (!selected_->Expanded()) ExpandNode(*selected_, true);
+        else MoveTo(selected_->Child());
+        break;
+    case vbKeyLeft:
+        if (selected_->Expanded() && !selected_->Children().empty()) ExpandNode(*selected_, false);
+        else MoveTo(selected_->Parent());
+        break;
+    default: break;
+    }
 }
 
 bool TreeView::GetProp(const std::string& k, vb::Variant& out) const {

@@ -122,6 +122,13 @@ public:
     void CheckNode(Node& node, bool checked);
     void ExpandNode(Node& node, bool expanded);
 
+    // The keyboard: Up, Down, Home and End move the selection through the
+    // shown nodes (the first key with nothing selected selects the first
+    // node), Right expands or goes to the first child, Left collapses or goes
+    // to the parent, each raising NodeClick; Space ticks or clears the
+    // selected node's check box, raising NodeCheck as a click on it does.
+    void DefaultKeyDown(int keyCode, int shift) override;
+
     std::function<void(Node&)> OnNodeClick;
     std::function<void(Node&)> OnNodeCheck;
     std::function<void(Node&)> OnExpand;
@@ -135,6 +142,9 @@ private:
     friend class Node;
     Node& Insert(Node* relative, int relationship, std::string key, std::string text, std::string image);
     void RemoveNode(Node* node);
+    // The nodes a closed branch does not hide, top to bottom.
+    std::vector<Node*> ShownNodes() const;
+    void MoveTo(Node* node);
     std::vector<std::unique_ptr<Node>> all_;  // in the order of adding
     std::vector<Node*> roots_;
     NodeList nodes_{this};

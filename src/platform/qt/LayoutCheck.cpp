@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
@@ -14,6 +15,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabBar>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -114,7 +117,9 @@ void CheckText(std::vector<std::string>& out, const QWidget* w, const QString& t
 void CheckLabel(std::vector<std::string>& out, const QLabel* l) {
     const QString text = l->text();
     if (text.trimmed().isEmpty() || !l->pixmap().isNull()) return;
-    const QRect room = l->contentsRect().adjusted(l->indent() > 0 ? l->indent() : 0, 0, 0, 0);
+    QRect room = l->contentsRect().adjusted(l->indent() > 0 ? l->indent() : 0, 0, 0, 0);
+    // A text that runs into its label's border reads as touching what lies beyond.
+    if (l->frameWidth() > 0) room.setRight(room.right() - 2);
     const QFontMetrics fm(l->font());
     if (!l->wordWrap()) {
         CheckText(out, l, text, room.width(), room.height(), "text");
@@ -175,6 +180,39 @@ void CheckTabs(std::vector<std::string>& out, const QTabBar* t) {
     }
 }
 
+// A one-line box shows its whole text: a value or hint cut at the box's
+// edge reads as another word.
+void CheckLineEdit(std::vector<std::string>& out, const QLineEdit* e) {
+    const QString text = e->text();
+    if (text.trimmed().isEmpty() || e->echoMode() != QLineEdit::Normal) return;
+    const QMargins margins = e->textMargins();
+    const int frame = e->hasFrame() ? 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+    // The line edit keeps two pixels free on each side of its text.
+    const int room = e->width() - frame - margins.left() - margins.right() - 4;
+    const int need = QFontMetrics(e->font()).horizontalAdvance(text);
+    if (need > room)
+        out.push_back(NameOf(e) + ": text \"" + S(text) + "\" needs " + std::to_string(need) + " px, has " +
+                      std::to_string(room));
+}
+
+// A multi-line box shows whole lines: none is cut by its foot.
+void CheckLines(std::vector<std::string>& out, const QPlainTextEdit* e) {
+    const int foot = e->viewport()->height();
+    for (QTextBlock b = e->document()->begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* layout = b.layout();
+        if (!layout || !b.isVisible()) continue;
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            QTextCursor at(b);
+            at.setPosition(b.position() + layout->lineAt(i).textStart());
+            const QRect r = e->cursorRect(at);
+            if (r.top() < foot && r.bottom() >= foot) {
+                out.push_back(NameOf(e) + ": the line \"" + S(b.text()) + "\" is cut by the box's foot");
+                return;
+            }
+        }
+    }
+}
+
 bool TakesInput(const forms::Control& c) {
     if (dynamic_cast<const forms::Label*>(&c) || dynamic_cast<const forms::Frame*>(&c)) return false;
     if (auto* t = dynamic_cast<const forms::TextBox*>(&c)) return !t->Locked();
@@ -197,9 +235,17 @@ std::vector<std::string> CheckFormDrawing(forms::Form& form) {
             if (host->impl().ViewOfWidget(w)) CheckButton(out, b);
         } else if (auto* h = qobject_cast<QHeaderView*>(w)) CheckHeader(out, h);
         else if (auto* t = qobject_cast<QTabBar*>(w)) CheckTabs(out, t);
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && host->impl().viewOfWidget.value(w, nullptr)) CheckLineEdit(out, e);
+        if (auto* e = qobject_cast<QPlainTextEdit*>(w); e && host->impl().viewOfWidget.value(w, nullptr)) CheckLines(out, e);
         if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) &&
             host->impl().viewOfWidget.value(w, nullptr) && !StandsOut(w))
             out.push_back(NameOf(w) + ": the text box cannot be told from what lies behind it");
+    }
+    // List and grid cells cut although their control has the room.
+    for (forms::Control* c : form.Controls()) {
+        if (!c->IsEffectivelyVisible()) continue;
+        if (detail::ControlView* v = host->impl().ViewOf(*c))
+            for (const std::string& line : v->CutCells()) out.push_back(c->Name() + ": " + line);
     }
     bool anyInput = false;
     for (forms::Control* c : form.Controls())
@@ -208,6 +254,49 @@ std::vector<std::string> CheckFormDrawing(forms::Form& form) {
     if (anyInput && (!first || !TakesInput(*first)))
         out.push_back("the first focus is on " + (first ? first->Name() : std::string("nothing")) +
                       ", which takes no input");
+    return out;
+}
+
+std::vector<forms::Control*> TabStops(forms::Form& form) {
+    std::vector<forms::Control*> stops;
+    forms::Control* start = form.ActiveControl();
+    if (!start) return stops;
+    stops.push_back(start);
+    for (size_t guard = 0; guard < form.Controls().size(); ++guard) {
+        form.PressKey(forms::vbKeyTab);
+        forms::Control* now = form.ActiveControl();
+        if (!now || std::find(stops.begin(), stops.end(), now) != stops.end()) break;
+        stops.push_back(now);
+    }
+    return stops;
+}
+
+std::vector<std::string> CheckFocusMarks(forms::Form& form) {
+    auto* host = dynamic_cast<QtHost*>(forms::CurrentHost());
+    if (!host) return {"no Qt host"};
+    const std::vector<forms::Control*> stops = TabStops(form);
+    std::vector<std::string> out;
+    if (stops.size() < 2) return out;
+    auto picture = [&](forms::Control* c) {
+        host->Flush();
+        QCoreApplication::processEvents();
+        detail::ControlView* v = host->impl().ViewOf(*c);
+        return v && v->widget() ? v->widget()->grab().toImage() : QImage();
+    };
+    // Each stop drawn while the one before it has the focus, then with the focus.
+    for (size_t i = 1; i <= stops.size(); ++i) {
+        forms::Control* c = stops[i % stops.size()];
+        const QImage without = picture(c);
+        form.PressKey(forms::vbKeyTab);
+        if (form.ActiveControl() != c) {
+            out.push_back(c->Name() + ": Tab did not reach it again");
+            break;
+        }
+        const QImage with = picture(c);
+        if (!without.isNull() && without == with)
+            out.push_back(c->Name() + (c->IsArrayElement() ? "(" + std::to_string(c->Index()) + ")" : std::string()) +
+                          ": shows no mark when it has the focus");
+    }
     return out;
 }
 

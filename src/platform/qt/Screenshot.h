@@ -38,10 +38,21 @@ std::unique_ptr<forms::Form> MakeScreenshotForm(const std::string& name);
 
 // The drawing check of a shown form, one line per fault: a single-line
 // caption, label, button, tab or column header text wider (or higher) than
-// its control, a word-wrapped label whose lines do not fit, a text box whose
-// edge and fill do not stand out from what lies behind it, and a first focus
-// that lands on a control that takes no input while one that does exists.
+// its control, a word-wrapped label whose lines do not fit, a bordered
+// label's text touching its border, a one-line box whose text is cut, a
+// multi-line box showing part of a line at its foot, a list or grid column
+// that cuts its cells, a text box whose edge and fill do not stand out from
+// what lies behind it, and a first focus that lands on a control that takes
+// no input while one that does exists.
 std::vector<std::string> CheckFormDrawing(forms::Form& form);
+
+// The tab stops of a shown form in the order Tab reaches them from the
+// control that has the focus, that one first; once round.
+std::vector<forms::Control*> TabStops(forms::Form& form);
+// Goes round the tab stops with Tab as the operator does, one line per stop
+// whose control looks the same with the focus as without it. The stops'
+// GotFocus and LostFocus handlers run; the focus ends where it started.
+std::vector<std::string> CheckFocusMarks(forms::Form& form);
 
 // The tool: 0 done, 1 bad arguments, 2 unknown form, 3 a picture not written,
 // 4 the check found faults.

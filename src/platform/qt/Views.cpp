@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QIcon>
 
+#include <algorithm>
+
 #include "forms/BarControls.h"
 #include "qt/detail/Convert.h"
 
@@ -256,6 +258,44 @@ void ControlView::FromWidget(const std::function<void()>& action) {
     auto alive = alive_;
     host_.Guard(action);
     if (*alive) Sync();
+}
+
+std::vector<int> FitColumns(std::vector<int> widths, const std::vector<int>& need, int room) {
+    const size_t n = std::min(widths.size(), need.size());
+    int total = 0;
+    for (int w : widths) total += w;
+    for (size_t c = 0; c < n; ++c) {
+        if (widths[c] <= 0 || need[c] <= widths[c]) continue;
+        int want = need[c] - widths[c];
+        const int free = std::min(want, std::max(0, room - total));
+        widths[c] += free;
+        total += free;
+        want -= free;
+        // Spare width of the other columns, the rightmost first.
+        for (size_t d = n; d-- > 0 && want > 0;) {
+            if (d == c || widths[d] <= 0) continue;
+            const int give = std::min(want, widths[d] - need[d]);
+            if (give <= 0) continue;
+            widths[d] -= give;
+            widths[c] += give;
+            want -= give;
+        }
+        // Past the room: the control scrolls sideways rather than cut cells.
+        widths[c] += want;
+        total += want;
+    }
+    return widths;
+}
+
+std::vector<std::string> CutColumns(const std::vector<int>& widths, const std::vector<int>& need,
+                                    const std::vector<QString>& names) {
+    std::vector<std::string> out;
+    const size_t n = std::min(widths.size(), need.size());
+    for (size_t c = 0; c < n; ++c)
+        if (widths[c] > 0 && need[c] > widths[c])
+            out.push_back("column \"" + S(c < names.size() ? names[c] : QString::number(c + 1)) + "\" cuts its cells: " +
+                          std::to_string(need[c]) + " px needed, " + std::to_string(widths[c]) + " drawn");
+    return out;
 }
 
 std::unique_ptr<ControlView> MakeView(QtHost::Impl& host, forms::Control& c) {

@@ -14,8 +14,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "forms/Controls.h"
 #include "qt/detail/Convert.h"
@@ -111,6 +113,38 @@ private:
     bool flat_ = false;
 };
 
+// A multi-line box shows whole lines only, as the desktop's boxes do: the
+// room below the last whole line stays empty instead of showing the top of
+// the next one.
+class WholeLinesEdit : public QPlainTextEdit {
+public:
+    WholeLinesEdit() {
+        // The sideways bar comes and goes with the longest line.
+        QObject::connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { FitLines(); });
+    }
+    void FitLines() {
+        // The height the text's layout gives a line, as it draws them.
+        int spacing = fontMetrics().height();
+        if (const QTextLayout* layout = document()->firstBlock().layout(); layout && layout->lineCount() > 0)
+            spacing = static_cast<int>(std::ceil(layout->lineAt(0).height()));
+        const QScrollBar* bar = horizontalScrollBar();
+        const bool barShown = horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+                              (horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded && bar->maximum() > bar->minimum());
+        const int barHeight = barShown ? bar->sizeHint().height() : 0;
+        const int inside = height() - 2 * frameWidth() - barHeight;
+        const int margin = static_cast<int>(document()->documentMargin());
+        int spare = 0;
+        if (spacing > 0 && inside - margin >= spacing) spare = (inside - margin) % spacing;
+        if (viewportMargins().bottom() != spare) setViewportMargins(0, 0, 0, spare);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QPlainTextEdit::resizeEvent(e);
+        FitLines();
+    }
+};
+
 class TextBoxView : public ControlView {
 public:
     TextBoxView(QtHost::Impl& host, forms::TextBox& c) : ControlView(host, c), box_(c) {}
@@ -141,7 +175,7 @@ protected:
         multi_ = nullptr;
         mask_ = 0;
         if (wantMulti) {
-            multi_ = new QPlainTextEdit;
+            multi_ = new WholeLinesEdit;
             multi_->setTabChangesFocus(true);
             SetWidget(multi_);
             QObject::connect(multi_, &QPlainTextEdit::textChanged, multi_, [this] {
@@ -206,6 +240,7 @@ protected:
             QTextOption opt = multi_->document()->defaultTextOption();
             opt.setAlignment(HorizontalAlignment(box_.Alignment()));
             multi_->document()->setDefaultTextOption(opt);
+            multi_->FitLines();
             if (keepSelection_) return;
             QTextCursor cur = multi_->textCursor();
             if (cur.selectionStart() == start && cur.selectionEnd() == end) return;
@@ -266,14 +301,24 @@ private:
 
     forms::TextBox& box_;
     FlatLineEdit* line_ = nullptr;
-    QPlainTextEdit* multi_ = nullptr;
+    WholeLinesEdit* multi_ = nullptr;
     char32_t mask_ = 0;
     bool keepSelection_ = false;
 };
 
+// A dotted rectangle inside a control's edge: the focus mark of the
+// controls whose style draws none of its own (a default button looks the
+// same with the focus as without it).
+void DrawFocusMark(QWidget& w, QPainter& p, int inset) {
+    p.setPen(QPen(w.palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(w.rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+}
+
 // A flat button keeps a one-pixel edge, darker while the pointer is over
 // it, in the highlight colour while it has the focus or is down: without
-// it nothing would say that it can be clicked.
+// it nothing would say that it can be clicked. Every button that has the
+// focus shows the focus mark.
 class EdgedPushButton : public QPushButton {
 public:
     EdgedPushButton() { setAttribute(Qt::WA_Hover, true); }
@@ -281,18 +326,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override {
         QPushButton::paintEvent(e);
-        if (!isFlat()) return;
         QPainter p(this);
-        QColor edge = palette().color(underMouse() ? QPalette::Shadow : QPalette::Dark);
-        if (isEnabled() && (hasFocus() || isDown())) edge = palette().color(QPalette::Highlight);
-        p.setPen(QPen(edge, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-        if (hasFocus()) {
-            // The focus mark: a dotted rectangle inside the edge.
-            p.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
-            p.drawRect(rect().adjusted(3, 3, -4, -4));
+        if (isFlat()) {
+            QColor edge = palette().color(underMouse() ? QPalette::Shadow : QPalette::Dark);
+            if (isEnabled() && (hasFocus() || isDown())) edge = palette().color(QPalette::Highlight);
+            p.setPen(QPen(edge, 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
         }
+        if (hasFocus()) DrawFocusMark(*this, p, 3);
     }
     bool event(QEvent* e) override {
         if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave) update();
@@ -526,10 +568,24 @@ private:
     forms::Line& line_;
 };
 
+// A scroll bar that shows when it has the focus (its arrow keys move it).
+class FocusScrollBar : public QScrollBar {
+public:
+    FocusScrollBar() : QScrollBar(Qt::Horizontal) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QScrollBar::paintEvent(e);
+        if (!hasFocus()) return;
+        QPainter p(this);
+        DrawFocusMark(*this, p, 1);
+    }
+};
+
 class ScrollView : public ControlView {
 public:
     ScrollView(QtHost::Impl& host, forms::HScrollBar& c) : ControlView(host, c), bar_(c) {
-        auto* w = new QScrollBar(Qt::Horizontal);
+        auto* w = new FocusScrollBar;
         SetWidget(w);
         QObject::connect(w, &QScrollBar::valueChanged, w, [this](int value) {
             if (syncing()) return;

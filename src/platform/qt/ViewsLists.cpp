@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 #include <QTableView>
 
 #include "forms/ListControls.h"
@@ -185,10 +186,16 @@ private:
     bool keepSelection_ = false;
 };
 
+// The grid's table, with the width its cells need per column.
+class GridTable : public QTableView {
+public:
+    using QTableView::sizeHintForColumn;
+};
+
 class GridView : public ControlView {
 public:
     GridView(QtHost::Impl& host, forms::FlexGrid& c) : ControlView(host, c), grid_(c) {
-        auto* w = new QTableView;
+        auto* w = new GridTable;
         model_ = new GridModel(grid_, w);
         w->setModel(model_);
         w->horizontalHeader()->hide();
@@ -223,13 +230,16 @@ public:
 
 protected:
     void SyncOwn() override {
-        auto* w = static_cast<QTableView*>(widget());
+        auto* w = static_cast<GridTable*>(widget());
         model_->Refresh();
         const int rows = grid_.Rows(), cols = grid_.Cols();
-        for (int c = 0; c < cols; ++c) {
-            const int width = Px(grid_.ColWidth(c));
-            if (w->columnWidth(c) != width) w->setColumnWidth(c, width);
-        }
+        // Columns too narrow for their cells are drawn wide enough where the
+        // grid has the room; the widths the program set are unchanged.
+        std::vector<int> widths;
+        for (int c = 0; c < cols; ++c) widths.push_back(Px(grid_.ColWidth(c)));
+        if (rows > 0) widths = FitColumns(widths, Needs(*w), Room(*w));
+        for (int c = 0; c < cols; ++c)
+            if (w->columnWidth(c) != widths[static_cast<size_t>(c)]) w->setColumnWidth(c, widths[static_cast<size_t>(c)]);
         // Rows of one height (the usual case) take it as the header's
         // default: sizing a hundred thousand sections one by one takes seconds.
         QHeaderView* header = w->verticalHeader();
@@ -256,7 +266,34 @@ protected:
         pal.setColor(QPalette::Text, fore);
     }
 
+public:
+    std::vector<std::string> CutCells() const override {
+        auto* w = static_cast<GridTable*>(widget());
+        if (!w || grid_.Rows() == 0) return {};
+        std::vector<int> widths;
+        std::vector<QString> names;
+        for (int c = 0; c < grid_.Cols(); ++c) {
+            widths.push_back(w->columnWidth(c));
+            names.push_back(grid_.FixedRows() > 0 ? Q(grid_.TextMatrix(0, c)) : QString::number(c + 1));
+        }
+        return CutColumns(widths, Needs(*w), names);
+    }
+
 private:
+    std::vector<int> Needs(GridTable& w) const {
+        std::vector<int> need;
+        for (int c = 0; c < grid_.Cols(); ++c) need.push_back(w.sizeHintForColumn(c));
+        return need;
+    }
+    // The grid's inside, less the vertical scroll bar when the rows need one.
+    int Room(GridTable& w) const {
+        int room = Px(grid_.Width()) - 2 * w.frameWidth();
+        int tall = 0;
+        for (int r = 0; r < grid_.Rows() && tall <= Px(grid_.Height()); ++r) tall += Px(grid_.RowHeight(r));
+        if (tall > Px(grid_.Height()) - 2 * w.frameWidth()) room -= w.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        return room;
+    }
+
     forms::FlexGrid& grid_;
     GridModel* model_ = nullptr;   // owned by the widget
     bool sizedOneByOne_ = false;   // rows were given their own heights

@@ -158,28 +158,44 @@ protected:
         pal.setColor(QPalette::Text, fore);
     }
 
+public:
+    std::vector<std::string> CutCells() const override {
+        auto* w = static_cast<ListTree*>(widget());
+        if (!w || list_.View() != forms::lvwReport || w->topLevelItemCount() == 0) return {};
+        std::vector<int> widths;
+        std::vector<QString> names;
+        for (int c = 0; c < w->columnCount(); ++c) {
+            widths.push_back(w->isColumnHidden(c) ? 0 : w->columnWidth(c));
+            names.push_back(w->headerItem()->text(c));
+        }
+        return CutColumns(widths, Needs(*w), names);
+    }
+
 private:
-    // Shown columns too narrow for their cells (picture, text and margins)
-    // grow to fit them, left to right, while all the columns still fit in
-    // the list; the widths the program set are unchanged.
-    void SizeColumns(QTreeWidget& tree, std::vector<int> widths) const {
-        auto& w = static_cast<ListTree&>(tree);
-        int total = 0;
-        for (int width : widths) total += width;
-        const int rows = w.topLevelItemCount();
-        if (rows == 0) return SetWidths(w, widths);
+    // What each column needs to show its cells (picture, text and margins)
+    // and its caption whole.
+    std::vector<int> Needs(ListTree& w) const {
+        std::vector<int> need;
+        const QFontMetrics header = w.header()->fontMetrics();
+        for (int c = 0; c < w.columnCount(); ++c)
+            need.push_back(std::max(w.sizeHintForColumn(c), header.horizontalAdvance(w.headerItem()->text(c)) + 10));
+        return need;
+    }
+    // The width the columns may take: the list's inside, less the vertical
+    // scroll bar when the rows need one.
+    int Room(ListTree& w) const {
         int room = Px(list_.Width()) - 2 * w.frameWidth();
         const int tall = Px(list_.Height()) - 2 * w.frameWidth() - w.header()->sizeHint().height();
-        if (rows * w.sizeHintForRow(0) > tall) room -= w.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        for (size_t c = 0; c < widths.size(); ++c) {
-            if (widths[c] <= 0) continue;
-            const int need = w.sizeHintForColumn(static_cast<int>(c));
-            if (need > widths[c] && total + need - widths[c] <= room) {
-                total += need - widths[c];
-                widths[c] = need;
-            }
-        }
-        SetWidths(w, widths);
+        if (w.topLevelItemCount() * w.sizeHintForRow(0) > tall)
+            room -= w.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        return room;
+    }
+    // Columns too narrow for their cells are drawn wide enough where the
+    // list has the room (FitColumns); the widths the program set are unchanged.
+    void SizeColumns(QTreeWidget& tree, const std::vector<int>& widths) const {
+        auto& w = static_cast<ListTree&>(tree);
+        if (w.topLevelItemCount() == 0) return SetWidths(w, widths);
+        SetWidths(w, FitColumns(widths, Needs(w), Room(w)));
     }
     static void SetWidths(QTreeWidget& w, const std::vector<int>& widths) {
         for (size_t c = 0; c < widths.size(); ++c)

@@ -94,7 +94,7 @@ std::string Variant::toString() const {
     return std::visit(Overloaded{
         [](std::monostate) { return std::string(); },
         [](NullValue) -> std::string { nullUse(); },
-        [](bool b) { return std::string(b ? "True" : "False"); },
+        [](bool b) { return std::string(b ? kTextoVerdadero : kTextoFalso); },
         [](uint8_t i) { return std::to_string(i); },
         [](int16_t i) { return std::to_string(i); },
         [](int32_t i) { return std::to_string(i); },
@@ -168,8 +168,8 @@ bool Variant::toBool() const {
     if (isNull()) nullUse();
     if (const auto* s = std::get_if<std::string>(&v_)) {
         const std::string t = Trim(*s);
-        if (EqualsNoCase(t, "True")) return true;
-        if (EqualsNoCase(t, "False")) return false;
+        if (EqualsNoCase(t, kTextoVerdadero) || EqualsNoCase(t, "True")) return true;
+        if (EqualsNoCase(t, kTextoFalso) || EqualsNoCase(t, "False")) return false;
     }
     return !decimalOf(*this).isZero();
 }

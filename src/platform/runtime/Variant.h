@@ -20,6 +20,11 @@ enum class VarType : int {
 };
 
 struct NullValue { bool operator==(const NullValue&) const = default; };
+
+// A Boolean written as text takes the Spanish run-time's words, whatever the
+// number format; CBool reads them and the English ones.
+inline constexpr const char* kTextoVerdadero = "Verdadero";
+inline constexpr const char* kTextoFalso = "Falso";
 inline constexpr NullValue Null{};
 
 class Variant {
@@ -54,14 +59,14 @@ public:
     // Conversions as the language does them, in the current locale
     // (Locale::current()). Null raises 94, text that does not convert raises
     // 13, out of range raises 6; Empty converts to 0 / "" / false.
-    std::string toString() const;   // CStr
+    std::string toString() const;   // CStr; a Boolean in the run-time's words
     double toDouble() const;        // CDbl
     int32_t toLong() const;         // CLng: half to even
     int16_t toInteger() const;      // CInt: half to even
     int64_t toLongLong() const;
     Currency toCurrency() const;    // CCur
     DateTime toDate() const;        // CDate
-    bool toBool() const;            // CBool: "True"/"False", numbers nonzero
+    bool toBool() const;            // CBool: "Verdadero"/"Falso" or "True"/"False", numbers nonzero
 
     // Raw access for code that knows the type.
     const auto& raw() const { return v_; }

@@ -230,6 +230,38 @@ TEST_F(Controls, TreeNodesHangByRelationship) {
     EXPECT_EQ(f.tree.SelectedItem(), nullptr);
 }
 
+TEST_F(Controls, TreeKeysWalkTheShownNodesAndSpaceTicksTheSelectedOne) {
+    auto& nodes = f.tree.Nodes();
+    nodes.Add("A", "Consulta...").SetExpanded(true);
+    nodes.Add("A", tvwChild, "A01", "01 - Almacén");
+    nodes.Add("A01", tvwChild, "A0101", "0101 - Bebidas");
+    nodes.Add("A", tvwChild, "A02", "02 - Limpieza");
+    f.tree.SetCheckboxes(true);
+    f.tree.OnNodeClick = [&](Node& n) { log.push_back("NodeClick " + n.Key()); };
+    f.tree.OnNodeCheck = [&](Node& n) { log.push_back("NodeCheck " + n.Key() + (n.Checked() ? " on" : " off")); };
+    f.tree.SetFocus();
+    f.PressKey(vbKeySpace);  // nothing selected yet: nothing to tick
+    f.PressKey(vbKeyDown);   // the first key selects the first node
+    f.PressKey(vbKeyDown);
+    f.PressKey(vbKeyDown);   // 0101 stays hidden in its closed branch
+    f.PressKey(vbKeySpace);
+    f.PressKey(vbKeyUp);
+    f.PressKey(vbKeyRight);  // opens 01
+    f.PressKey(vbKeyRight);  // and goes into it
+    f.PressKey(vbKeySpace);
+    f.PressKey(vbKeySpace);
+    f.PressKey(vbKeyLeft);   // back to its parent
+    EXPECT_EQ(log, (std::vector<std::string>{"NodeClick A", "NodeClick A01", "NodeClick A02", "NodeCheck A02 on",
+                                             "NodeClick A01", "NodeClick A0101", "NodeCheck A0101 on",
+                                             "NodeCheck A0101 off", "NodeClick A01"}));
+    EXPECT_TRUE(nodes.Item("A02").Checked());
+    EXPECT_TRUE(nodes.Item("A01").Expanded());
+    // Without check boxes Space ticks nothing.
+    f.tree.SetCheckboxes(false);
+    f.PressKey(vbKeySpace);
+    EXPECT_FALSE(nodes.Item("A01").Checked());
+}
+
 TEST_F(Controls, GridCellsRowsAndBounds) {
     f.grid.SetCols(3);
     f.grid.SetRows(2);

@@ -242,6 +242,43 @@ TEST_F(EventOrder, EnterAndEscapePressTheDefaultAndCancelButtons) {
                                                   "txtA.KeyPress 13"}));
 }
 
+TEST_F(EventOrder, AFocusFromTheKeyboardSelectsTheWholeTextAClickDoesNot) {
+    // Typed over, the old text goes: "10" then 5 is 5, not 105.
+    form.txtA.SetText("10");
+    form.txtB.SetText("ADMIN");
+    form.txtA.SetFocus();
+    form.PressKey(vbKeyTab);
+    EXPECT_TRUE(form.txtB.HasFocus());
+    EXPECT_EQ(form.txtB.SelLength(), 5);
+    form.TypeText("ANA");
+    EXPECT_EQ(form.txtB.Text(), "ANA");
+    form.PressKey(vbKeyTab, vbShiftMask);
+    EXPECT_TRUE(form.txtA.HasFocus());
+    form.TypeText("5");
+    EXPECT_EQ(form.txtA.Text(), "5");
+    // A click leaves the caret where it is: the text stays.
+    form.txtB.Click();
+    EXPECT_EQ(form.txtB.SelLength(), 0);
+    form.TypeText("X");
+    EXPECT_EQ(form.txtB.Text(), "ANAX");
+    // The selection is there when GotFocus runs, so a handler may place the caret itself.
+    form.txtA.OnGotFocus = [&] { form.txtA.SetSelStart(1); };
+    form.PressKey(vbKeyTab, vbShiftMask);
+    EXPECT_EQ(form.txtA.SelStart(), 1);
+    EXPECT_EQ(form.txtA.SelLength(), 0);
+}
+
+TEST(FirstFocus, AShownWindowSelectsTheTextOfItsFirstBox) {
+    ScriptedHost host;
+    HostScope use(host);
+    Probe login;
+    login.txtA.SetText("ADMIN");  // prefilled by the caller
+    login.Show();
+    ASSERT_TRUE(login.txtA.HasFocus());
+    login.TypeText("ANA");
+    EXPECT_EQ(login.txtA.Text(), "ANA");
+}
+
 TEST_F(EventOrder, TabFollowsTabIndex) {
     form.txtA.SetText("x");
     form.txtB.SetTabIndex(0);

@@ -15,7 +15,9 @@
 #include <QTreeWidget>
 
 #include "QtTestSupport.h"
+#include "qt/Screenshot.h"
 #include "qt/detail/Convert.h"
+#include "qt/detail/Views.h"
 
 namespace {
 
@@ -206,7 +208,7 @@ TEST_F(DrawingTest, AHeaderBarCentresItsCaptionVertically) {
 namespace {
 
 // A report list 400 px wide: its first two columns are too narrow for
-// their cells and fit in the list once widened; the third cannot.
+// their cells and fit in the list once widened; the third does not fit.
 class Lista : public forms::Form {
 public:
     Lista() : forms::Form("Lista") {
@@ -226,7 +228,7 @@ public:
 
 }  // namespace
 
-TEST_F(DrawingTest, ListColumnsGrowToTheirCellsWhileTheListHasRoom) {
+TEST_F(DrawingTest, ListColumnsGrowToTheirCellsAndTheListScrollsRatherThanCut) {
     Lista f;
     f.Show();
     host.Flush();
@@ -235,7 +237,28 @@ TEST_F(DrawingTest, ListColumnsGrowToTheirCellsWhileTheListHasRoom) {
     const QFontMetrics fm(lista->font());
     EXPECT_GT(lista->columnWidth(0), fm.horizontalAdvance(QStringLiteral("04/06/2024 09:40:00")));
     EXPECT_GT(lista->columnWidth(1), fm.horizontalAdvance(QStringLiteral("SUPERMERCADO LA ESQUINA")));
-    EXPECT_EQ(lista->columnWidth(2), 600 / 15);
+    EXPECT_GT(lista->columnWidth(2), fm.horizontalAdvance(QString(200, QLatin1Char('W'))));
+    EXPECT_TRUE(qthost::CheckFormDrawing(f).empty());
     // The program's widths stay as it set them.
     for (int c = 1; c <= 3; ++c) EXPECT_EQ(f.Filas.ColumnHeaders().Item(c).Width(), 600);
+}
+
+TEST(FitColumns, CutColumnsTakeTheFreeRoomThenTheSpareOfOthersThenScroll) {
+    using qthost::detail::FitColumns;
+    const struct {
+        const char* name;
+        std::vector<int> widths, need;
+        int room;
+        std::vector<int> out;
+    } rows[] = {
+        {"free room first", {50, 50}, {80, 40}, 200, {80, 50}},
+        {"then a wider column's spare, down to its own need", {50, 100}, {80, 40}, 150, {80, 70}},
+        {"the spare of the rightmost first", {50, 90, 100}, {80, 60, 60}, 240, {80, 90, 70}},
+        {"hidden columns stay hidden", {0, 50}, {90, 60}, 200, {0, 60}},
+        {"past the room the list scrolls", {50}, {300}, 100, {300}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(FitColumns(r.widths, r.need, r.room), r.out);
+    }
 }

@@ -81,8 +81,9 @@ TEST(Variant, TextOfNumbersFollowsTheLocale) {
         {Variant(Currency::fromText("1234.5")), "1234.5", "1234,5"},
         {Variant(Currency::fromText("-0.0001")), "-0.0001", "-0,0001"},
         {Variant(int64_t{-42}), "-42", "-42"},
-        {Variant(true), "True", "True"},
-        {Variant(false), "False", "False"},
+        // Booleans take the run-time's words in both number formats.
+        {Variant(true), "Verdadero", "Verdadero"},
+        {Variant(false), "Falso", "Falso"},
         {Variant(afternoon), "12/6/2026 2:05:09 PM", "06/12/2026 14:05:09"},
         {Variant(afternoon.datePart()), "12/6/2026", "06/12/2026"},
         {Variant(DateTime::fromSerial(0.25)), "6:00:00 AM", "06:00:00"},
@@ -197,6 +198,9 @@ TEST(Variant, CurrencyConversions) {
 TEST(Variant, Booleans) {
     EXPECT_TRUE(Variant("true").toBool());
     EXPECT_FALSE(Variant(" False ").toBool());
+    // The words CStr writes read back.
+    EXPECT_TRUE(Variant(Variant(true).toString()).toBool());
+    EXPECT_FALSE(Variant("falso").toBool());
     EXPECT_TRUE(Variant("-1").toBool());
     EXPECT_FALSE(Variant("0").toBool());
     EXPECT_TRUE(Variant(0.1).toBool());

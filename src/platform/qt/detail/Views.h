@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "forms/Form.h"
 #include "qt/detail/HostImpl.h"
@@ -74,6 +76,8 @@ public:
     virtual bool ClickOnRelease() const { return false; }
     // A mouse button went down on the widget (before the widget sees it).
     virtual void MousePressed() {}
+    // Lists and grids: one line per shown column that cuts its cells.
+    virtual std::vector<std::string> CutCells() const { return {}; }
 
 protected:
     // Installs the widget (replacing any earlier one, which is deleted).
@@ -104,6 +108,17 @@ private:
     bool syncing_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+// Drawn column widths, in pixels: a column narrower than its cells (`need`)
+// grows into the room the columns leave free, then takes the width that
+// columns wider than their own need can give (the rightmost first); a column
+// still short takes its need all the same and the control scrolls sideways,
+// so no cell is cut. Widths of 0 (hidden columns) stay 0.
+// `room` is the width the columns may take together.
+std::vector<int> FitColumns(std::vector<int> widths, const std::vector<int>& need, int room);
+// The lines CutCells reports: shown columns drawn narrower than their cells.
+std::vector<std::string> CutColumns(const std::vector<int>& widths, const std::vector<int>& need,
+                                    const std::vector<QString>& names);
 
 // Whether a control shows where it is: visible, and on the shown page of a
 // tab control that holds it.
