@@ -580,6 +580,13 @@ TEST_F(ReplicationTest, AnExclusivelyLockedTargetCostsNoMoreThanTheSettingsWait)
         const char* bloqueada;
         const char* precio;
     };
+    // What the same change costs with no target locked: a slow build or a
+    // loaded machine must not pass for a wait.
+    CambiaPrecio("1001", "71");
+    const auto libreInicio = std::chrono::steady_clock::now();
+    ReplicaArticulo("1001");
+    const auto libre = std::chrono::steady_clock::now() - libreInicio;
+    ASSERT_TRUE(fx.AuxErr().empty());
     size_t errores = 0;
     for (const Caso& c : {Caso{"POS1", "72"}, Caso{"GRUPO", "73"}}) {
         SCOPED_TRACE(c.bloqueada);
@@ -592,7 +599,7 @@ TEST_F(ReplicationTest, AnExclusivelyLockedTargetCostsNoMoreThanTheSettingsWait)
         otro.Execute("ROLLBACK");
         RecordProperty(std::string("ms_") + c.bloqueada,
                        std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(espera).count()));
-        EXPECT_LT(espera, std::chrono::seconds(3));
+        EXPECT_LT(espera, std::chrono::seconds(3) + libre);
         for (const char* base : kDestinos)
             EXPECT_EQ(Precio(base, "1001") == std::string(c.precio) + ".0000", std::string(base) != c.bloqueada)
                 << base;
