@@ -22,9 +22,6 @@ fonts-dejavu-core
 fonts-wine
 file
 dpkg-dev
-xvfb
-xdotool
-x11-apps
 "
 
 missing=""
