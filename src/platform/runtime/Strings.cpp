@@ -286,6 +286,12 @@ std::string mapCase(std::string_view s, Map map) {
     out.reserve(s.size());
     size_t pos = 0;
     while (pos < s.size()) {
+        const auto byte = static_cast<unsigned char>(s[pos]);
+        if (byte < 0x80) {
+            out += static_cast<char>(map(byte));
+            ++pos;
+            continue;
+        }
         const size_t begin = pos;
         const char32_t cp = NextCodePoint(s, pos);
         const char32_t mapped = map(cp);
