@@ -282,9 +282,15 @@ std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
 namespace {
 template <typename Map>
 std::string mapCase(std::string_view s, Map map) {
-    std::string out;
-    out.reserve(s.size());
+    std::string out(s);
+    // Plain ASCII, the common case, is mapped in place.
     size_t pos = 0;
+    while (pos < s.size() && static_cast<unsigned char>(s[pos]) < 0x80) {
+        out[pos] = static_cast<char>(map(static_cast<unsigned char>(s[pos])));
+        ++pos;
+    }
+    if (pos == s.size()) return out;
+    out.resize(pos);
     while (pos < s.size()) {
         const auto byte = static_cast<unsigned char>(s[pos]);
         if (byte < 0x80) {

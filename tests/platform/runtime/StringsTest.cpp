@@ -94,6 +94,8 @@ TEST(Strings, CaseMappingCoversAccentedLetters) {
     EXPECT_EQ(LCase("ÑANDÚ CAMIÓN Ÿ Œ"), "ñandú camión ÿ œ");
     EXPECT_EQ(UCase("ß € 1x"), "ß € 1X");
     EXPECT_EQ(UCase("\xF1"), "\xF1");
+    EXPECT_EQ(UCase("id ñu"), "ID ÑU");
+    EXPECT_EQ(LCase("V_MA_ARTICULOS"), "v_ma_articulos");
     EXPECT_TRUE(EqualsNoCase("Ñandú", "ÑANDÚ"));
     EXPECT_TRUE(EqualsNoCase("", ""));
     EXPECT_FALSE(EqualsNoCase("Ñandu", "ÑANDÚ"));
