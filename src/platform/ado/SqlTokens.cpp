@@ -1,13 +1,18 @@
 #include "ado/SqlTokens.h"
 
-#include <cctype>
-
 namespace ado::detail {
 
 namespace {
 
-bool wordStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == '@' || c == '#' || c >= 0x80; }
-bool wordChar(unsigned char c) { return wordStart(c) || std::isdigit(c) || c == '$'; }
+// The character classes of the C locale, whatever locale the process runs in.
+bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isHexDigit(unsigned char c) { return isDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
+bool isSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+unsigned char lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+unsigned char upper(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c; }
+
+bool wordStart(unsigned char c) { return (lower(c) >= 'a' && lower(c) <= 'z') || c == '_' || c == '@' || c == '#' || c >= 0x80; }
+bool wordChar(unsigned char c) { return wordStart(c) || isDigit(c) || c == '$'; }
 
 // Index just past a quoted run that starts at i (the opening quote) and ends
 // at close, where a doubled close stands for itself.
@@ -30,12 +35,12 @@ std::vector<Token> Tokenize(std::string_view s) {
     out.reserve(s.size() / 4 + 4);
     int params = 0;
     size_t i = 0;
-    auto push = [&](Tok k, size_t from, size_t to) { out.push_back({k, std::string(s.substr(from, to - from))}); };
+    auto push = [&](Tok k, size_t from, size_t to) { out.push_back({k, std::string(s.data() + from, to - from)}); };
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         size_t j = i + 1;
-        if (std::isspace(c)) {
-            while (j < s.size() && std::isspace(static_cast<unsigned char>(s[j]))) ++j;
+        if (isSpace(c)) {
+            while (j < s.size() && isSpace(static_cast<unsigned char>(s[j]))) ++j;
             push(Tok::Space, i, j);
         } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
             while (j < s.size() && s[j] != '\n') ++j;
@@ -56,18 +61,18 @@ std::vector<Token> Tokenize(std::string_view s) {
         } else if (c == '"') {
             j = skipQuoted(s, i, '"');
             push(Tok::QuotedName, i, j);
-        } else if (std::isdigit(c) || (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+        } else if (isDigit(c) || (c == '.' && i + 1 < s.size() && isDigit(static_cast<unsigned char>(s[i + 1])))) {
             if (c == '0' && j < s.size() && (s[j] == 'x' || s[j] == 'X')) {
                 ++j;
-                while (j < s.size() && std::isxdigit(static_cast<unsigned char>(s[j]))) ++j;
+                while (j < s.size() && isHexDigit(static_cast<unsigned char>(s[j]))) ++j;
             } else {
-                while (j < s.size() && (std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == '.')) ++j;
+                while (j < s.size() && (isDigit(static_cast<unsigned char>(s[j])) || s[j] == '.')) ++j;
                 if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
                     size_t k = j + 1;
                     if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
-                    if (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) {
+                    if (k < s.size() && isDigit(static_cast<unsigned char>(s[k]))) {
                         j = k;
-                        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+                        while (j < s.size() && isDigit(static_cast<unsigned char>(s[j]))) ++j;
                     }
                 }
             }
@@ -101,20 +106,20 @@ std::vector<Token> Tokenize(std::string_view s) {
 
 std::string Upper(std::string_view s) {
     std::string r(s);
-    for (char& ch : r) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (char& ch : r) ch = static_cast<char>(upper(static_cast<unsigned char>(ch)));
     return r;
 }
 
 std::string Lower(std::string_view s) {
     std::string r(s);
-    for (char& ch : r) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (char& ch : r) ch = static_cast<char>(lower(static_cast<unsigned char>(ch)));
     return r;
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }

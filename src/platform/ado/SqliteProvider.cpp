@@ -39,47 +39,68 @@ long changedRows(sqlite3* db, long totalBefore) {
 // compiled statement; the values already bound to its "?" placeholders keep
 // their places among them. The select list is left alone (its text names
 // the columns). False when nothing was taken.
-bool Parameterize(const std::string& sql, const std::vector<vb::Variant>& params, std::string& shape,
-                  std::vector<vb::Variant>& values) {
+// The statement as the engine runs it: its text and, in order, where each
+// bound value comes from (a caller's placeholder or a taken literal).
+struct Parameterized {
+    std::string shape;
+    size_t params = 0;                 // the caller's placeholders
+    std::vector<int> slots;            // >= 0: the caller's value; < 0: literals[-1 - slot]
+    std::vector<vb::Variant> literals;
+
+    std::vector<vb::Variant> values(const std::vector<vb::Variant>& given) const {
+        std::vector<vb::Variant> v;
+        v.reserve(slots.size());
+        for (int slot : slots) v.push_back(slot >= 0 ? given[static_cast<size_t>(slot)] : literals[static_cast<size_t>(-1 - slot)]);
+        return v;
+    }
+};
+
+bool Parameterize(const std::string& sql, size_t params, Parameterized& out) {
     const std::vector<Token> tokens = Tokenize(sql);
     const std::vector<size_t> literals = ValueLiterals(sql, tokens);
     if (literals.empty()) return false;
     size_t placeholders = 0;
     for (const Token& t : tokens)
         if (t.kind == Tok::Param) ++placeholders;
-    if (placeholders != params.size()) return false;
-    shape.clear();
-    shape.reserve(sql.size());
-    values.clear();
-    size_t next = 0, nextParam = 0, taken = 0;
+    if (placeholders != params) return false;
+    out.params = params;
+    out.shape.clear();
+    out.shape.reserve(sql.size());
+    out.slots.clear();
+    out.literals.clear();
+    size_t next = 0;
+    int nextParam = 0;
+    auto takeLiteral = [&](vb::Variant v) {
+        out.literals.push_back(std::move(v));
+        out.slots.push_back(-static_cast<int>(out.literals.size()));
+        return true;
+    };
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         bool take = false;
         if (t.kind == Tok::Param) {
-            values.push_back(params[nextParam++]);
+            out.slots.push_back(nextParam++);
         } else if (next < literals.size() && literals[next] == i) {
             ++next;
             if (t.kind == Tok::String) {
-                values.emplace_back(StringValue(t));
-                take = true;
+                take = takeLiteral(vb::Variant(StringValue(t)));
             } else if (!t.text.empty() && t.text.find_first_of("xX") == std::string::npos) {
                 const char* b = t.text.data();
                 const char* e = b + t.text.size();
                 if (t.text.find_first_of(".eE") == std::string::npos) {
                     int64_t n = 0;
                     auto r = std::from_chars(b, e, n);
-                    if (r.ec == std::errc() && r.ptr == e) values.emplace_back(n), take = true;
+                    if (r.ec == std::errc() && r.ptr == e) take = takeLiteral(vb::Variant(n));
                 } else {
                     double d = 0;
                     auto r = std::from_chars(b, e, d);
-                    if (r.ec == std::errc() && r.ptr == e) values.emplace_back(d), take = true;
+                    if (r.ec == std::errc() && r.ptr == e) take = takeLiteral(vb::Variant(d));
                 }
             }
         }
-        if (take) ++taken;
-        shape += take ? std::string("?") : t.text;
+        out.shape += take ? std::string("?") : t.text;
     }
-    return taken > 0;
+    return !out.literals.empty();
 }
 
 class SqliteProvider : public Provider {
@@ -305,16 +326,32 @@ public:
             bind(stmt, params, [](const vb::Variant& v) -> const vb::Variant& { return v; });
             return stepAll(stmt);
         }
-        std::string shape;
-        std::vector<vb::Variant> values;
-        if (Parameterize(sql, params, shape, values)) {
+        // A text whose literals were taken before is not read again.
+        if (auto known = parameterized_.find(sql); known != parameterized_.end() && known->second.params == params.size()) {
             sqlite3_stmt* stmt = nullptr;
             try {
-                stmt = cached(shape);
+                stmt = cached(known->second.shape);
+            } catch (const ProviderFailure&) {
+            }
+            if (stmt) {
+                // Bound texts are not copied: the values live until the step.
+                const std::vector<vb::Variant> values = known->second.values(params);
+                bind(stmt, values, [](const vb::Variant& v) -> const vb::Variant& { return v; });
+                return stepAll(stmt);
+            }
+        }
+        Parameterized plan;
+        if (Parameterize(sql, params.size(), plan)) {
+            sqlite3_stmt* stmt = nullptr;
+            try {
+                stmt = cached(plan.shape);
             } catch (const ProviderFailure&) {
                 // The statement as written reports its own fault below.
             }
             if (stmt) {
+                const std::vector<vb::Variant> values = plan.values(params);
+                if (parameterized_.size() >= kParameterizedTexts) parameterized_.clear();
+                parameterized_.insert_or_assign(sql, std::move(plan));
                 bind(stmt, values, [](const vb::Variant& v) -> const vb::Variant& { return v; });
                 return stepAll(stmt);
             }
@@ -394,6 +431,8 @@ private:
     std::string folder_;
     std::string source_ = "Microsoft OLE DB Provider for SQL Server";
     static constexpr size_t kCachedStatements = 128;
+    static constexpr size_t kParameterizedTexts = 256;
+    std::unordered_map<std::string, Parameterized> parameterized_;   // by the text as given
     struct Entry {
         std::string text;
         sqlite3_stmt* stmt;

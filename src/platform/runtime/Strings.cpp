@@ -63,6 +63,35 @@ size_t byteOffset(std::string_view s, long i) {
     return pos;
 }
 
+bool isAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+unsigned char asciiLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+
+// Byte offset of an ASCII `find` in `s` at or after byte `from`, npos when
+// absent. An ASCII byte is never part of a longer character and no other
+// character folds to an ASCII letter, so bytes compare as characters do.
+size_t findAscii(std::string_view s, std::string_view find, size_t from, Compare compare) {
+    if (from > s.size()) return std::string_view::npos;
+    if (compare == Compare::Binary) return s.find(find, from);
+    if (find.empty()) return from;
+    if (find.size() > s.size()) return std::string_view::npos;
+    const unsigned char first = asciiLower(static_cast<unsigned char>(find[0]));
+    const size_t last = s.size() - find.size();
+    for (size_t i = from; i <= last; ++i) {
+        if (asciiLower(static_cast<unsigned char>(s[i])) != first) continue;
+        size_t k = 1;
+        while (k < find.size() &&
+               asciiLower(static_cast<unsigned char>(s[i + k])) == asciiLower(static_cast<unsigned char>(find[k])))
+            ++k;
+        if (k == find.size()) return i;
+    }
+    return std::string_view::npos;
+}
+
 // 0-based index of `find` in `s` at or after `from`, npos when absent.
 size_t search(const std::u32string& s, const std::u32string& find, size_t from) {
     if (from > s.size()) return std::u32string::npos;
@@ -253,10 +282,22 @@ std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
 namespace {
 template <typename Map>
 std::string mapCase(std::string_view s, Map map) {
-    std::string out;
-    out.reserve(s.size());
+    std::string out(s);
+    // Plain ASCII, the common case, is mapped in place.
     size_t pos = 0;
+    while (pos < s.size() && static_cast<unsigned char>(s[pos]) < 0x80) {
+        out[pos] = static_cast<char>(map(static_cast<unsigned char>(s[pos])));
+        ++pos;
+    }
+    if (pos == s.size()) return out;
+    out.resize(pos);
     while (pos < s.size()) {
+        const auto byte = static_cast<unsigned char>(s[pos]);
+        if (byte < 0x80) {
+            out += static_cast<char>(map(byte));
+            ++pos;
+            continue;
+        }
         const size_t begin = pos;
         const char32_t cp = NextCodePoint(s, pos);
         const char32_t mapped = map(cp);
@@ -275,6 +316,19 @@ std::string Replace(std::string_view s, std::string_view find, std::string_view 
     if (start < 1 || count < -1) Raise(err::InvalidProcedureCall);
     const std::string_view rest = s.substr(byteOffset(s, start - 1));
     if (find.empty() || count == 0) return std::string(rest);
+    if (isAscii(find)) {
+        std::string out;
+        size_t from = 0;
+        for (long done = 0; count < 0 || done < count; ++done) {
+            const size_t at = findAscii(rest, find, from, compare);
+            if (at == std::string_view::npos) break;
+            out.append(rest.substr(from, at - from));
+            out.append(with);
+            from = at + find.size();
+        }
+        out.append(rest.substr(from));
+        return out;
+    }
     const Chars hay = decode(rest, compare);
     const std::u32string needle = decode(find, compare).cps;
     std::string out;
@@ -373,6 +427,8 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 size_t FindNoCase(std::string_view s, std::string_view find, size_t fromByte) {
     if (fromByte > s.size()) return std::string_view::npos;
+    // An ASCII match begins a character, so a start inside one needs no care.
+    if (!find.empty() && isAscii(find)) return findAscii(s, find, fromByte, Compare::Text);
     const Chars hay = decode(s, Compare::Text);
     const auto first = std::lower_bound(hay.offsets.begin(), hay.offsets.end(), fromByte);
     const size_t at = search(hay.cps, decode(find, Compare::Text).cps, static_cast<size_t>(first - hay.offsets.begin()));

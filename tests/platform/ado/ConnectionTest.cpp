@@ -167,7 +167,24 @@ TEST_F(ConnectionTest, BoundValuesAndLiteralsKeepTheirPlaces) {
         EXPECT_EQ(rs->Fields(2L).Value(), vb::Variant("u?"));
         EXPECT_EQ(rs->Fields(3L).Value().toLong(), r.stock);
     }
-    // Too few values for the placeholders is still the server's error.
+    // The same texts again take the new bound values, the literals kept.
+    for (const auto& r : rows) {
+        long n = 0;
+        cn.Execute(std::string("UPDATE MA_ARTICULOS SET Descripcion = ?, Costo = ") + r.costo +
+                       ", Usuario = 'u?', Stock = ? WHERE IdArticulo = '" + Pad(r.id) + "' AND Orden <> ?",
+                   {vb::Variant(std::string(r.descripcion)), vb::Variant(int32_t(r.stock + 100)), vb::Variant(int32_t(-1))},
+                   &n);
+        EXPECT_EQ(n, 1) << r.id;
+        auto rs = cn.Execute("SELECT Stock, Costo FROM MA_ARTICULOS WHERE IdArticulo = '" + Pad(r.id) + "'");
+        ASSERT_FALSE(rs->Eof());
+        EXPECT_EQ(rs->Fields(0L).Value().toLong(), r.stock + 100) << r.id;
+        EXPECT_DOUBLE_EQ(rs->Fields(1L).Value().toDouble(), std::stod(r.costo)) << r.id;
+        cn.Execute("UPDATE MA_ARTICULOS SET Stock = ? WHERE IdArticulo = '" + Pad(r.id) + "'",
+                   {vb::Variant(int32_t(r.stock))});
+    }
+    // Too few values for the placeholders is still the server's error, also
+    // for a text that ran before with its values.
+    EXPECT_FALSE(cn.Execute("SELECT * FROM MA_ARTICULOS WHERE Costo > ? AND Stock = 7", {vb::Variant(int32_t(0))})->Eof());
     EXPECT_EQ(ErrorNumberOf([&] { cn.Execute("SELECT * FROM MA_ARTICULOS WHERE Costo > ? AND Stock = 7"); }),
               -2147217904);
 

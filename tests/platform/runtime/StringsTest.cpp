@@ -94,6 +94,8 @@ TEST(Strings, CaseMappingCoversAccentedLetters) {
     EXPECT_EQ(LCase("ÑANDÚ CAMIÓN Ÿ Œ"), "ñandú camión ÿ œ");
     EXPECT_EQ(UCase("ß € 1x"), "ß € 1X");
     EXPECT_EQ(UCase("\xF1"), "\xF1");
+    EXPECT_EQ(UCase("id ñu"), "ID ÑU");
+    EXPECT_EQ(LCase("V_MA_ARTICULOS"), "v_ma_articulos");
     EXPECT_TRUE(EqualsNoCase("Ñandú", "ÑANDÚ"));
     EXPECT_TRUE(EqualsNoCase("", ""));
     EXPECT_FALSE(EqualsNoCase("Ñandu", "ÑANDÚ"));
@@ -105,6 +107,11 @@ TEST(Strings, CaseMappingCoversAccentedLetters) {
     EXPECT_EQ(FindNoCase("select TOP 1 * from T", "top "), 7u);
     EXPECT_EQ(FindNoCase("Año AÑO", "año", 1), 5u);
     EXPECT_EQ(FindNoCase("abc", "x"), std::string_view::npos);
+    EXPECT_EQ(FindNoCase("ÉE", "e"), 2u);
+    EXPECT_EQ(FindNoCase("ñA", "a", 1), 2u);  // from inside "ñ"
+    EXPECT_EQ(FindNoCase("\xE9x WHERE", "where", 0), 3u);
+    EXPECT_EQ(FindNoCase("ab", "abc"), std::string_view::npos);
+    EXPECT_EQ(FindNoCase("ab", "b", 3), std::string_view::npos);
 }
 
 TEST(Strings, ReplaceSplitJoin) {
@@ -118,6 +125,12 @@ TEST(Strings, ReplaceSplitJoin) {
     EXPECT_EQ(Replace("aaa", "aa", "b"), "ba");
     EXPECT_EQ(Replace("O'Brien", "'", "''"), "O''Brien");
     EXPECT_EQ(Replace("ÑañA", "ñ", "n", 1, -1, Compare::Text), "nanA");
+    // Plain-letter needles over accented and invalid text: "É" is no "e",
+    // invalid bytes stay, and start counts characters.
+    EXPECT_EQ(Replace("WHERE Éxito where\xC3 eXITO", "e", "_", 1, -1, Compare::Text), "WH_R_ Éxito wh_r_\xC3 _XITO");
+    EXPECT_EQ(Replace("ñandú WHERE x", "where ", "", 3, -1, Compare::Text), "ndú x");
+    EXPECT_EQ(Replace("a\xFF" "b\xFF" "B", "B", "c", 1, 1, Compare::Text), "a\xFF" "c\xFF" "B");
+    EXPECT_EQ(Replace("a\xFF" "b\xFF" "B", "B", "c"), "a\xFF" "b\xFF" "c");
 
     using V = std::vector<std::string>;
     EXPECT_EQ(Split("a,b,,c", ","), (V{"a", "b", "", "c"}));
