@@ -10,6 +10,7 @@
 #include "runtime/Codepage.h"
 #include "runtime/Errors.h"
 #include "runtime/Strings.h"
+#include "runtime/Variant.h"
 
 namespace product_info {
 
@@ -37,7 +38,7 @@ std::string TextOf(const JsonValue& v) {
         case JsonValue::Kind::Null: RaiseNumber(vb::err::InvalidUseOfNull);
         case JsonValue::Kind::Text: return v.text();
         case JsonValue::Kind::Number: return v.number().toText();
-        case JsonValue::Kind::Boolean: return v.boolean() ? "True" : "False";
+        case JsonValue::Kind::Boolean: return vb::Variant(v.boolean()).toString();  // the run-time's words
         default: RaiseNumber(vb::err::TypeMismatch);
     }
 }

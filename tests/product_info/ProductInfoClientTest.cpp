@@ -67,6 +67,15 @@ TEST_F(ClientTest, ReadsProductAnswerWhole) {
     EXPECT_EQ(p[1].url, "");
 }
 
+// A Boolean where a text is read is written in the run-time's words, as
+// every Boolean shown as text.
+TEST_F(ClientTest, ABooleanReadAsTextTakesTheRunTimesWords) {
+    Product("7790002", R"({"data": {"description": true, "descriptionBrand": false, "prices": []}})");
+    ASSERT_TRUE(client.GetProductInfo("7790002")) << client.ErrMessage;
+    EXPECT_EQ(client.Description, "Verdadero");
+    EXPECT_EQ(client.DescriptionBrand, "Falso");
+}
+
 struct FailCase {
     const char* name;
     int status;
