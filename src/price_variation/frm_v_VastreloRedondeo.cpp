@@ -10,10 +10,10 @@
 #include "price_variation/VastreloTextos.h"
 #include "price_variation/frm_v_Vastrelo.h"
 #include "runtime/ErrorSteps.h"
-#include "runtime/Locale.h"
 #include "runtime/Strings.h"
 #include "runtime/Variant.h"
 #include "startup/ServerServices.h"
+#include "startup/Settings.h"
 #include "suite/Suite.h"
 
 namespace {
@@ -57,21 +57,16 @@ void frm_v_Vastrelo::RedondeaConManejo(const std::string& rutina) {
 }
 
 void frm_v_Vastrelo::Redondea() {
-    // Both fields read as the caption's "0.25" is written: one "." or, on
-    // any workstation, "," as the point and no thousands groups, so that the
-    // check and the value never part ("0.10" and "0,10" are a step of 0.10,
-    // "1.000" is 1; "1.0.0" is refused).
-    auto numero = [](const std::string& texto) -> std::optional<double> {
-        const auto leido = vb::ReadNumberText(texto, vb::Locale::current(), vb::NumberGrouping::Stored);
-        if (!leido) return std::nullopt;
-        return vb::Val(*leido);
-    };
-    const std::optional<double> decimalesLeidos = numero(txtRedDecimal.Text());
+    // Both fields read as the caption's "0.25" is written, the way stored
+    // numbers are: one "." or, on any workstation, "," as the point and no
+    // thousands groups, so that the check and the value never part ("0.10"
+    // and "0,10" are a step of 0.10, "1.000" is 1; "1.0.0" is refused).
+    const std::optional<double> decimalesLeidos = NumeroConfiguracion(txtRedDecimal.Text());
     if (!decimalesLeidos) {
         forms::MsgBox(vastrelo::kDecimalesNoNumerico, forms::vbCritical + forms::vbOKOnly, vastrelo::kAviso);
         return;
     }
-    const std::optional<double> pasoLeido = numero(txtLimiteRedondeo.Text());
+    const std::optional<double> pasoLeido = NumeroConfiguracion(txtLimiteRedondeo.Text());
     if (!pasoLeido) {
         forms::MsgBox(vastrelo::kEnteroNoNumerico, forms::vbCritical + forms::vbOKOnly, vastrelo::kAviso);
         return;

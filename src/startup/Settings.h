@@ -55,7 +55,8 @@ void GrabaCfgTV(const std::string& Clave, const vb::Variant& Valor, const std::s
 // The amount of a setting's value (at most four decimals); nullopt for a
 // blank value or one that is no number ("1.0.0", "diez").
 std::optional<vb::Currency> ImporteConfiguracion(const std::string& valor);
-// A number the program stored as text (a setting, a per-user window value),
+// A number the program stored as text (a setting, a per-user window value)
+// or a field written the same way (the rounding tab's step and decimals),
 // read the same way, as a double; nullopt for a blank value or no number.
 std::optional<double> NumeroConfiguracion(const std::string& valor);
 // The same for the setting `Clave` read with CfgDatos: blank is 0, and a
