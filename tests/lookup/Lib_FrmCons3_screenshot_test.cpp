@@ -81,24 +81,25 @@ TEST_F(PantallasTest, LookupsOpenInTheirSearchBoxAndEveryTabStopShowsItsFocus) {
         return out;
     };
     std::vector<std::string> lista, arbol, filtros, marcas;
+    // Shows the window, then its stops in Tab order and the stops whose focus shows no mark.
+    auto recorre = [&](forms::Form& ventana) {
+        ventana.Show();
+        std::vector<std::string> paradas = nombres(qthost::TabStops(ventana));
+        for (auto& m : qthost::CheckFocusMarks(ventana)) marcas.push_back(m);
+        return paradas;
+    };
     test_support::RunInQtHost([&] {
         Lib_FrmCons3 v;
         v.Sql = "SELECT IdRubro, Descripcion FROM V_TA_RUBROS ORDER BY Descripcion";
         v.CheckBoxes = true;
-        v.Show();
-        lista = nombres(qthost::TabStops(v));
-        for (auto& m : qthost::CheckFocusMarks(v)) marcas.push_back(m);
+        lista = recorre(v);
         Lib_FrmCons3Tree t;
         t.Sql = "SELECT IDFAMILIA, DESCRIPCION FROM V_TA_FAMILIAS ORDER BY IDFAMILIA ";
         t.CheckBoxes = true;
-        t.Show();
-        arbol = nombres(qthost::TabStops(t));
-        for (auto& m : qthost::CheckFocusMarks(t)) marcas.push_back(m);
+        arbol = recorre(t);
         FrmFiltrosCarga f;
         f.FiltroArticulos = true;
-        f.Show();
-        filtros = nombres(qthost::TabStops(f));
-        for (auto& m : qthost::CheckFocusMarks(f)) marcas.push_back(m);
+        filtros = recorre(f);
         v.Unload();
         t.Unload();
         f.Unload();
