@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "ado/Recordset.h"
+#include "ado/Transaction.h"
 #include "forms/Form.h"
 #include "forms/SkinFramework.h"
 #include "runtime/Currency.h"
@@ -192,7 +193,7 @@ private:
     bool DestinoOfrecido(Corrida& c);
     void RecorreFilas(Corrida& c);
     bool CalculaFila(Corrida& c, Fila& f);
-    void GrabaFila(Corrida& c, Fila& f);
+    void GrabaFila(Corrida& c, Fila& f, std::optional<ado::Transaction>& transaccion);
     void NotaInsumo(Corrida& c, Fila& f);
     void TerminaCorrida(Corrida& c);
     int PreguntaError(const vb::RuntimeError& e);

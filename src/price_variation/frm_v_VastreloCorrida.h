@@ -40,6 +40,7 @@ struct frm_v_Vastrelo::Fila {
     std::string literal;           // its SQL text literal
     ado::Recordset maestro;        // the article's master row
     vb::Currency costoAntes;
+    vb::Currency costoDespues;     // read back once the row is stored
     CambiosFila cambios;           // the row's new values
     CambiosFila borrador;          // the draft row (draft runs)
     // Conditions of the replication of the row and of its draft row (blank
@@ -52,6 +53,7 @@ struct frm_v_Vastrelo::Fila {
         literal.clear();
         if (maestro.State() == ado::adStateOpen) maestro.Close();
         costoAntes = vb::Currency();
+        costoDespues = vb::Currency();
         cambios.clear();
         borrador.clear();
         replicaFila.clear();

@@ -2,9 +2,11 @@
 // one pass over the article master or the named price list, row by row.
 //
 // A row counts as updated only once its store has succeeded. The row's
-// local writes (the row, its draft, the cost correction) go in one
-// transaction, so a failing step leaves the row as it was; answering
-// "retry" stores the row again with its new prices, "ignore" drops it.
+// reads (the suspension test, the cost read back) and its local writes (the
+// row, its draft, the cost correction) go in one transaction, so a failing
+// step leaves the row as it was; answering "retry" stores the row again
+// with its new prices, "ignore" drops it. The transaction is rolled back
+// before the error dialog shows, and the messages run outside it.
 
 #include <functional>
 #include <string>
@@ -71,12 +73,16 @@ void frm_v_Vastrelo::ProcesoPrincipal() {
     if (enProceso_) return;
     EnCurso enCurso(enProceso_);
     Corrida c;
+    // The row's own transaction, from its suspension test to its cost read
+    // back: one lock of the database per row instead of one per statement.
+    std::optional<ado::Transaction> transaccion;
     auto paso = [&](const std::function<void()>& accion) {
         for (;;) {
             try {
                 accion();
                 return Fin::Hecho;
             } catch (const vb::RuntimeError& e) {
+                transaccion.reset();
                 const int respuesta = PreguntaError(e);
                 if (respuesta == vb::kAnswerRetry) continue;
                 return respuesta == vb::kAnswerIgnore ? Fin::Ignorado : Fin::Salir;
@@ -103,11 +109,17 @@ void frm_v_Vastrelo::ProcesoPrincipal() {
             bool cambia = false;
             Fin r = paso([&] {
                 f.Reinicia();
+                transaccion.reset();
+                transaccion.emplace(gDB().gCnn, ado::Transaction::Intent::Write);
                 cambia = CalculaFila(c, f);
+                if (!cambia) {
+                    transaccion->Commit();
+                    transaccion.reset();
+                }
             });
             if (r == Fin::Salir) return;
             if (r == Fin::Hecho && cambia) {
-                r = paso([&] { GrabaFila(c, f); });
+                r = paso([&] { GrabaFila(c, f, transaccion); });
                 if (r == Fin::Salir) return;
                 if (r == Fin::Hecho) {
                     ++c.contador;
@@ -274,8 +286,9 @@ bool frm_v_Vastrelo::CalculaFila(Corrida& c, Fila& f) {
     return true;
 }
 
-void frm_v_Vastrelo::GrabaFila(Corrida& c, Fila& f) {
-    ado::Transaction transaccion(gDB().gCnn);
+void frm_v_Vastrelo::GrabaFila(Corrida& c, Fila& f, std::optional<ado::Transaction>& transaccion) {
+    // A retried store runs in a transaction of its own.
+    if (!transaccion) transaccion.emplace(gDB().gCnn);
     if (c.borrador) GrabaBorrador(c, f);
 
     std::string sql = "UPDATE " + c.tabla + " SET ";
@@ -307,13 +320,14 @@ void frm_v_Vastrelo::GrabaFila(Corrida& c, Fila& f) {
     f.replicaFila = " where idarticulo = " + f.literal;
     if (c.lista) f.replicaFila += " AND " + c.soloLista;
     AnotaCambio(c.tabla, kReplicaActualizar, "", "", "", "", "", "", f.replicaFila);
-    transaccion.Commit();
+    f.costoDespues = suite::gUtil().ConvierteAMoneda(
+        gDB().DatosTabla("V_MA_ARTICULOS", f.id, "COSTO", "IDARTICULO", 8, "", true, false));
+    transaccion->Commit();
+    transaccion.reset();
 }
 
 void frm_v_Vastrelo::NotaInsumo(Corrida& c, Fila& f) {
-    const vb::Currency costoDespues = suite::gUtil().ConvierteAMoneda(
-        gDB().DatosTabla("V_MA_ARTICULOS", f.id, "COSTO", "IDARTICULO", 8, "", true, false));
-    if (RedondeaImporte(costoDespues, -1) == RedondeaImporte(f.costoAntes, -1)) return;
+    if (RedondeaImporte(f.costoDespues, -1) == RedondeaImporte(f.costoAntes, -1)) return;
     ado::Recordset insumo;
     if (!gDB().ExisteEnTabla("V_MA_INSUMOS", f.id, "IDARTICULOINSUMO", &insumo, 8, "IDARTICULOINSUMO = " + f.literal,
                              true))

@@ -144,6 +144,7 @@ RecordsetPtr Connection::Execute(const std::string& commandText, const std::vect
 }
 
 long Connection::BeginTrans() { return session_->beginTrans(); }
+long Connection::BeginWriteTrans() { return session_->beginTrans(true); }
 void Connection::CommitTrans() { session_->commitTrans(); }
 void Connection::RollbackTrans() { session_->rollbackTrans(); }
 bool Connection::InTransaction() const { return session_->inTransaction(); }

@@ -84,6 +84,9 @@ public:
                          long* recordsAffected = nullptr, long options = -1);
 
     long BeginTrans();     // the nesting level (1); a second one raises -2147168227
+    // The same for a transaction that will write and may read first: on the
+    // embedded engine it takes the write lock at once (waiting like a write).
+    long BeginWriteTrans();
     void CommitTrans();
     void RollbackTrans();
     // A transaction begun with BeginTrans (or a batch's BEGIN TRAN) is open.

@@ -149,6 +149,10 @@ public:
         check();
         inner_->begin();
     }
+    void beginForWriting() override {
+        check();
+        inner_->beginForWriting();
+    }
     void commit() override {
         check();
         inner_->commit();

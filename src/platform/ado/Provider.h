@@ -105,6 +105,10 @@ public:
     }
 
     virtual void begin() = 0;
+    // A transaction that will write: an engine that locks the whole file
+    // takes its write lock now, so that reads before the first write cannot
+    // leave the transaction unable to write.
+    virtual void beginForWriting() { begin(); }
     virtual void commit() = 0;
     virtual void rollback() = 0;
 

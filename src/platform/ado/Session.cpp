@@ -314,13 +314,14 @@ void Session::runSteps(const std::vector<SqlStep>& steps, const std::vector<vb::
     }
 }
 
-long Session::beginTrans() {
+long Session::beginTrans(bool forWriting) {
     Provider& p = provider();
     return guarded([&] {
         if (tranCount_ > 0)
             throw ProviderFailure({MakeError(err::TransactionExists, 0, "",
                                              "Sólo puede haber una transacción activa en esta sesión.", p.sourceName())});
-        p.begin();
+        if (forWriting) p.beginForWriting();
+        else p.begin();
         tranCount_ = 1;
         return 1L;
     });

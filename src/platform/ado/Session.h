@@ -101,7 +101,7 @@ public:
     // A batch in SQL Server's dialect with values for its "?" placeholders.
     BatchOutcome execute(const std::string& sql, const std::vector<vb::Variant>& params);
 
-    long beginTrans();
+    long beginTrans(bool forWriting = false);
     void commitTrans();
     void rollbackTrans();
 

@@ -394,6 +394,9 @@ public:
     }
 
     void begin() override { exec("BEGIN"); }
+    // A deferred transaction that has read cannot wait for the write lock:
+    // the engine refuses it at once when another connection holds it.
+    void beginForWriting() override { exec("BEGIN IMMEDIATE"); }
     void commit() override { exec("COMMIT"); }
     void rollback() override {
         if (db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");

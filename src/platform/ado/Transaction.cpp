@@ -4,8 +4,9 @@
 
 namespace ado {
 
-Transaction::Transaction(Connection& connection) : connection_(connection) {
+Transaction::Transaction(Connection& connection, Intent intent) : connection_(connection) {
     if (connection_.InTransaction()) joined_ = true;
+    else if (intent == Intent::Write) connection_.BeginWriteTrans();
     else connection_.BeginTrans();
 }
 

@@ -25,7 +25,9 @@ namespace ado {
 
 class Transaction {
 public:
-    explicit Transaction(Connection& connection);
+    enum class Intent { Any, Write };
+    // Intent::Write begins with Connection::BeginWriteTrans.
+    explicit Transaction(Connection& connection, Intent intent = Intent::Any);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -95,6 +95,32 @@ TEST_F(TransactionTest, JoinsAnOuterTransactionInsteadOfNesting) {
     EXPECT_EQ(prices(), 0);
 }
 
+// A transaction that reads before it writes: begun for writing it holds
+// the write lock from the start, so another writer waits for it (and it
+// never finds itself holding a read lock it cannot raise); begun plainly,
+// nothing is locked until its first statement.
+TEST_F(TransactionTest, AWriteTransactionHoldsTheWriteLockFromItsBeginning) {
+    ado::Connection otro;
+    otro.Open(TempDatabases::ConnectionString("SRV", "OSTRANA"));
+    otro.SetCommandTimeout(1);
+    {
+        ado::Transaction tx(cn);
+        otro.Execute("DELETE FROM MA_PRECIOS WHERE IdLista = '   2'");
+        tx.Commit();
+    }
+    EXPECT_EQ(prices(), 2);
+    {
+        ado::Transaction tx(cn, ado::Transaction::Intent::Write);
+        EXPECT_NE(ErrorNumberOf([&] { otro.Execute("DELETE FROM MA_PRECIOS"); }), 0);
+        EXPECT_EQ(prices(), 2);
+        cn.Execute("DELETE FROM MA_PRECIOS WHERE IdLista = '   1' AND IdArticulo LIKE '%A01'");
+        tx.Commit();
+    }
+    EXPECT_EQ(prices(), 1);
+    otro.Execute("DELETE FROM MA_PRECIOS");
+    EXPECT_EQ(prices(), 0);
+}
+
 TEST_F(TransactionTest, NeverThrowsFromTheDestructorWhenTheLinkIsGone) {
     EXPECT_EQ(ErrorNumberOf([&] {
                   ado::Transaction tx(cn);
