@@ -12,6 +12,7 @@
 #include <random>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ado/Recordset.h"
@@ -91,10 +92,32 @@ std::vector<std::string> ColumnasPendientes(Grupo g, const std::string& tabla) {
     }
 }
 
+// A table name is a plain identifier: it goes into statements as it stands.
+bool EsIdentificador(const std::string& nombre) {
+    if (nombre.empty()) return false;
+    for (unsigned char c : nombre)
+        if (!std::isalnum(c) && c != '_') return false;
+    return true;
+}
+
+// What a table's name tells from the fixed catalogues; worked out once per
+// name (Datos), since each replicated row asks several times.
+struct DatosTabla {
+    std::string mayusculas;                  // the name in upper case
+    std::array<std::string, 8> claves;       // CamposClave
+    std::vector<std::string> columnasNota;   // ColumnasDeNota
+    std::string columnasNotaTexto;           // the same joined by ","
+    Grupo grupo = Grupo::Ninguno;
+    bool identificador = false;
+};
+
+std::shared_ptr<const DatosTabla> Datos(const std::string& tabla);
+
 // ---- The change ------------------------------------------------------------
 
 struct Cambio {
     std::string tabla;
+    std::shared_ptr<const DatosTabla> datos;  // of `tabla`
     int32_t operacion = 0;
     std::array<std::string, 6> claves;  // the key values as given
     std::string condicionExtra;         // the condition as given
@@ -119,26 +142,17 @@ struct Cambio {
 
 // The WHERE clause of the change; false when a key value has no key column
 // to go with (the catalogue does not know that many keys of the table).
-bool ArmaCondicion(const std::string& tabla, const std::array<std::string, 6>& valores, const std::string& extra,
-                   std::string& condicion) {
+bool ArmaCondicion(const std::array<std::string, 8>& campos, const std::array<std::string, 6>& valores,
+                   const std::string& extra, std::string& condicion) {
     condicion.clear();
     if (!extra.empty())
         condicion = vb::FindNoCase(extra, "WHERE ") != std::string::npos ? extra : " WHERE " + extra;
-    const auto campos = CamposClave(tabla);
     for (size_t i = 0; i < valores.size(); ++i) {
         if (valores[i].empty()) continue;
         if (campos[i].empty()) return false;
         condicion += condicion.empty() ? " WHERE " : " AND ";
         condicion += campos[i] + " = " + valores[i];
     }
-    return true;
-}
-
-// A table name is a plain identifier: it goes into statements as it stands.
-bool EsIdentificador(const std::string& nombre) {
-    if (nombre.empty()) return false;
-    for (unsigned char c : nombre)
-        if (!std::isalnum(c) && c != '_') return false;
     return true;
 }
 
@@ -188,7 +202,9 @@ std::string Literal(DB_Dll& destino, const vb::Variant& v) {
 // numbers and dates by value.
 bool Iguales(const vb::Variant& a, const vb::Variant& b) {
     if (EsNulo(a) || EsNulo(b)) return EsNulo(a) && EsNulo(b);
-    if (a.isText() || b.isText()) return a.isText() && b.isText() && vb::TextOf(a) == vb::TextOf(b);
+    const auto* ta = std::get_if<std::string>(&a.raw());
+    const auto* tb = std::get_if<std::string>(&b.raw());
+    if (ta || tb) return ta && tb && *ta == *tb;
     if (EsFechaV(a) || EsFechaV(b)) return EsFechaV(a) && EsFechaV(b) && a.toDate() == b.toDate();
     const auto* ca = std::get_if<vb::Currency>(&a.raw());
     const auto* cb = std::get_if<vb::Currency>(&b.raw());
@@ -388,6 +404,7 @@ struct EstadoDestino {
     // how they take the source row's values in an insert and an update.
     struct Tabla {
         std::vector<replica::Columna> columnas;
+        std::string nombre;  // as statements there name it
         Correspondencia insert, update;
     };
     std::map<std::string, Tabla> columnas;
@@ -411,6 +428,10 @@ struct Corrida {
     std::map<Grupo, Puntos> puntosDeVenta;
     // The columns of each replicated table as its source rows were read.
     std::map<std::string, std::shared_ptr<const Disposicion>> disposiciones;
+    // The statements on the table of notes as sent: the insert of a note,
+    // and the removal of so many notes.
+    std::string anotacion;
+    std::map<size_t, std::string> borrados;
 };
 
 std::unique_ptr<Corrida> gCorrida;
@@ -478,22 +499,26 @@ Falla AplicaCambio(EstadoDestino& estado, const Cambio& cambio, const FilaOrigen
     DB_Dll& destino = *estado.db;
     Falla f;
     Sentencia sentencia;
-    std::string lectura;
+    bool leyendo = false;  // a failure while the target's row is read names no statement
     try {
-        const std::string clave = vb::UCase(cambio.tabla);
+        const std::string& clave = cambio.datos->mayusculas;
         auto leidas = estado.columnas.find(clave);
-        if (leidas == estado.columnas.end())
-            leidas = estado.columnas.emplace(clave, replica::ColumnasDe(destino, cambio.tabla)).first;
+        if (leidas == estado.columnas.end()) {
+            EstadoDestino::Tabla nueva;
+            nueva.columnas = replica::ColumnasDe(destino, cambio.tabla);
+            nueva.nombre = TablaEn(destino, cambio.tabla);
+            leidas = estado.columnas.emplace(clave, std::move(nueva)).first;
+        }
         EstadoDestino::Tabla& datos = leidas->second;
         if (datos.columnas.empty()) {
             f.resultado = Resultado::SinTabla;
             f.descripcion = "La tabla " + cambio.tabla + " no existe en la base " + destino.gDBName;
             return f;
         }
-        const std::string tabla = TablaEn(destino, cambio.tabla);
+        const std::string& tabla = datos.nombre;
         if (cambio.Copia()) {
             ado::Recordset fila;
-            lectura = "SELECT * FROM " + tabla + " " + cambio.condicion;
+            leyendo = true;
             fila.Open(destino.ORACLE_Dicc("SELECT * FROM " + tabla + " " + cambio.condicionEnlazada), destino.gCnn,
                       cambio.valoresCondicion, ado::adOpenForwardOnly, ado::adLockReadOnly);
             if (fila.Eof()) {
@@ -526,7 +551,7 @@ Falla AplicaCambio(EstadoDestino& estado, const Cambio& cambio, const FilaOrigen
                 else sentencia = {};
             }
             fila.Close();
-            lectura.clear();
+            leyendo = false;
         } else if (cambio.operacion == kReplicaBorrar && mascara.substr(2, 1) == "1") {
             sentencia.Agrega("DELETE FROM " + tabla);
             sentencia.AgregaCondicion(cambio);
@@ -538,7 +563,7 @@ Falla AplicaCambio(EstadoDestino& estado, const Cambio& cambio, const FilaOrigen
         f.sentencia = sentencia.texto;
         return f;
     } catch (const vb::RuntimeError& e) {
-        return FallaDe(destino, e, lectura.empty() ? sentencia.texto : "");
+        return FallaDe(destino, e, leyendo ? "" : sentencia.texto);
     }
 }
 
@@ -560,7 +585,7 @@ void RegistraRechazo(const Cambio& cambio, const std::string& motivo, long nativ
 
 void MarcaPendiente(const Objetivo& o, EstadoDestino& estado, const Cambio& cambio) {
     if (!o.puntoVenta) return;
-    for (const std::string& columna : ColumnasPendientes(GrupoDeTabla(cambio.tabla), cambio.tabla)) {
+    for (const std::string& columna : ColumnasPendientes(cambio.datos->grupo, cambio.tabla)) {
         if (!estado.pendientes.insert(columna).second) continue;
         std::string sql = "UPDATE V_TA_TPV SET " + columna + " = 1 WHERE CODIGO = ?";
         gDB().EjecutaConsultaSQLParam(sql, {vb::Variant(o.codigo)});
@@ -685,7 +710,7 @@ bool Marcado(ado::Recordset& rs, const char* columna) {
 
 std::vector<Objetivo> PuntosDeVenta(const Cambio& cambio, std::vector<Objetivo>& incompletos) {
     std::vector<Objetivo> puntos;
-    const Grupo grupo = GrupoDeTabla(cambio.tabla);
+    const Grupo grupo = cambio.datos->grupo;
     if (grupo == Grupo::Ninguno) return puntos;
     DB_Dll& db = gDB();
     ado::Recordset rs;
@@ -725,9 +750,9 @@ Objetivo ServidorGrupo() {
 }
 
 // Whether the group server takes the table, asked once per run.
-bool ServidorGrupoToma(const std::string& tabla) {
+bool ServidorGrupoToma(const std::string& tabla, const DatosTabla& datos) {
     Corrida& corrida = *gCorrida;
-    const std::string clave = vb::UCase(tabla);
+    const std::string& clave = datos.mayusculas;
     auto enGrupo = corrida.tablasEnGrupo.find(clave);
     if (enGrupo == corrida.tablasEnGrupo.end())
         enGrupo = corrida.tablasEnGrupo.emplace(clave, TablaEnGrupoEmpresas(tabla)).first;
@@ -751,7 +776,7 @@ bool LeeOrigen(const Cambio& cambio, FilaOrigen& origen, bool& hay) {
         ado::Fields campos = rs.Fields();
         const long cuantos = campos.Count();
         // The run keeps the table's columns while its rows come with the same ones.
-        std::shared_ptr<const Disposicion>& conocida = gCorrida->disposiciones[vb::UCase(cambio.tabla)];
+        std::shared_ptr<const Disposicion>& conocida = gCorrida->disposiciones[cambio.datos->mayusculas];
         bool misma = conocida && conocida->nombres.size() == static_cast<size_t>(cuantos);
         for (long i = 0; misma && i < cuantos; ++i) misma = campos[i].Name() == conocida->nombres[i];
         if (!misma) {
@@ -772,21 +797,24 @@ bool LeeOrigen(const Cambio& cambio, FilaOrigen& origen, bool& hay) {
     return true;
 }
 
-Cambio ArmaCambio(std::string& NombreTabla, int32_t Operacion, const std::array<std::string, 6>& claves,
+Cambio ArmaCambio(std::string& NombreTabla, int32_t Operacion, std::array<std::string, 6>&& claves,
                   const std::string& CondicionExtra, bool& clavesConocidas) {
-    NombreTabla = vb::Replace(NombreTabla, "@ADMIN_", "", 1, -1, vb::Compare::Text);
+    // Without an "@" there is nothing to remove.
+    if (NombreTabla.find('@') != std::string::npos)
+        NombreTabla = vb::Replace(NombreTabla, "@ADMIN_", "", 1, -1, vb::Compare::Text);
     Cambio cambio;
     cambio.tabla = NombreTabla;
+    cambio.datos = Datos(NombreTabla);
     cambio.operacion = Operacion;
-    cambio.claves = claves;
+    cambio.claves = std::move(claves);
     cambio.condicionExtra = CondicionExtra;
-    clavesConocidas = ArmaCondicion(NombreTabla, claves, CondicionExtra, cambio.condicion);
+    clavesConocidas = ArmaCondicion(cambio.datos->claves, cambio.claves, CondicionExtra, cambio.condicion);
     cambio.condicionEnlazada = cambio.condicion;
     return cambio;
 }
 
 void Replica(const Cambio& cambio, bool clavesConocidas) {
-    if (!EsIdentificador(cambio.tabla)) {
+    if (!cambio.datos->identificador) {
         RegistraRechazo(cambio, "Replicación rechazada: nombre de tabla no válido");
         return;
     }
@@ -794,7 +822,7 @@ void Replica(const Cambio& cambio, bool clavesConocidas) {
         RegistraRechazo(cambio, "Replicación rechazada: un valor de clave sin columna de clave conocida para la tabla");
         return;
     }
-    if (vb::Trim(cambio.condicion).empty()) {
+    if (cambio.condicion.find_first_not_of(' ') == std::string::npos) {
         RegistraRechazo(cambio, "Replicación rechazada: sin valores de clave ni condición");
         return;
     }
@@ -802,35 +830,44 @@ void Replica(const Cambio& cambio, bool clavesConocidas) {
         RegistraRechazo(cambio, "Replicación rechazada: otra replicación está en curso");
         return;
     }
+    // A table that the run already knows no target takes: nothing to read
+    // or send.
+    Corrida& corrida = *gCorrida;
+    if (auto puntos = corrida.puntosDeVenta.find(cambio.datos->grupo);
+        puntos != corrida.puntosDeVenta.end() && puntos->second.completos.empty() &&
+        puntos->second.incompletos.empty()) {
+        auto enGrupo = corrida.tablasEnGrupo.find(cambio.datos->mayusculas);
+        if (enGrupo != corrida.tablasEnGrupo.end() && !enGrupo->second) return;
+    }
     gEnCurso = true;
     struct Fin {
         ~Fin() { gEnCurso = false; }
     } fin;
 
-    std::vector<Objetivo> objetivos, incompletos;
+    // The run's own entries, which stay put while it lasts.
+    std::vector<const Objetivo*> objetivos, incompletos;
     vb::ErrorSteps pasos(kRutina, ManejoErroresAsk());
     pasos.run([&] {
         objetivos.clear(), incompletos.clear();
-        const Grupo grupo = GrupoDeTabla(cambio.tabla);
-        auto& leidos = gCorrida->puntosDeVenta;
+        const Grupo grupo = cambio.datos->grupo;
+        auto& leidos = corrida.puntosDeVenta;
         auto puntos = leidos.find(grupo);
         if (puntos == leidos.end()) {
             Corrida::Puntos nuevos;
             nuevos.completos = PuntosDeVenta(cambio, nuevos.incompletos);
             puntos = leidos.emplace(grupo, std::move(nuevos)).first;
         }
-        objetivos = puntos->second.completos;
-        incompletos = puntos->second.incompletos;
+        for (const Objetivo& o : puntos->second.completos) objetivos.push_back(&o);
+        for (const Objetivo& o : puntos->second.incompletos) incompletos.push_back(&o);
     });
     if (pasos.left()) {
         RegistraRechazo(cambio, "No se leyeron los puntos de venta; el cambio no se replicó", pasos.lastError());
         return;
     }
     pasos.run([&] {
-        if (!ServidorGrupoToma(cambio.tabla)) return;
-        Corrida& corrida = *gCorrida;
+        if (!ServidorGrupoToma(cambio.tabla, *cambio.datos)) return;
         if (!corrida.servidorGrupo) corrida.servidorGrupo = ServidorGrupo();
-        objetivos.push_back(*corrida.servidorGrupo);
+        objetivos.push_back(&*corrida.servidorGrupo);
     });
 
     // The source row is read only when some target takes the table.
@@ -840,7 +877,8 @@ void Replica(const Cambio& cambio, bool clavesConocidas) {
         bool hay = false;
         if (!LeeOrigen(cambio, origen, hay) || !hay) return;
     }
-    for (const Objetivo& o : incompletos) {
+    for (const Objetivo* incompleto : incompletos) {
+        const Objetivo& o = *incompleto;
         EstadoDestino& estado = gCorrida->destinos[o.clave];
         Registra(Faltante(o, estado, cambio, origen), o.servidor,
                  "Servidor, base o usuario en blanco en V_TA_TPV para el Punto de ventas " + vb::Trim(o.codigo) + " " +
@@ -850,7 +888,7 @@ void Replica(const Cambio& cambio, bool clavesConocidas) {
     }
 
     for (size_t i = 0; i < objetivos.size(); ++i) {
-        const Objetivo& o = objetivos[i];
+        const Objetivo& o = *objetivos[i];
         auto faltante = [&] { return Faltante(o, gCorrida->destinos[o.clave], cambio, origen); };
         if (pasos.left()) {
             Registra(faltante(), o.servidor, "La replicación se abandonó; el cambio no se envió a la base " + o.base,
@@ -890,10 +928,9 @@ constexpr const char* kTablaNotas = "AUX_REPLICA";
 // (at most six, one per Clave column), and for the price tables that the
 // catalogue leaves without keys, the list, its type and the article. Empty
 // for a table a note cannot name.
-std::vector<std::string> ColumnasDeNota(const std::string& tabla) {
+std::vector<std::string> ColumnasDeNota(const std::string& tabla, const std::array<std::string, 8>& campos) {
     if (vb::EqualsNoCase(tabla, "V_MA_PRECIOS_BORRADOR") || vb::EqualsNoCase(tabla, "VT_MA_PRECIOS_ARTICULOS"))
         return {"IDLISTA", "TIPOLISTA", "IDARTICULO"};
-    const auto campos = CamposClave(tabla);
     std::vector<std::string> columnas;
     for (size_t i = 0; i < campos.size(); ++i) {
         if (campos[i].empty()) break;
@@ -901,6 +938,24 @@ std::vector<std::string> ColumnasDeNota(const std::string& tabla) {
         columnas.push_back(campos[i]);
     }
     return columnas;
+}
+
+std::shared_ptr<const DatosTabla> Datos(const std::string& tabla) {
+    // The catalogues are fixed, so a name's entry holds for the process. The
+    // names come from the program and from notes: only so many are kept.
+    constexpr size_t kConocidasMaximo = 512;
+    static std::unordered_map<std::string, std::shared_ptr<const DatosTabla>> conocidas;
+    if (auto d = conocidas.find(tabla); d != conocidas.end()) return d->second;
+    auto datos = std::make_shared<DatosTabla>();
+    datos->mayusculas = vb::UCase(tabla);
+    datos->claves = CamposClave(tabla);
+    datos->columnasNota = ColumnasDeNota(tabla, datos->claves);
+    for (const std::string& c : datos->columnasNota)
+        datos->columnasNotaTexto += (datos->columnasNotaTexto.empty() ? "" : ",") + c;
+    datos->grupo = GrupoDeTabla(tabla);
+    datos->identificador = EsIdentificador(tabla);
+    if (conocidas.size() < kConocidasMaximo) conocidas.emplace(tabla, datos);
+    return datos;
 }
 
 void SaltaBlancos(std::string_view& s) {
@@ -938,21 +993,21 @@ bool LeeLiteral(std::string_view& s, std::string& valor) {
     return true;
 }
 
-std::string LeePalabra(std::string_view& s) {
+std::string_view LeePalabra(std::string_view& s) {
     size_t i = 0;
     while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_')) ++i;
-    std::string palabra(s.substr(0, i));
+    const std::string_view palabra = s.substr(0, i);
     s.remove_prefix(i);
     return palabra;
 }
 
 // The column = value pairs of a caller's condition, "[WHERE] column =
 // literal [AND column = literal ...]"; false for a condition of any other
-// shape.
-bool LeeCondicion(std::string_view s, std::vector<std::pair<std::string, std::string>>& pares) {
+// shape. The column names are views of the condition.
+bool LeeCondicion(std::string_view s, std::vector<std::pair<std::string_view, std::string>>& pares) {
     SaltaBlancos(s);
     if (s.empty()) return true;
-    std::string columna = LeePalabra(s);
+    std::string_view columna = LeePalabra(s);
     if (vb::EqualsNoCase(columna, "WHERE")) {
         SaltaBlancos(s);
         columna = LeePalabra(s);
@@ -965,7 +1020,7 @@ bool LeeCondicion(std::string_view s, std::vector<std::pair<std::string, std::st
         SaltaBlancos(s);
         std::string valor;
         if (!LeeLiteral(s, valor)) return false;
-        pares.emplace_back(columna, valor);
+        pares.emplace_back(columna, std::move(valor));
         SaltaBlancos(s);
         if (s.empty()) return true;
         if (!vb::EqualsNoCase(LeePalabra(s), "AND")) return false;
@@ -978,17 +1033,17 @@ bool LeeCondicion(std::string_view s, std::vector<std::pair<std::string, std::st
 // key literals and condition give; false, with the reason, unless they name
 // exactly those columns, each once, as "column = literal".
 bool ValoresDeNota(const Cambio& cambio, std::vector<std::string>& valores, std::string& motivo) {
-    const std::vector<std::string> columnas = ColumnasDeNota(cambio.tabla);
+    const std::vector<std::string>& columnas = cambio.datos->columnasNota;
     if (columnas.empty()) {
         motivo = "la tabla no tiene columnas de clave conocidas";
         return false;
     }
-    std::vector<std::pair<std::string, std::string>> pares;
+    std::vector<std::pair<std::string_view, std::string>> pares;
     if (!LeeCondicion(cambio.condicionExtra, pares)) {
         motivo = "la condición no es una lista de columna = valor unidas por AND";
         return false;
     }
-    const auto campos = CamposClave(cambio.tabla);
+    const auto& campos = cambio.datos->claves;
     for (size_t i = 0; i < cambio.claves.size(); ++i) {
         if (cambio.claves[i].empty()) continue;
         std::string_view literal = cambio.claves[i];
@@ -998,18 +1053,19 @@ bool ValoresDeNota(const Cambio& cambio, std::vector<std::string>& valores, std:
             motivo = "el valor de clave " + std::to_string(i + 1) + " no es un literal de una columna de clave";
             return false;
         }
-        pares.emplace_back(campos[i], valor);
+        pares.emplace_back(campos[i], std::move(valor));
     }
     valores.assign(columnas.size(), "");
     std::vector<bool> dadas(columnas.size(), false);
-    for (const auto& [columna, valor] : pares) {
+    for (auto& [columna, valor] : pares) {
         size_t k = 0;
         while (k < columnas.size() && !vb::EqualsNoCase(columnas[k], columna)) ++k;
         if (k == columnas.size() || dadas[k]) {
-            motivo = "la columna " + columna + (k == columnas.size() ? " no es clave de la tabla" : " figura dos veces");
+            motivo = "la columna " + std::string(columna) +
+                     (k == columnas.size() ? " no es clave de la tabla" : " figura dos veces");
             return false;
         }
-        valores[k] = valor;
+        valores[k] = std::move(valor);
         dadas[k] = true;
     }
     for (size_t k = 0; k < columnas.size(); ++k)
@@ -1031,9 +1087,9 @@ struct NotaLeida {
 // with the reason, for a note that does not name a replicated table and its
 // key columns.
 bool CambioDeNota(const NotaLeida& n, Cambio& cambio, std::string& motivo) {
-    const std::vector<std::string> columnas = ColumnasDeNota(n.tabla);
-    std::string esperadas;
-    for (const std::string& c : columnas) esperadas += (esperadas.empty() ? "" : ",") + c;
+    const std::shared_ptr<const DatosTabla> datos = Datos(n.tabla);
+    const std::vector<std::string>& columnas = datos->columnasNota;
+    const std::string& esperadas = datos->columnasNotaTexto;
     if (!EsIdentificador(n.tabla)) {
         motivo = "nombre de tabla no válido";
         return false;
@@ -1042,7 +1098,7 @@ bool CambioDeNota(const NotaLeida& n, Cambio& cambio, std::string& motivo) {
         motivo = "operación desconocida";
         return false;
     }
-    if (columnas.empty() || (GrupoDeTabla(n.tabla) == Grupo::Ninguno && !ServidorGrupoToma(n.tabla))) {
+    if (columnas.empty() || (datos->grupo == Grupo::Ninguno && !ServidorGrupoToma(n.tabla, *datos))) {
         motivo = "la tabla no se replica";
         return false;
     }
@@ -1057,6 +1113,7 @@ bool CambioDeNota(const NotaLeida& n, Cambio& cambio, std::string& motivo) {
         }
     cambio = Cambio{};
     cambio.tabla = n.tabla;
+    cambio.datos = datos;
     cambio.operacion = n.operacion;
     DB_Dll& db = gDB();
     for (size_t i = 0; i < columnas.size(); ++i) {
@@ -1088,7 +1145,7 @@ std::string FilaEnPrincipal(const Cambio& cambio) {
 std::map<std::string, std::vector<std::string>> gNotasAbiertas;
 
 std::string Firma(const Cambio& cambio) {
-    std::string firma = vb::UCase(cambio.tabla) + '\x1f' + std::to_string(cambio.operacion);
+    std::string firma = cambio.datos->mayusculas + '\x1f' + std::to_string(cambio.operacion);
     for (const std::string& v : cambio.claves) firma += '\x1f' + v;
     return firma + '\x1f' + cambio.condicionExtra;
 }
@@ -1101,9 +1158,12 @@ std::string NuevaNota() {
         return std::string(buf);
     }();
     static uint64_t contador = 0;
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "-%012llu", static_cast<unsigned long long>(++contador));
-    return proceso + buf;
+    // "-" and the count in twelve digits at least.
+    std::string cuenta = std::to_string(++contador);
+    if (cuenta.size() < 12) cuenta.insert(0, 12 - cuenta.size(), '0');
+    std::string nota;
+    nota.reserve(proceso.size() + 1 + cuenta.size());
+    return nota.append(proceso).append(1, '-').append(cuenta);
 }
 
 // Makes the table of owed changes when the database lacks it (databases
@@ -1129,6 +1189,18 @@ void AseguraTablaNotas() {
 // SQLite builds 999).
 constexpr size_t kNotasPorSentencia = 500;
 
+// The statement that removes `cuantas` notes, as sent; a run keeps it, else
+// it is made in `propia`.
+const std::string& SentenciaBorrado(DB_Dll& db, size_t cuantas, std::string& propia) {
+    if (gCorrida)
+        if (auto hecha = gCorrida->borrados.find(cuantas); hecha != gCorrida->borrados.end()) return hecha->second;
+    std::string sql = std::string("DELETE FROM ") + kTablaNotas + " WHERE Nota IN (";
+    for (size_t i = 0; i < cuantas; ++i) sql += i == 0 ? "?" : ", ?";
+    propia = db.ORACLE_Dicc(sql + ")");
+    if (!gCorrida) return propia;
+    return gCorrida->borrados.emplace(cuantas, std::move(propia)).first->second;
+}
+
 // Removes the notes, all in one transaction unless the caller's holds the
 // statements. A removal that fails is logged and its notes stay: a note that
 // stays is served again by the next run, and a copy served again writes
@@ -1144,13 +1216,10 @@ void BorraNotas(const std::vector<std::string>& notas) {
         if (propia) db.gCnn.BeginTrans();
         for (; desde < notas.size(); desde += kNotasPorSentencia) {
             const size_t hasta = std::min(notas.size(), desde + kNotasPorSentencia);
-            std::string sql = std::string("DELETE FROM ") + kTablaNotas + " WHERE Nota IN (";
             valores.clear();
-            for (size_t i = desde; i < hasta; ++i) {
-                sql += i == desde ? "?" : ", ?";
-                valores.emplace_back(notas[i]);
-            }
-            db.gCnn.Execute(db.ORACLE_Dicc(sql + ")"), valores, nullptr, ado::adExecuteNoRecords);
+            for (size_t i = desde; i < hasta; ++i) valores.emplace_back(notas[i]);
+            std::string propia;
+            db.gCnn.Execute(SentenciaBorrado(db, hasta - desde, propia), valores, nullptr, ado::adExecuteNoRecords);
         }
         if (propia) db.gCnn.CommitTrans();
     } catch (const vb::RuntimeError& e) {
@@ -1283,20 +1352,25 @@ void AnotaCambio(const std::string& NombreTabla, int32_t Operacion, const std::s
     AseguraTablaNotas();
     QuitaSaldadas();
     const std::string nota = NuevaNota();
-    std::vector<vb::Variant> valores{vb::Variant(nota), vb::Variant(Ahora()), vb::Variant(cambio.tabla),
-                                     vb::Variant(cambio.operacion)};
-    std::string columnas;
-    for (const std::string& c : ColumnasDeNota(cambio.tabla)) columnas += (columnas.empty() ? "" : ",") + c;
+    std::vector<vb::Variant> valores;
+    valores.reserve(13);
+    valores.emplace_back(nota);
+    valores.emplace_back(Ahora());
+    valores.emplace_back(cambio.tabla);
+    valores.emplace_back(cambio.operacion);
     for (size_t i = 0; i < 6; ++i)
-        valores.push_back(i < claves.size() ? vb::Variant(claves[i]) : vb::Variant(vb::Null));
-    valores.push_back(vb::Variant(columnas));
-    valores.push_back(vb::Variant(suite::gEquipo().NombreEquipo()));
-    valores.push_back(vb::Variant(gUsuarioLogeado));
+        valores.push_back(i < claves.size() ? vb::Variant(std::move(claves[i])) : vb::Variant(vb::Null));
+    valores.emplace_back(cambio.datos->columnasNotaTexto);
+    valores.emplace_back(suite::gEquipo().NombreEquipo());
+    valores.emplace_back(gUsuarioLogeado);
     DB_Dll& db = gDB();
-    db.gCnn.Execute(db.ORACLE_Dicc(std::string("INSERT INTO ") + kTablaNotas +
-                                   " (Nota, Fecha, Tabla, Operacion, Clave1, Clave2, Clave3, Clave4, Clave5, Clave6, "
-                                   "Condicion, PC, Usuario) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    valores, nullptr, ado::adExecuteNoRecords);
+    std::string propia;
+    std::string& sql = gCorrida ? gCorrida->anotacion : propia;
+    if (sql.empty())
+        sql = db.ORACLE_Dicc(std::string("INSERT INTO ") + kTablaNotas +
+                             " (Nota, Fecha, Tabla, Operacion, Clave1, Clave2, Clave3, Clave4, Clave5, Clave6, "
+                             "Condicion, PC, Usuario) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    db.gCnn.Execute(sql, valores, nullptr, ado::adExecuteNoRecords);
     gNotasAbiertas[Firma(cambio)].push_back(nota);
 }
 

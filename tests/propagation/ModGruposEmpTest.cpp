@@ -719,6 +719,53 @@ TEST_F(ReplicationTest, ANotedChangeKeepsItsKeyValuesAsData) {
     EXPECT_EQ(filas[2][2].value_or(""), "NUEVACLAVE|-|-|-");
 }
 
+// Within a run what the run learnt of a table and its notes' statements are
+// kept: a table no target takes stops no table taken after it, and every
+// settled note goes, with the next note or at the run's end.
+TEST_F(ReplicationTest, WithinARunEveryNoteGoesAndATableNoTargetTakesStopsNoOther) {
+    auto notas = [&] { return fx.Main().Scalar("SELECT count(*) FROM AUX_REPLICA"); };
+    auto anota = [&](const std::string& tabla, const std::string& condicion) {
+        DB_Dll& db = gDB();
+        db.gCnn.BeginTrans();
+        AnotaCambio(tabla, kReplicaActualizar, "", "", "", "", "", "", condicion);
+        db.gCnn.CommitTrans();
+    };
+    auto replica = [](const std::string& tabla, const std::string& condicion) {
+        ActualizaGEmpresas(tabla, kReplicaActualizar, "", "", "", "", "", "", condicion, "", 0);
+    };
+    const std::string lista = " where idarticulo = '" + Id("1003") + "' AND idlista = '   1' AND tipolista = 'V'";
+    const std::string articulo = " where idarticulo = '" + Id("1001") + "'";
+    fx.Main().Execute("UPDATE TA_CONFIGURACION SET ValorAux = ValorAux || 'V_TA_TIPOARTICULO|' "
+                      "WHERE Clave = 'GRP_Tablas'");
+    {
+        CorridaReplicacion corrida;
+        anota("VT_MA_PRECIOS_ARTICULOS", lista);
+        CambiaPrecio("1001", "77.25");
+        anota("V_MA_ARTICULOS", articulo);
+        replica("VT_MA_PRECIOS_ARTICULOS", lista);
+        replica("V_MA_ARTICULOS", articulo);
+        for (const char* base : kDestinos) EXPECT_EQ(Precio(base, "1001"), "77.2500") << base;
+        EXPECT_EQ(notas(), "2");
+        anota("VT_MA_PRECIOS_ARTICULOS", lista);
+        EXPECT_EQ(notas(), "1");
+        replica("VT_MA_PRECIOS_ARTICULOS", lista);
+        anota("VT_MA_PRECIOS_ARTICULOS", lista);
+        EXPECT_EQ(notas(), "1");
+        replica("VT_MA_PRECIOS_ARTICULOS", lista);
+        // In no table group either, but the group server takes it.
+        fx.Main().Execute("INSERT INTO V_TA_TIPOARTICULO (IdTipo, Descripcion) VALUES ('T9', 'NUEVO')");
+        ActualizaGEmpresas("V_TA_TIPOARTICULO", kReplicaInsertar, "'T9'", "", "", "", "", "", "", "", 0);
+        EXPECT_EQ(fx.Db("GRUPO").Scalar("SELECT Descripcion FROM V_TA_TIPOARTICULO WHERE IdTipo = 'T9'"), "NUEVO");
+        EXPECT_EQ(fx.Db("POS1").Scalar("SELECT count(*) FROM V_TA_TIPOARTICULO WHERE IdTipo = 'T9'"), "0");
+        CambiaPrecio("1001", "78.5");
+        anota("V_MA_ARTICULOS", articulo);
+        replica("V_MA_ARTICULOS", articulo);
+        for (const char* base : kDestinos) EXPECT_EQ(Precio(base, "1001"), "78.5000") << base;
+    }
+    EXPECT_EQ(notas(), "0");
+    EXPECT_TRUE(fx.AuxErr().empty());
+}
+
 // Served notes are removed however many a serve settles, in statements within
 // every supported engine's limit on bound values; a removal that fails is
 // logged, and its notes are served again.
