@@ -269,8 +269,8 @@ struct Sentencia {
     }
     // " " and the change's WHERE clause.
     void AgregaCondicion(const Cambio& cambio) {
-        texto += " " + cambio.condicion;
-        plantilla += " " + cambio.condicionEnlazada;
+        texto.append(1, ' ').append(cambio.condicion);
+        plantilla.append(1, ' ').append(cambio.condicionEnlazada);
         valores.insert(valores.end(), cambio.valoresCondicion.begin(), cambio.valoresCondicion.end());
     }
 };
@@ -1145,9 +1145,14 @@ std::string FilaEnPrincipal(const Cambio& cambio) {
 std::map<std::string, std::vector<std::string>> gNotasAbiertas;
 
 std::string Firma(const Cambio& cambio) {
-    std::string firma = cambio.datos->mayusculas + '\x1f' + std::to_string(cambio.operacion);
-    for (const std::string& v : cambio.claves) firma += '\x1f' + v;
-    return firma + '\x1f' + cambio.condicionExtra;
+    const std::string operacion = std::to_string(cambio.operacion);
+    size_t largo = cambio.datos->mayusculas.size() + operacion.size() + cambio.condicionExtra.size() + 8;
+    for (const std::string& v : cambio.claves) largo += v.size();
+    std::string firma;
+    firma.reserve(largo);
+    firma.append(cambio.datos->mayusculas).append(1, '\x1f').append(operacion);
+    for (const std::string& v : cambio.claves) firma.append(1, '\x1f').append(v);
+    return firma.append(1, '\x1f').append(cambio.condicionExtra);
 }
 
 std::string NuevaNota() {
