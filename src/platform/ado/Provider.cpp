@@ -1,5 +1,6 @@
 #include "ado/FaultInjection.h"
 #include "ado/Provider.h"
+#include "ado/SqlTokens.h"
 #include "ado/Types.h"
 #include "runtime/Errors.h"
 
@@ -65,6 +66,44 @@ std::unique_ptr<Provider> MakeProvider(const DataSource& source, const std::stri
     else p = MakeSqliteProvider(order);
     if (auto faults = FaultInjector::Find(server)) p = MakeFaultProvider(std::move(p), faults);
     return p;
+}
+
+}  // namespace ado::detail
+
+namespace ado::detail {
+
+Columns::Columns(std::vector<ColumnMeta> columns) : shared_(std::make_shared<Shared>()) {
+    shared_->list = std::move(columns);
+}
+
+const std::vector<ColumnMeta>& Columns::list() const {
+    static const std::vector<ColumnMeta> none;
+    return shared_ ? shared_->list : none;
+}
+
+ColumnMeta& Columns::edit(size_t i) {
+    if (shared_.use_count() > 1) shared_ = std::make_shared<Shared>(Shared{shared_->list, std::nullopt});
+    shared_->byName.reset();
+    return shared_->list[i];
+}
+
+size_t Columns::NoCaseHash::operator()(std::string_view s) const {
+    size_t h = 14695981039346656037ull;
+    for (unsigned char c : s) h = (h ^ (c >= 'A' && c <= 'Z' ? c + 32 : c)) * 1099511628211ull;
+    return h;
+}
+
+bool Columns::NoCaseEqual::operator()(std::string_view a, std::string_view b) const { return EqualNoCase(a, b); }
+
+long Columns::indexOf(std::string_view name) const {
+    if (!shared_) return -1;
+    auto& byName = shared_->byName;
+    if (!byName) {
+        byName.emplace(shared_->list.size() * 2);
+        for (size_t i = 0; i < shared_->list.size(); ++i) byName->emplace(shared_->list[i].name, static_cast<long>(i));
+    }
+    auto it = byName->find(name);
+    return it == byName->end() ? -1 : it->second;
 }
 
 }  // namespace ado::detail

@@ -32,9 +32,9 @@ void RowSet::requireColumn(long index) const {
 
 long RowSet::columnIndex(const std::string& name) const {
     requireOpen();
-    for (size_t i = 0; i < columns.size(); ++i)
-        if (EqualNoCase(columns[i].name, name)) return static_cast<long>(i);
-    throw vb::RuntimeError(err::ItemNotFound);
+    const long i = columns.indexOf(name);
+    if (i < 0) throw vb::RuntimeError(err::ItemNotFound);
+    return i;
 }
 
 vb::Variant RowSet::value(long column) const {

@@ -17,7 +17,7 @@ class RowSet {
 public:
     Session* session = nullptr;        // kept alive by the recordset
     bool open = false;
-    std::vector<ColumnMeta> columns;
+    Columns columns;
     RowStore rows;                     // values as last read or written
     long pos = 0;                      // -1 before the first row, rows.size() after the last
     bool currentDeleted = false;

@@ -245,7 +245,7 @@ public:
             failWith(rc);
         }
         for (int i = 0; i < columns; ++i)
-            if (!declared[i]) InferType(result.data.columns[i], result.data.rows, i);
+            if (!declared[i]) InferType(result.data.columns.edit(i), result.data.rows, i);
         result.changes = changedRows(db_, before);
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
@@ -256,7 +256,7 @@ public:
     // (the engine compiles a statement again when the schema changed).
     struct Described {
         int compilations = -1;
-        std::vector<ColumnMeta> columns;
+        Columns columns;
         std::vector<bool> declared;
     };
 
@@ -265,7 +265,8 @@ public:
         const int compilations = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
         if (d.compilations == compilations) return d;
         const int columns = sqlite3_column_count(stmt);
-        d.columns.clear();
+        std::vector<ColumnMeta> metas;
+        metas.reserve(columns);
         d.declared.assign(columns, false);
         // The engine names a plain column by its declaration; the server by
         // the select list as written, which is what the program shows.
@@ -282,8 +283,9 @@ public:
                 if (written.size() == static_cast<size_t>(columns) && EqualNoCase(written[i], meta.name))
                     meta.name = written[i];
             }
-            d.columns.push_back(std::move(meta));
+            metas.push_back(std::move(meta));
         }
+        d.columns = Columns(std::move(metas));
         d.compilations = compilations;
         return d;
     }
