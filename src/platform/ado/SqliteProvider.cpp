@@ -204,14 +204,18 @@ public:
             v.raw());
     }
 
-    static vb::Variant columnValue(sqlite3_stmt* stmt, int i) {
-        switch (sqlite3_column_type(stmt, i)) {
-        case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_column_int64(stmt, i));
-        case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
-        case SQLITE_NULL: return vb::Null;
+    // The value of column i of the current row, added to row as the engine
+    // stores it. The column's value is read once (the connection is used
+    // by one thread at a time).
+    static void appendValue(NativeRow& row, sqlite3_stmt* stmt, int i) {
+        sqlite3_value* v = sqlite3_column_value(stmt, i);
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER: row.emplace_back(static_cast<int64_t>(sqlite3_value_int64(v))); break;
+        case SQLITE_FLOAT: row.emplace_back(sqlite3_value_double(v)); break;
+        case SQLITE_NULL: row.emplace_back(vb::Null); break;
         default: {
-            auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, i)));
+            auto text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            row.emplace_back(std::string(text ? text : "", static_cast<size_t>(sqlite3_value_bytes(v))));
         }
         }
     }
@@ -232,7 +236,7 @@ public:
             for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
                 NativeRow row;
                 row.reserve(columns);
-                for (int i = 0; i < columns; ++i) row.push_back(columnValue(stmt, i));
+                for (int i = 0; i < columns; ++i) appendValue(row, stmt, i);
                 result.data.rows.push_back(std::move(row));
             }
         } catch (...) {
