@@ -17,8 +17,8 @@ const detail::ColumnMeta& meta(detail::RowSet* rows, long index) {
 std::string Field::Name() const { return meta(rows_, index_).name; }
 
 vb::Variant Field::Value() const {
-    meta(rows_, index_);
-    return rows_->value(index_);
+    if (!rows_) throw vb::RuntimeError(vb::err::ObjectClosed);
+    return rows_->value(index_);   // checks the column first, as meta() does
 }
 
 void Field::SetValue(const vb::Variant& value) {

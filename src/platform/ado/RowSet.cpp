@@ -16,19 +16,9 @@
 
 namespace ado::detail {
 
-void RowSet::requireOpen() const {
-    if (!open) throw vb::RuntimeError(vb::err::ObjectClosed);
-}
-
-void RowSet::requireCurrent() const {
-    requireOpen();
-    if (currentDeleted || bof() || eof()) throw vb::RuntimeError(vb::err::NoCurrentRecord);
-}
-
-void RowSet::requireColumn(long index) const {
-    requireOpen();
-    if (index < 0 || static_cast<size_t>(index) >= columns.size()) throw vb::RuntimeError(err::ItemNotFound);
-}
+void RowSet::notOpen() { throw vb::RuntimeError(vb::err::ObjectClosed); }
+void RowSet::noCurrentRow() { throw vb::RuntimeError(vb::err::NoCurrentRecord); }
+void RowSet::noColumn() { throw vb::RuntimeError(err::ItemNotFound); }
 
 long RowSet::columnIndex(const std::string& name) const {
     requireOpen();
