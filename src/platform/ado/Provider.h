@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "ado/ConnectionString.h"
@@ -55,17 +54,17 @@ public:
     long indexOf(std::string_view name) const;
 
 private:
-    struct NoCaseHash {
-        size_t operator()(std::string_view s) const;
-    };
-    struct NoCaseEqual {
-        bool operator()(std::string_view a, std::string_view b) const;
+    // Column numbers by the case-folded hash of their names, open addressing
+    // (-1: an empty slot); the first of equal names only.
+    struct NameIndex {
+        std::vector<size_t> hashes;   // per column
+        std::vector<long> slots;      // a power of two long
     };
     struct Shared {
         std::vector<ColumnMeta> list;
-        // Built at the first look-up by name; its keys are views of the names in list.
-        mutable std::optional<std::unordered_map<std::string_view, long, NoCaseHash, NoCaseEqual>> byName;
+        mutable std::optional<NameIndex> byName;   // built at the first look-up by name
     };
+    long find(const NameIndex& index, std::string_view name, size_t hash) const;
     const std::vector<ColumnMeta>& list() const;
     std::shared_ptr<Shared> shared_;
 };
