@@ -266,16 +266,22 @@ std::shared_ptr<const Batch> Session::translatedByShape(const std::string& sql, 
 
 void Session::runSteps(const std::vector<SqlStep>& steps, const std::vector<vb::Variant>& params, BatchOutcome& out) {
     Provider& p = provider();
-    auto values = [&](const SqlStep& step) {
-        std::vector<vb::Variant> v;
+    // A step's values in the order of its placeholders: the batch's own when
+    // it takes them all as they come.
+    std::vector<vb::Variant> picked;
+    auto values = [&](const SqlStep& step) -> const std::vector<vb::Variant>& {
+        bool inOrder = step.params.size() == params.size();
+        for (size_t i = 0; inOrder && i < step.params.size(); ++i) inOrder = step.params[i] == static_cast<int>(i);
+        if (inOrder) return params;
+        picked.clear();
         for (int ordinal : step.params) {
             if (ordinal < 0 || static_cast<size_t>(ordinal) >= params.size())
                 throw ProviderFailure({MakeError(-2147217904, 0, "07002",
                                                  "No se han especificado valores para algunos de los parámetros requeridos.",
                                                  p.sourceName())});
-            v.push_back(params[ordinal]);
+            picked.push_back(params[ordinal]);
         }
-        return v;
+        return picked;
     };
     for (const auto& step : steps) {
         switch (step.kind) {
