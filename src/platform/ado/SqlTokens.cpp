@@ -111,14 +111,15 @@ void TokenizeViews(std::string_view s, std::vector<TokenView>& out) {
             kind = Tok::Dot;
         } else {
             kind = Tok::Op;
+            // <> != >= <= !< !> ||
             if (j < s.size()) {
-                static constexpr std::string_view twoChar[] = {"<>", "!=", ">=", "<=", "!<", "!>", "||"};
-                const std::string_view pair = s.substr(i, 2);
-                for (std::string_view op : twoChar)
-                    if (pair == op) j = i + 2;
+                const char d = s[j];
+                if ((c == '<' && (d == '>' || d == '=')) || (c == '!' && (d == '=' || d == '<' || d == '>')) ||
+                    (c == '>' && d == '=') || (c == '|' && d == '|'))
+                    j = i + 2;
             }
         }
-        out.push_back({kind, s.substr(from, j - from), kind == Tok::Param ? params++ : -1});
+        out.push_back({kind, std::string_view(s.data() + from, j - from), kind == Tok::Param ? params++ : -1});
         i = j;
     }
 }
@@ -250,7 +251,9 @@ namespace {
 
 bool isSpaceKind(Tok k) { return k == Tok::Space || k == Tok::Comment; }
 template <class T>
-bool isWord(const T& t, std::string_view upperWord) { return t.kind == Tok::Word && EqualNoCase(t.text, upperWord); }
+bool isWord(const T& t, std::string_view upperWord) {
+    return t.kind == Tok::Word && t.text.size() == upperWord.size() && EqualNoCase(t.text, upperWord);
+}
 
 template <class T>
 std::vector<size_t> valueLiterals(std::string_view sql, const std::vector<T>& tokens) {
