@@ -7,8 +7,10 @@
 namespace ado {
 
 namespace {
-const detail::ColumnMeta& meta(detail::RowSet* rows, long index) {
-    if (!rows) throw vb::RuntimeError(vb::err::ObjectClosed);
+[[noreturn]] void closed() { throw vb::RuntimeError(vb::err::ObjectClosed); }
+
+inline const detail::ColumnMeta& meta(detail::RowSet* rows, long index) {
+    if (!rows) closed();
     rows->requireColumn(index);
     return rows->columns[index];
 }
