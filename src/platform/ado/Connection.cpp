@@ -47,14 +47,13 @@ std::string Connection::Provider() const {
 
 namespace {
 
-SqlDialect dialectFor(const ConnectionTarget& target, const std::optional<DataSource>& source) {
+SqlDialect dialectFor(const ConnectionTarget& target, const DataSource* source) {
     if (target.kind == ConnectionTarget::Kind::Oracle) return SqlDialect::Oracle;
     if (target.kind == ConnectionTarget::Kind::Jet) return SqlDialect::Sqlite;
     if (!source) return SqlDialect::SqlServer;
-    const std::string name = detail::Lower(source->dialect);
-    if (name == "oracle") return SqlDialect::Oracle;
-    if (name == "sqlite") return SqlDialect::Sqlite;
-    if (name == "sqlserver") return SqlDialect::SqlServer;
+    if (detail::EqualNoCase(source->dialect, "oracle")) return SqlDialect::Oracle;
+    if (detail::EqualNoCase(source->dialect, "sqlite")) return SqlDialect::Sqlite;
+    if (detail::EqualNoCase(source->dialect, "sqlserver")) return SqlDialect::SqlServer;
     return source->IsOdbc() ? SqlDialect::SqlServer : SqlDialect::Sqlite;
 }
 
@@ -63,13 +62,14 @@ SqlDialect dialectFor(const ConnectionTarget& target, const std::optional<DataSo
 SqlDialect Connection::DialectOf(std::string_view connectionString) {
     const ConnectionTarget target = ConnectionTarget::FromString(connectionString);
     if (target.kind == ConnectionTarget::Kind::Oracle || target.kind == ConnectionTarget::Kind::Jet)
-        return dialectFor(target, std::nullopt);
-    return dialectFor(target, DataSources::Lookup(target.server));
+        return dialectFor(target, nullptr);
+    const std::optional<DataSource> source = DataSources::Lookup(target.server);
+    return dialectFor(target, source ? &*source : nullptr);
 }
 
 SqlDialect Connection::Dialect() const {
     if (!session_->isOpen()) return DialectOf(session_->connectionString);
-    return dialectFor(session_->target(), session_->source());
+    return dialectFor(session_->target(), &session_->source());
 }
 
 bool IsOracle(const Connection& connection) { return connection.Dialect() == SqlDialect::Oracle; }

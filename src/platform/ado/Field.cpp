@@ -7,8 +7,10 @@
 namespace ado {
 
 namespace {
-const detail::ColumnMeta& meta(detail::RowSet* rows, long index) {
-    if (!rows) throw vb::RuntimeError(vb::err::ObjectClosed);
+[[noreturn]] void closed() { throw vb::RuntimeError(vb::err::ObjectClosed); }
+
+inline const detail::ColumnMeta& meta(detail::RowSet* rows, long index) {
+    if (!rows) closed();
     rows->requireColumn(index);
     return rows->columns[index];
 }
@@ -17,8 +19,8 @@ const detail::ColumnMeta& meta(detail::RowSet* rows, long index) {
 std::string Field::Name() const { return meta(rows_, index_).name; }
 
 vb::Variant Field::Value() const {
-    meta(rows_, index_);
-    return rows_->value(index_);
+    if (!rows_) throw vb::RuntimeError(vb::err::ObjectClosed);
+    return rows_->value(index_);   // checks the column first, as meta() does
 }
 
 void Field::SetValue(const vb::Variant& value) {

@@ -363,7 +363,7 @@ public:
             data.rows.push_back(std::move(row));
         }
         for (SQLSMALLINT i = 0; i < count; ++i)
-            if (!declared[i]) InferType(data.columns[i], data.rows, i);
+            if (!declared[i]) InferType(data.columns.edit(i), data.rows, i);
     }
 
     bool mayChange(const std::string& sql) const {

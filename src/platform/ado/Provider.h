@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ado/ConnectionString.h"
@@ -34,10 +35,44 @@ struct ColumnMeta {
     std::string baseColumn;
 };
 
+// The columns of a result. The results of one compiled statement share
+// them: a copy costs nothing, and a change goes to a copy of its own.
+class Columns {
+public:
+    Columns() = default;
+    Columns(std::vector<ColumnMeta> columns);
+    Columns(std::initializer_list<ColumnMeta> columns) : Columns(std::vector<ColumnMeta>(columns)) {}
+
+    size_t size() const { return shared_ ? shared_->list.size() : 0; }
+    bool empty() const { return size() == 0; }
+    const ColumnMeta& operator[](size_t i) const { return shared_->list[i]; }
+    std::vector<ColumnMeta>::const_iterator begin() const { return list().begin(); }
+    std::vector<ColumnMeta>::const_iterator end() const { return list().end(); }
+
+    ColumnMeta& edit(size_t i);
+    // The first column of that name, without regard to case; -1 when none.
+    long indexOf(std::string_view name) const;
+
+private:
+    // Column numbers by the case-folded hash of their names, open addressing
+    // (-1: an empty slot); the first of equal names only.
+    struct NameIndex {
+        std::vector<size_t> hashes;   // per column
+        std::vector<long> slots;      // a power of two long
+    };
+    struct Shared {
+        std::vector<ColumnMeta> list;
+        mutable std::optional<NameIndex> byName;   // built at the first look-up by name
+    };
+    long find(const NameIndex& index, std::string_view name, size_t hash) const;
+    const std::vector<ColumnMeta>& list() const;
+    std::shared_ptr<Shared> shared_;
+};
+
 // Rows hold values as the engine stores them (Null, int64, double, text,
 // or date); fields convert them to the column's type when read.
 struct ResultData {
-    std::vector<ColumnMeta> columns;
+    Columns columns;
     RowStore rows;
 };
 

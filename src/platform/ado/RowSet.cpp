@@ -16,25 +16,15 @@
 
 namespace ado::detail {
 
-void RowSet::requireOpen() const {
-    if (!open) throw vb::RuntimeError(vb::err::ObjectClosed);
-}
-
-void RowSet::requireCurrent() const {
-    requireOpen();
-    if (currentDeleted || bof() || eof()) throw vb::RuntimeError(vb::err::NoCurrentRecord);
-}
-
-void RowSet::requireColumn(long index) const {
-    requireOpen();
-    if (index < 0 || static_cast<size_t>(index) >= columns.size()) throw vb::RuntimeError(err::ItemNotFound);
-}
+void RowSet::notOpen() { throw vb::RuntimeError(vb::err::ObjectClosed); }
+void RowSet::noCurrentRow() { throw vb::RuntimeError(vb::err::NoCurrentRecord); }
+void RowSet::noColumn() { throw vb::RuntimeError(err::ItemNotFound); }
 
 long RowSet::columnIndex(const std::string& name) const {
     requireOpen();
-    for (size_t i = 0; i < columns.size(); ++i)
-        if (EqualNoCase(columns[i].name, name)) return static_cast<long>(i);
-    throw vb::RuntimeError(err::ItemNotFound);
+    const long i = columns.indexOf(name);
+    if (i < 0) throw vb::RuntimeError(err::ItemNotFound);
+    return i;
 }
 
 vb::Variant RowSet::value(long column) const {

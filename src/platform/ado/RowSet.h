@@ -17,7 +17,7 @@ class RowSet {
 public:
     Session* session = nullptr;        // kept alive by the recordset
     bool open = false;
-    std::vector<ColumnMeta> columns;
+    Columns columns;
     RowStore rows;                     // values as last read or written
     long pos = 0;                      // -1 before the first row, rows.size() after the last
     bool currentDeleted = false;
@@ -37,10 +37,18 @@ public:
     long size() const { return static_cast<long>(rows.size()); }
     bool bof() const { return rows.empty() || pos < 0; }
     bool eof() const { return rows.empty() || pos >= size(); }
-    void requireOpen() const;       // 3704
-    void requireCurrent() const;    // 3704, 3021
+    void requireOpen() const {      // 3704
+        if (!open) notOpen();
+    }
+    void requireCurrent() const {   // 3704, 3021
+        requireOpen();
+        if (currentDeleted || bof() || eof()) noCurrentRow();
+    }
     long columnIndex(const std::string& name) const;   // 3265
-    void requireColumn(long index) const;               // 3265
+    void requireColumn(long index) const {              // 3265
+        requireOpen();
+        if (index < 0 || static_cast<size_t>(index) >= columns.size()) noColumn();
+    }
 
     vb::Variant value(long column) const;
     void setValue(long column, const vb::Variant& value);
@@ -50,6 +58,10 @@ public:
     void remove();    // Delete
 
 private:
+    [[noreturn]] static void notOpen();
+    [[noreturn]] static void noCurrentRow();
+    [[noreturn]] static void noColumn();
+
     // Update statements by shape: the changed columns and which originals
     // are NULL ('c' changed, 'n' NULL original in the criteria, '-').
     std::map<std::string, PreparedStatement*> updates_;

@@ -309,8 +309,7 @@ void RowStore::loadPage(size_t i) const {
     });
 }
 
-const NativeRow& RowStore::operator[](size_t i) const {
-    if (!spilled()) return memory_[i];
+const NativeRow& RowStore::fromFile(size_t i) const {
     if (page_.empty() || i < pageStart_ || i >= pageStart_ + page_.size()) loadPage(i);
     return page_[i - pageStart_];
 }

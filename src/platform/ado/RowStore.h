@@ -36,7 +36,7 @@ public:
     bool empty() const { return size() == 0; }
     bool spilled() const { return fd_ >= 0; }
 
-    const NativeRow& operator[](size_t i) const;
+    const NativeRow& operator[](size_t i) const { return spilled() ? fromFile(i) : memory_[i]; }
     const NativeRow& back() const { return (*this)[size() - 1]; }
     NativeRow& modify(size_t i);   // the row, written back when its page is left
 
@@ -61,6 +61,7 @@ public:
     const_iterator end() const { return {this, size()}; }
 
 private:
+    const NativeRow& fromFile(size_t i) const;
     void spill();
     void append(const NativeRow& row) const;
     void flushWrites() const;

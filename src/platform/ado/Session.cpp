@@ -223,26 +223,31 @@ std::shared_ptr<const Batch> ShapeRun(const std::shared_ptr<const Batch>& transl
 std::shared_ptr<const Batch> Session::translatedByShape(const std::string& sql, size_t values,
                                                         std::vector<vb::Variant>& texts) {
     if (!provider().dialect().UsesHints() || sql.find('\x01') != std::string::npos) return nullptr;
-    const std::vector<Token> tokens = Tokenize(sql);
+    std::vector<TokenView>& tokens = scanned_;
+    TokenizeViews(sql, tokens);
     const std::vector<size_t> positions = ValueLiterals(sql, tokens);
     if (positions.empty()) return nullptr;
     size_t placeholders = 0;
-    std::string shape;
+    std::string& shape = shape_;
+    shape.clear();
     shape.reserve(sql.size());
     size_t next = 0;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        const Token& t = tokens[i];
+    size_t copied = 0;   // sql before this offset is in shape
+    size_t at = 0;       // offset of the token
+    for (size_t i = 0; i < tokens.size(); at += tokens[i].text.size(), ++i) {
+        const TokenView& t = tokens[i];
         if (t.kind == Tok::Param) ++placeholders;
         if (next < positions.size() && positions[next] == i) {
             ++next;
             if (t.kind == Tok::String) {
+                shape.append(sql, copied, at - copied);
                 shape += StandIn(texts.size());
+                copied = at + t.text.size();
                 texts.emplace_back(StringValue(t));
-                continue;
             }
         }
-        shape += t.text;
     }
+    shape.append(sql, copied, std::string::npos);
     // Too few or too many values: the statement by itself reports it.
     if (texts.empty() || placeholders != values) return nullptr;
 
@@ -261,16 +266,22 @@ std::shared_ptr<const Batch> Session::translatedByShape(const std::string& sql, 
 
 void Session::runSteps(const std::vector<SqlStep>& steps, const std::vector<vb::Variant>& params, BatchOutcome& out) {
     Provider& p = provider();
-    auto values = [&](const SqlStep& step) {
-        std::vector<vb::Variant> v;
+    // A step's values in the order of its placeholders: the batch's own when
+    // it takes them all as they come.
+    std::vector<vb::Variant> picked;
+    auto values = [&](const SqlStep& step) -> const std::vector<vb::Variant>& {
+        bool inOrder = step.params.size() == params.size();
+        for (size_t i = 0; inOrder && i < step.params.size(); ++i) inOrder = step.params[i] == static_cast<int>(i);
+        if (inOrder) return params;
+        picked.clear();
         for (int ordinal : step.params) {
             if (ordinal < 0 || static_cast<size_t>(ordinal) >= params.size())
                 throw ProviderFailure({MakeError(-2147217904, 0, "07002",
                                                  "No se han especificado valores para algunos de los parámetros requeridos.",
                                                  p.sourceName())});
-            v.push_back(params[ordinal]);
+            picked.push_back(params[ordinal]);
         }
-        return v;
+        return picked;
     };
     for (const auto& step : steps) {
         switch (step.kind) {

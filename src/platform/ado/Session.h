@@ -17,6 +17,7 @@
 
 #include "ado/Errors.h"
 #include "ado/Provider.h"
+#include "ado/SqlTokens.h"
 #include "ado/Types.h"
 #include "runtime/Errors.h"
 
@@ -27,7 +28,7 @@ template <class V>
 class RecentByText {
 public:
     explicit RecentByText(size_t capacity) : capacity_(capacity) {}
-    V* find(const std::string& text) {
+    V* find(std::string_view text) {
         auto it = index_.find(text);
         if (it == index_.end()) return nullptr;
         if (it->second != used_.begin()) used_.splice(used_.begin(), used_, it->second);
@@ -143,6 +144,9 @@ private:
     RecentByText<std::shared_ptr<const Batch>> translations_{256};
     // A shape's translation, or none where it does not serve every statement of that shape.
     RecentByText<std::shared_ptr<const Batch>> shapes_{64};
+    // Reused by translatedByShape.
+    std::vector<TokenView> scanned_;
+    std::string shape_;
 };
 
 }  // namespace ado::detail

@@ -1,5 +1,8 @@
 #include "ado/SqlTokens.h"
 
+#include <algorithm>
+#include <array>
+
 namespace ado::detail {
 
 namespace {
@@ -7,12 +10,24 @@ namespace {
 // The character classes of the C locale, whatever locale the process runs in.
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool isHexDigit(unsigned char c) { return isDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
-bool isSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 unsigned char lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
 unsigned char upper(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c; }
 
-bool wordStart(unsigned char c) { return (lower(c) >= 'a' && lower(c) <= 'z') || c == '_' || c == '@' || c == '#' || c >= 0x80; }
-bool wordChar(unsigned char c) { return wordStart(c) || isDigit(c) || c == '$'; }
+// Blanks, the characters that start a word and those that go on with one.
+enum : unsigned char { kSpace = 1, kWordStart = 2, kWordChar = 4 };
+constexpr auto kClasses = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool start = letter || c == '_' || c == '@' || c == '#' || c >= 0x80;
+        t[c] = static_cast<unsigned char>((c == ' ' || (c >= '\t' && c <= '\r') ? kSpace : 0) | (start ? kWordStart : 0) |
+                                          (start || (c >= '0' && c <= '9') || c == '$' ? kWordChar : 0));
+    }
+    return t;
+}();
+bool isSpace(unsigned char c) { return kClasses[c] & kSpace; }
+bool wordStart(unsigned char c) { return kClasses[c] & kWordStart; }
+bool wordChar(unsigned char c) { return kClasses[c] & kWordChar; }
 
 // Index just past a quoted run that starts at i (the opening quote) and ends
 // at close, where a doubled close stands for itself.
@@ -30,37 +45,42 @@ size_t skipQuoted(std::string_view s, size_t i, char close) {
 
 }  // namespace
 
-std::vector<Token> Tokenize(std::string_view s) {
-    std::vector<Token> out;
+void TokenizeViews(std::string_view s, std::vector<TokenView>& out) {
+    out.clear();
     out.reserve(s.size() / 4 + 4);
     int params = 0;
     size_t i = 0;
-    auto push = [&](Tok k, size_t from, size_t to) { out.push_back({k, std::string(s.data() + from, to - from)}); };
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         size_t j = i + 1;
+        size_t from = i;
+        Tok kind;
         if (isSpace(c)) {
             while (j < s.size() && isSpace(static_cast<unsigned char>(s[j]))) ++j;
-            push(Tok::Space, i, j);
+            kind = Tok::Space;
+        } else if (wordStart(c) && !((c == 'N' || c == 'n') && j < s.size() && s[j] == '\'')) {
+            while (j < s.size() && wordChar(static_cast<unsigned char>(s[j]))) ++j;
+            kind = Tok::Word;
         } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
             while (j < s.size() && s[j] != '\n') ++j;
-            push(Tok::Comment, i, j);
+            kind = Tok::Comment;
         } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
             size_t e = s.find("*/", i + 2);
             j = e == std::string_view::npos ? s.size() : e + 2;
-            push(Tok::Comment, i, j);
+            kind = Tok::Comment;
         } else if (c == '\'') {
             j = skipQuoted(s, i, '\'');
-            push(Tok::String, i, j);
-        } else if ((c == 'N' || c == 'n') && i + 1 < s.size() && s[i + 1] == '\'') {
+            kind = Tok::String;
+        } else if (c == 'N' || c == 'n') {   // N'...': the literal without its prefix
             j = skipQuoted(s, i + 1, '\'');
-            push(Tok::String, i + 1, j);
+            from = i + 1;
+            kind = Tok::String;
         } else if (c == '[') {
             j = skipQuoted(s, i, ']');
-            push(Tok::QuotedName, i, j);
+            kind = Tok::QuotedName;
         } else if (c == '"') {
             j = skipQuoted(s, i, '"');
-            push(Tok::QuotedName, i, j);
+            kind = Tok::QuotedName;
         } else if (isDigit(c) || (c == '.' && i + 1 < s.size() && isDigit(static_cast<unsigned char>(s[i + 1])))) {
             if (c == '0' && j < s.size() && (s[j] == 'x' || s[j] == 'X')) {
                 ++j;
@@ -76,31 +96,40 @@ std::vector<Token> Tokenize(std::string_view s) {
                     }
                 }
             }
-            push(Tok::Number, i, j);
-        } else if (wordStart(c)) {
-            while (j < s.size() && wordChar(static_cast<unsigned char>(s[j]))) ++j;
-            push(Tok::Word, i, j);
+            kind = Tok::Number;
         } else if (c == '?') {
-            push(Tok::Param, i, j);
-            out.back().param = params++;
+            kind = Tok::Param;
         } else if (c == '(') {
-            push(Tok::LParen, i, j);
+            kind = Tok::LParen;
         } else if (c == ')') {
-            push(Tok::RParen, i, j);
+            kind = Tok::RParen;
         } else if (c == ',') {
-            push(Tok::Comma, i, j);
+            kind = Tok::Comma;
         } else if (c == ';') {
-            push(Tok::Semicolon, i, j);
+            kind = Tok::Semicolon;
         } else if (c == '.') {
-            push(Tok::Dot, i, j);
+            kind = Tok::Dot;
         } else {
-            static const char* twoChar[] = {"<>", "!=", ">=", "<=", "!<", "!>", "||"};
-            for (const char* op : twoChar)
-                if (s.substr(i, 2) == op) j = i + 2;
-            push(Tok::Op, i, j);
+            kind = Tok::Op;
+            // <> != >= <= !< !> ||
+            if (j < s.size()) {
+                const char d = s[j];
+                if ((c == '<' && (d == '>' || d == '=')) || (c == '!' && (d == '=' || d == '<' || d == '>')) ||
+                    (c == '>' && d == '=') || (c == '|' && d == '|'))
+                    j = i + 2;
+            }
         }
+        out.push_back({kind, std::string_view(s.data() + from, j - from), kind == Tok::Param ? params++ : -1});
         i = j;
     }
+}
+
+std::vector<Token> Tokenize(std::string_view s) {
+    std::vector<TokenView> views;
+    TokenizeViews(s, views);
+    std::vector<Token> out;
+    out.reserve(views.size());
+    for (const TokenView& v : views) out.push_back({v.kind, std::string(v.text), v.param});
     return out;
 }
 
@@ -140,15 +169,24 @@ std::string NameOf(const Token& t) {
     return r;
 }
 
-std::string StringValue(const Token& t) {
+namespace {
+
+std::string stringValue(std::string_view text) {
+    size_t end = text.size() >= 2 && text.back() == '\'' ? text.size() - 1 : text.size();
+    std::string_view inside = text.substr(std::min<size_t>(1, end), end - std::min<size_t>(1, end));
+    if (inside.find('\'') == std::string_view::npos) return std::string(inside);
     std::string r;
-    size_t end = t.text.size() >= 2 && t.text.back() == '\'' ? t.text.size() - 1 : t.text.size();
-    for (size_t i = 1; i < end; ++i) {
-        r += t.text[i];
-        if (t.text[i] == '\'' && i + 1 < end && t.text[i + 1] == '\'') ++i;
+    for (size_t i = 0; i < inside.size(); ++i) {
+        r += inside[i];
+        if (inside[i] == '\'' && i + 1 < inside.size() && inside[i + 1] == '\'') ++i;
     }
     return r;
 }
+
+}  // namespace
+
+std::string StringValue(const Token& t) { return stringValue(t.text); }
+std::string StringValue(const TokenView& t) { return stringValue(t.text); }
 
 std::string QuoteString(std::string_view value) {
     std::string r = "'";
@@ -209,11 +247,20 @@ std::vector<std::string> WrittenColumnNames(std::string_view sql) {
     return names;
 }
 
-std::vector<size_t> ValueLiterals(std::string_view sql, const std::vector<Token>& tokens) {
+namespace {
+
+bool isSpaceKind(Tok k) { return k == Tok::Space || k == Tok::Comment; }
+template <class T>
+bool isWord(const T& t, std::string_view upperWord) {
+    return t.kind == Tok::Word && t.text.size() == upperWord.size() && EqualNoCase(t.text, upperWord);
+}
+
+template <class T>
+std::vector<size_t> valueLiterals(std::string_view sql, const std::vector<T>& tokens) {
     std::vector<size_t> found;
     size_t length = 0;
     for (size_t i = 0; i < tokens.size(); ++i) {
-        const Token& t = tokens[i];
+        const T& t = tokens[i];
         length += t.text.size();
         if (t.kind == Tok::Comment) return {};
         // "?NNN" numbers its value: the order of the values would not tell.
@@ -224,24 +271,31 @@ std::vector<size_t> ValueLiterals(std::string_view sql, const std::vector<Token>
     }
     if (length != sql.size()) return {};  // an N'' literal: its prefix is not in the tokens
     size_t first = 0;
-    while (first < tokens.size() && IsSpace(tokens[first])) ++first;
+    while (first < tokens.size() && isSpaceKind(tokens[first].kind)) ++first;
     if (first == tokens.size() ||
-        !(IsWord(tokens[first], "SELECT") || IsWord(tokens[first], "UPDATE") || IsWord(tokens[first], "DELETE")))
+        !(isWord(tokens[first], "SELECT") || isWord(tokens[first], "UPDATE") || isWord(tokens[first], "DELETE")))
         return {};
     int depth = 0;
     bool active = false;
-    const Token* previous = nullptr;
+    const T* previous = nullptr;
     for (size_t i = 0; i < tokens.size(); ++i) {
-        const Token& t = tokens[i];
+        const T& t = tokens[i];
         if (t.kind == Tok::LParen) ++depth;
         else if (t.kind == Tok::RParen) --depth;
-        else if (depth == 0 && (IsWord(t, "WHERE") || IsWord(t, "SET"))) active = true;
+        else if (depth == 0 && (isWord(t, "WHERE") || isWord(t, "SET"))) active = true;
         else if (active && previous && previous->kind == Tok::Op && (previous->text == "=" || previous->text == "<>") &&
                  (t.kind == Tok::String || t.kind == Tok::Number) && found.size() < 100)
             found.push_back(i);
-        if (!IsSpace(t)) previous = &t;
+        if (!isSpaceKind(t.kind)) previous = &t;
     }
     return found;
+}
+
+}  // namespace
+
+std::vector<size_t> ValueLiterals(std::string_view sql, const std::vector<Token>& tokens) { return valueLiterals(sql, tokens); }
+std::vector<size_t> ValueLiterals(std::string_view sql, const std::vector<TokenView>& tokens) {
+    return valueLiterals(sql, tokens);
 }
 
 }  // namespace ado::detail

@@ -16,9 +16,18 @@ struct Token {
     int param = -1;       // ordinal of a "?" placeholder in the whole text
 };
 
+// A token read in place: its text is a view into the statement.
+struct TokenView {
+    Tok kind;
+    std::string_view text;
+    int param = -1;
+};
+
 // Unterminated literals and names run to the end of the text (the engine
 // then reports the syntax error).
 std::vector<Token> Tokenize(std::string_view sql);
+// The same tokens as views into sql, into out (cleared first).
+void TokenizeViews(std::string_view sql, std::vector<TokenView>& out);
 
 bool IsWord(const Token& t, std::string_view upperWord);
 bool IsSpace(const Token& t);   // blank or comment
@@ -30,6 +39,7 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 std::string NameOf(const Token& t);
 // The text inside a string literal, quotes undoubled.
 std::string StringValue(const Token& t);
+std::string StringValue(const TokenView& t);
 std::string QuoteString(std::string_view value);   // 'value' with quotes doubled
 
 std::string Join(const std::vector<Token>& tokens);
@@ -40,6 +50,7 @@ std::string Join(const std::vector<Token>& tokens);
 // than SELECT, UPDATE and DELETE, and for those with comments, numbered or
 // named placeholders, or texts the tokens do not spell out (N'').
 std::vector<size_t> ValueLiterals(std::string_view sql, const std::vector<Token>& tokens);
+std::vector<size_t> ValueLiterals(std::string_view sql, const std::vector<TokenView>& tokens);
 
 // For a statement that opens with SELECT (in the engine's dialect, TOP
 // already rewritten): one entry per item of its first select list, the column name as written for an item that is a bare column

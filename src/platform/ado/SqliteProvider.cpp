@@ -204,14 +204,18 @@ public:
             v.raw());
     }
 
-    static vb::Variant columnValue(sqlite3_stmt* stmt, int i) {
-        switch (sqlite3_column_type(stmt, i)) {
-        case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_column_int64(stmt, i));
-        case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
-        case SQLITE_NULL: return vb::Null;
+    // The value of column i of the current row, added to row as the engine
+    // stores it. The column's value is read once (the connection is used
+    // by one thread at a time).
+    static void appendValue(NativeRow& row, sqlite3_stmt* stmt, int i) {
+        sqlite3_value* v = sqlite3_column_value(stmt, i);
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER: row.emplace_back(static_cast<int64_t>(sqlite3_value_int64(v))); break;
+        case SQLITE_FLOAT: row.emplace_back(sqlite3_value_double(v)); break;
+        case SQLITE_NULL: row.emplace_back(vb::Null); break;
         default: {
-            auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, i)));
+            auto text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            row.emplace_back(std::string(text ? text : "", static_cast<size_t>(sqlite3_value_bytes(v))));
         }
         }
     }
@@ -232,7 +236,7 @@ public:
             for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
                 NativeRow row;
                 row.reserve(columns);
-                for (int i = 0; i < columns; ++i) row.push_back(columnValue(stmt, i));
+                for (int i = 0; i < columns; ++i) appendValue(row, stmt, i);
                 result.data.rows.push_back(std::move(row));
             }
         } catch (...) {
@@ -245,7 +249,7 @@ public:
             failWith(rc);
         }
         for (int i = 0; i < columns; ++i)
-            if (!declared[i]) InferType(result.data.columns[i], result.data.rows, i);
+            if (!declared[i]) InferType(result.data.columns.edit(i), result.data.rows, i);
         result.changes = changedRows(db_, before);
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
@@ -256,7 +260,7 @@ public:
     // (the engine compiles a statement again when the schema changed).
     struct Described {
         int compilations = -1;
-        std::vector<ColumnMeta> columns;
+        Columns columns;
         std::vector<bool> declared;
     };
 
@@ -265,7 +269,8 @@ public:
         const int compilations = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
         if (d.compilations == compilations) return d;
         const int columns = sqlite3_column_count(stmt);
-        d.columns.clear();
+        std::vector<ColumnMeta> metas;
+        metas.reserve(columns);
         d.declared.assign(columns, false);
         // The engine names a plain column by its declaration; the server by
         // the select list as written, which is what the program shows.
@@ -282,8 +287,9 @@ public:
                 if (written.size() == static_cast<size_t>(columns) && EqualNoCase(written[i], meta.name))
                     meta.name = written[i];
             }
-            d.columns.push_back(std::move(meta));
+            metas.push_back(std::move(meta));
         }
+        d.columns = Columns(std::move(metas));
         d.compilations = compilations;
         return d;
     }
