@@ -58,9 +58,9 @@ Currency Currency::fromText(std::string_view text) {
 }
 
 Currency Currency::fromLocaleText(std::string_view text, const Locale& locale) {
-    auto plain = ReadNumberText(text, locale);
-    if (!plain) Raise(err::TypeMismatch);
-    return fromText(*plain);
+    auto d = ReadNumber(text, locale);
+    if (!d) Raise(err::TypeMismatch);
+    return fromDecimal(*d);
 }
 
 double Currency::toDouble() const {

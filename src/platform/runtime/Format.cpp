@@ -376,9 +376,9 @@ std::string Format(const Variant& value, std::string_view picture, const Locale&
     else if (const auto* f = std::get_if<float>(&raw)) number = Decimal::fromFloat(*f);
     else if (const auto* t = std::get_if<DateTime>(&raw)) number = Decimal::fromDouble(t->serial());
     else if (const auto* s = std::get_if<std::string>(&raw)) {
-        auto plain = ReadNumberText(*s, locale);
-        if (!plain) return *s;
-        number = *Decimal::parse(*plain);
+        auto read = ReadNumber(*s, locale);
+        if (!read) return *s;
+        number = *std::move(read);
     } else {
         number = Decimal::fromInteger(value.toLongLong());
     }

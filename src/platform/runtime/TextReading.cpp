@@ -41,9 +41,59 @@ std::optional<std::string> readRadixLiteral(std::string_view s) {
     return LeadingNumberText(s);
 }
 
+// The form nearly every number the program meets takes: blanks around,
+// "-" or "+" right before the digits, digits with at most one decimal
+// separator ("." or ","), nothing else. Such a text means the same
+// under every grouping and is read here without the general reader's
+// bookkeeping; false leaves any other text to the general reader.
+bool readPlainNumber(std::string_view s, const Locale& locale, std::optional<Decimal>& out) {
+    if (locale.decimalSeparator != "." && locale.decimalSeparator != ",") return false;
+    const char point = locale.decimalSeparator[0];
+    s = trimBlanks(s);
+    // Room for the sign, every digit and the point; longer texts are rare
+    // enough for the general reader.
+    char plain[48];
+    if (s.empty() || s.size() >= sizeof plain) return false;
+    size_t i = 0, n = 0;
+    if (s[0] == '-' || s[0] == '+') {
+        if (s[0] == '-') plain[n++] = '-';
+        ++i;
+    }
+    bool digits = false, pointSeen = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+            plain[n++] = c;
+        } else if (c == point && !pointSeen) {
+            pointSeen = true;
+            plain[n++] = '.';
+        } else {
+            return false;
+        }
+    }
+    if (!digits) return false;
+    out = Decimal::parse(std::string_view(plain, n));
+    return true;
+}
+
 }  // namespace
 
+std::optional<Decimal> ReadNumber(std::string_view text, const Locale& locale, NumberGrouping grouping) {
+    std::optional<Decimal> plain;
+    if (readPlainNumber(text, locale, plain)) return plain;
+    auto general = ReadNumberTextGeneral(text, locale, grouping);
+    if (!general) return std::nullopt;
+    return Decimal::parse(*general);
+}
+
 std::optional<std::string> ReadNumberText(std::string_view text, const Locale& locale, NumberGrouping grouping) {
+    auto d = ReadNumber(text, locale, grouping);
+    if (!d) return std::nullopt;
+    return d->toText();
+}
+
+std::optional<std::string> ReadNumberTextGeneral(std::string_view text, const Locale& locale, NumberGrouping grouping) {
     std::string_view s = trimBlanks(text);
     if (s.empty()) return std::nullopt;
     if (s[0] == '&') {

@@ -1,0 +1,117 @@
+// The number routines' shortcuts for the common case must agree with their
+// general paths on every input: each test compares the two over many texts
+// and values, under both conventions.
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "runtime/Decimal.h"
+#include "runtime/Errors.h"
+#include "runtime/Locale.h"
+#include "runtime/Variant.h"
+#include "testing/ErrorOf.h"
+
+using namespace vb;
+using testing_support::ErrorOf;
+
+namespace {
+
+// Every text of up to five characters over digits, both separators, signs,
+// blanks and an exponent mark, then longer random texts of the same kind.
+std::vector<std::string> NumberTexts() {
+    static const std::string alphabet = "0159.,-+ E";
+    std::vector<std::string> texts{""};
+    std::vector<std::string> level{""};
+    for (int len = 1; len <= 5; ++len) {
+        std::vector<std::string> next;
+        for (const auto& t : level)
+            for (char c : alphabet) next.push_back(t + c);
+        texts.insert(texts.end(), next.begin(), next.end());
+        level = std::move(next);
+    }
+    std::mt19937 rng(20260117);
+    const std::string longAlphabet = "0123456789000.,-";
+    for (int k = 0; k < 20000; ++k) {
+        std::string t(std::uniform_int_distribution<size_t>(6, 60)(rng), '0');
+        for (char& c : t) c = longAlphabet[std::uniform_int_distribution<size_t>(0, longAlphabet.size() - 1)(rng)];
+        texts.push_back(t);
+    }
+    // At the shortcut's length limit, with blanks around and a tab.
+    texts.push_back(std::string(46, '7') + ",5");
+    texts.push_back(std::string(47, '7') + ".5");
+    texts.push_back("  -" + std::string(44, '1') + ".25\t");
+    texts.push_back("0." + std::string(60, '0') + "1");
+    return texts;
+}
+
+// The double of an exact decimal text; nullopt beyond the double's range.
+std::optional<double> FromText(const std::string& plain) {
+    double d = 0;
+    const auto res = std::from_chars(plain.data(), plain.data() + plain.size(), d);
+    if (res.ec != std::errc()) return std::nullopt;
+    return d;
+}
+
+}  // namespace
+
+TEST(NumberShortcuts, PlainNumbersReadAsTheGeneralReaderReadsThem) {
+    const std::vector<std::string> texts = NumberTexts();
+    for (const bool es : {false, true}) {
+        const Locale locale = es ? Locale::esAR() : Locale::enUS();
+        for (const NumberGrouping grouping : {NumberGrouping::Workstation, NumberGrouping::Stored}) {
+            int numbers = 0;
+            for (const std::string& t : texts) {
+                const auto general = ReadNumberTextGeneral(t, locale, grouping);
+                const auto read = ReadNumberText(t, locale, grouping);
+                ASSERT_EQ(read, general) << "\"" << t << "\"" << (es ? " (comma)" : " (point)");
+                if (!general) continue;
+                ++numbers;
+                const auto value = ReadNumber(t, locale, grouping);
+                ASSERT_TRUE(value.has_value());
+                ASSERT_EQ(value->toText(), *general) << t;
+                if (const auto d = FromText(*general)) {
+                    ASSERT_EQ(value->toDouble(), *d) << t;
+                }
+            }
+            EXPECT_GT(numbers, 1000);  // the table reaches the shortcut, not only refusals
+        }
+    }
+}
+
+// Up to 15 digits and powers of ten up to 22 are computed, anything else is
+// read from the text: both give the double nearest the value.
+TEST(NumberShortcuts, DecimalToDoubleIsTheNearestDouble) {
+    std::mt19937_64 rng(7);
+    for (int k = 0; k < 200000; ++k) {
+        const int digits = std::uniform_int_distribution<int>(1, 18)(rng);
+        std::string text = std::uniform_int_distribution<int>(0, 1)(rng) ? "-" : "";
+        for (int i = 0; i < digits; ++i) text += static_cast<char>('0' + std::uniform_int_distribution<int>(0, 9)(rng));
+        text += "E" + std::to_string(std::uniform_int_distribution<int>(-30, 30)(rng));
+        const Decimal d = *Decimal::parse(text);
+        const std::string plain = d.toText();
+        ASSERT_EQ(Decimal::parse(plain)->toText(), plain);
+        ASSERT_EQ(d.toDouble(), FromText(plain).value()) << text;
+    }
+    EXPECT_EQ(Decimal::parse("0.1")->toDouble(), 0.1);
+    EXPECT_EQ(Decimal::parse("-123456789012345")->toDouble(), -123456789012345.0);
+    EXPECT_EQ(Decimal::parse("1E-400")->toDouble(), 0.0);
+    EXPECT_EQ(ErrorOf([] { Decimal::parse("1E400")->toDouble(); }), err::Overflow);
+}
+
+TEST(NumberShortcuts, DecimalTextPlacesThePoint) {
+    const struct { const char* in; const char* out; } rows[] = {
+        {"0", "0"},          {"-0.000", "0"},       {"12", "12"},         {"1200", "1200"},
+        {"1.2E3", "1200"},   {"0.05", "0.05"},      {"-0.0001", "-0.0001"}, {"123.4500", "123.45"},
+        {"-98.7", "-98.7"},  {"1E-7", "0.0000001"}, {"5E0", "5"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.in);
+        EXPECT_EQ(Decimal::parse(r.in)->toText(), r.out);
+    }
+}
