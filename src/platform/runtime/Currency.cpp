@@ -64,7 +64,10 @@ Currency Currency::fromLocaleText(std::string_view text, const Locale& locale) {
 }
 
 double Currency::toDouble() const {
-    // Through the exact text, so the double is the one nearest the amount.
+    // The double nearest the amount: one division of two exact doubles
+    // rounds once, as reading the exact text does.
+    constexpr int64_t kExact = int64_t{1} << 53;
+    if (raw_ > -kExact && raw_ < kExact) return static_cast<double>(raw_) / 10000.0;
     const std::string text = toText();
     double d = 0;
     std::from_chars(text.data(), text.data() + text.size(), d);

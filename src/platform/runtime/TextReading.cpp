@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <vector>
 
@@ -341,11 +342,14 @@ double ValLocal(std::string_view text) { return Val(text, Locale::current().deci
 
 std::string DoubleText(double value, const Locale& locale) {
     if (value == 0) return "0";  // also for -0
+    // printf's %.15G, as to_chars writes it with less work.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", value);
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
     std::string out;
-    for (const char* p = buf; *p != '\0'; ++p) {
+    out.reserve(static_cast<size_t>(res.ptr - buf) + locale.decimalSeparator.size());
+    for (const char* p = buf; p != res.ptr; ++p) {
         if (*p == '.') out += locale.decimalSeparator;
+        else if (*p >= 'a' && *p <= 'z') out += static_cast<char>(*p - 'a' + 'A');  // "E", "INF", "NAN"
         else out += *p;
     }
     return out;

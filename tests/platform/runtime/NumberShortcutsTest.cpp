@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -113,5 +117,48 @@ TEST(NumberShortcuts, DecimalTextPlacesThePoint) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.in);
         EXPECT_EQ(Decimal::parse(r.in)->toText(), r.out);
+    }
+}
+
+// A double's text is printf's "%.15G" with the locale's decimal separator.
+TEST(NumberShortcuts, DoubleTextIsPrintfsFifteenDigits) {
+    std::vector<double> values = {1, -1, 0.1, 1.0 / 3, 2.0 / 3, 1e15, 1e14, 999999999999999.0, 1e-4, 1e-5, 0.000123456,
+                                  123456789012345678.0, 1.5e-7, 1e20, -2.5e300, 5e-324, 1.7976931348623157e308,
+                                  0.5, 12.345, 100, 121.0 / 1.21, std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 rng(11);
+    for (int k = 0; k < 100000; ++k) {
+        const double scale = std::pow(10.0, std::uniform_int_distribution<int>(-12, 18)(rng));
+        values.push_back(std::uniform_real_distribution<double>(-1, 1)(rng) * scale);
+        // Cents and their quotients, as the price arithmetic makes them.
+        const double cents = static_cast<double>(std::uniform_int_distribution<int64_t>(-10000000, 10000000)(rng)) / 100;
+        values.push_back(cents);
+        values.push_back(cents / 1.21);
+        values.push_back((cents / 37.5 - 1) * 100);
+    }
+    for (const bool es : {false, true}) {
+        const Locale locale = es ? Locale::esAR() : Locale::enUS();
+        for (const double v : values) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.15G", v);
+            std::string expected = v == 0 ? "0" : buf;
+            if (es) std::replace(expected.begin(), expected.end(), '.', ',');
+            ASSERT_EQ(DoubleText(v, locale), expected) << buf;
+        }
+    }
+}
+
+// An amount's double is the one nearest its exact value, at any size.
+TEST(NumberShortcuts, CurrencyToDoubleIsTheNearestDouble) {
+    std::vector<int64_t> raws = {0, 1, -1, 10000, 12345, -99999999, (int64_t{1} << 53) - 1, int64_t{1} << 53,
+                                 (int64_t{1} << 53) + 1, -(int64_t{1} << 53), std::numeric_limits<int64_t>::max(),
+                                 std::numeric_limits<int64_t>::min()};
+    std::mt19937_64 rng(13);
+    for (int k = 0; k < 100000; ++k) {
+        raws.push_back(static_cast<int64_t>(rng()) >> std::uniform_int_distribution<int>(0, 60)(rng));
+    }
+    for (const int64_t raw : raws) {
+        const Currency c = Currency::fromRaw(raw);
+        ASSERT_EQ(c.toDouble(), FromText(c.toText()).value()) << c.toText();
     }
 }
