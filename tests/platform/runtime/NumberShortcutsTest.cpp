@@ -162,3 +162,35 @@ TEST(NumberShortcuts, CurrencyToDoubleIsTheNearestDouble) {
         ASSERT_EQ(c.toDouble(), FromText(c.toText()).value()) << c.toText();
     }
 }
+
+// Fixed decimals are written straight from the amount's digits; the numeric
+// pictures they stand for ("0.00", "#,##0.00" and the amount pictures
+// "############0." and "###,###,###,###0.") give the same text.
+TEST(NumberShortcuts, FixedDecimalsAreTheirPictures) {
+    std::vector<int64_t> raws = {0, 1, -1, 4999, 5000, 5001, 15000, 25000, -25000, 125, 375, -125, 10050, 10150,
+                                 99995000, -99995000, 9999999999, std::numeric_limits<int64_t>::max(),
+                                 std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max() - 5000};
+    std::mt19937_64 rng(17);
+    for (int k = 0; k < 20000; ++k) {
+        raws.push_back(static_cast<int64_t>(rng()) >> std::uniform_int_distribution<int>(0, 62)(rng));
+    }
+    for (const bool es : {false, true}) {
+        const Locale locale = es ? Locale::esAR() : Locale::enUS();
+        for (const int64_t raw : raws) {
+            for (int decimals = 0; decimals <= 6; ++decimals) {
+                const std::string exact = Decimal::fromScaled(raw, 4).rounded(decimals, Rounding::HalfEven).toText();
+                const std::string zeros(static_cast<size_t>(decimals), '0');
+                const std::string point = decimals > 0 ? "." + zeros : "";
+                for (const bool group : {false, true}) {
+                    const std::string fixed = FormatFixed(Currency::fromRaw(raw), decimals, group, locale);
+                    ASSERT_EQ(fixed, FormatDecimalText(exact, (group ? "#,##0" : "0") + point, locale)) << raw;
+                    std::string amount =
+                        FormatDecimalText(exact, (group ? "###,###,###,###0." : "############0.") + zeros, locale);
+                    if (decimals == 0) amount.pop_back();
+                    ASSERT_EQ(fixed, amount) << raw;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(ErrorOf([] { FormatFixed(Currency::fromRaw(1), -1, false, Locale::enUS()); }), err::InvalidProcedureCall);
+}
