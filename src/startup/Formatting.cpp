@@ -7,6 +7,7 @@
 
 #include "database/DB_Dll.h"
 #include "database/OracleTranslation.h"
+#include "runtime/Decimal.h"
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
 #include "runtime/Locale.h"
@@ -86,6 +87,15 @@ std::string FmtMoneda(std::string Importe, const vb::Variant& Decimales, int16_t
     // Decimals are checked before the amount is read, as the picture is built first.
     const int n = CuentaDecimales(Decimales);
     return FormateaImporte(suite::gUtil().ConvierteAMoneda(vb::Variant(std::move(Importe))), n, Miles, Ancho);
+}
+
+double FmtMonedaComoNumero(std::string Importe, const vb::Variant& Decimales) {
+    if (SinCambio(Decimales)) return suite::gUtil().ConvierteADoble(vb::Variant(std::move(Importe)));
+    const int n = CuentaDecimales(Decimales);
+    const vb::Currency importe = suite::gUtil().ConvierteAMoneda(vb::Variant(std::move(Importe)));
+    // The text would hold exactly the rounded amount, whose reading is the
+    // double nearest it (also one step beyond the currency's range).
+    return vb::Decimal::fromScaled(importe.raw(), 4).rounded(n, vb::Rounding::HalfEven).toDouble();
 }
 
 vb::Currency RedondeaImporte(vb::Currency Importe, const vb::Variant& Decimales) {
