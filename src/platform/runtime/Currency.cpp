@@ -43,6 +43,17 @@ Currency Currency::fromDouble(double value) {
         const double scaled = std::nearbyint(value * 10000.0);
         if (static_cast<double>(static_cast<int64_t>(scaled)) / 10000.0 == value)
             return fromRaw(static_cast<int64_t>(scaled));
+        // Any other double's shortest text lies within half its spacing of
+        // it, so, scaled, within 10000 x that of the exact product value x
+        // 10000 (product + error below). Unless the product is that close to
+        // a half, the text rounds to the same nearest whole number.
+        const double product = value * 10000.0;
+        const double error = std::fma(value, 10000.0, -product);
+        const double whole = std::floor(product);
+        const double fromHalf = (product - (whole + 0.5)) + error;
+        const double spacing = std::nextafter(std::fabs(value), HUGE_VAL) - std::fabs(value);
+        if (std::fabs(fromHalf) > 10000.0 * spacing)
+            return fromRaw(static_cast<int64_t>(fromHalf > 0 ? whole + 1 : whole));
     }
     return fromDecimal(Decimal::fromDouble(value));
 }

@@ -44,6 +44,13 @@ Decimal decimalOf(const Variant& v) {
 
 // Whole number, a half going to the even neighbour, within [lo, hi].
 int64_t wholeNumber(const Variant& v, int64_t lo, int64_t hi) {
+    const auto inRange = [&](int64_t whole) {
+        if (whole < lo || whole > hi) Raise(err::Overflow);
+        return whole;
+    };
+    if (const auto* i = std::get_if<int16_t>(&v.raw())) return inRange(*i);
+    if (const auto* i = std::get_if<int32_t>(&v.raw())) return inRange(*i);
+    if (const auto* i = std::get_if<int64_t>(&v.raw())) return inRange(*i);
     const Decimal d = decimalOf(v).rounded(0, Rounding::HalfEven);
     auto whole = d.toScaled(0);
     if (!whole || *whole < lo || *whole > hi) Raise(err::Overflow);
@@ -133,6 +140,7 @@ int64_t Variant::toLongLong() const {
 
 Currency Variant::toCurrency() const {
     if (const auto* c = std::get_if<Currency>(&v_)) return *c;
+    if (const auto* d = std::get_if<double>(&v_)) return Currency::fromDouble(*d);
     const Decimal d = decimalOf(*this);
     auto raw = d.rounded(4, Rounding::HalfEven).toScaled(4);
     if (!raw) Raise(err::Overflow);

@@ -194,3 +194,44 @@ TEST(NumberShortcuts, FixedDecimalsAreTheirPictures) {
     }
     EXPECT_EQ(ErrorOf([] { FormatFixed(Currency::fromRaw(1), -1, false, Locale::enUS()); }), err::InvalidProcedureCall);
 }
+
+// A double becomes an amount as its shortest text rounds half to even to
+// four decimals; the shortcuts that skip the text agree with it, also next
+// to the halves where the text decides.
+TEST(NumberShortcuts, DoubleToCurrencyRoundsAsItsShortestText) {
+    std::vector<double> values = {0.00005, 0.00015, 1.00005, 2.67505, -2.67505, 1.23455, 0.1 + 0.2, 1e11 - 0.00005,
+                                  -1e11 + 0.00005, 99999999999.99995, 5e-324, 1e-20, 0.5, -0.5, 123.456789};
+    std::mt19937_64 rng(19);
+    for (int k = 0; k < 200000; ++k) {
+        const double scale = std::pow(10.0, std::uniform_int_distribution<int>(-8, 11)(rng));
+        values.push_back(std::uniform_real_distribution<double>(-1, 1)(rng) * scale);
+        // Halves of the fourth decimal and their neighbours a few steps away.
+        const int64_t units = std::uniform_int_distribution<int64_t>(-1000000000000, 1000000000000)(rng) >>
+                              std::uniform_int_distribution<int>(0, 40)(rng);
+        double half = (static_cast<double>(units) + 0.5) / 10000.0;
+        for (int step = 0; step < 4; ++step) half = std::nextafter(half, -HUGE_VAL);
+        for (int step = 0; step < 9; ++step, half = std::nextafter(half, HUGE_VAL)) values.push_back(half);
+        // Prices times rates and markups, as the run computes them.
+        const double cents = static_cast<double>(std::uniform_int_distribution<int64_t>(1, 100000000)(rng)) / 100;
+        values.push_back(cents * 1.21);
+        values.push_back(cents / 1.105);
+        values.push_back(cents * (1 + static_cast<double>(std::uniform_int_distribution<int>(1, 999)(rng)) / 1000));
+    }
+    for (const double v : values) {
+        const auto expected = Decimal::fromDouble(v).rounded(4, Rounding::HalfEven).toScaled(4);
+        ASSERT_TRUE(expected.has_value());
+        ASSERT_EQ(Currency::fromDouble(v).raw(), *expected) << Decimal::fromDouble(v).toText();
+        ASSERT_EQ(Variant(v).toCurrency().raw(), *expected);
+    }
+    EXPECT_EQ(ErrorOf([] { Currency::fromDouble(1e300); }), err::Overflow);
+    EXPECT_EQ(ErrorOf([] { Variant(std::numeric_limits<double>::infinity()).toCurrency(); }), err::Overflow);
+}
+
+TEST(NumberShortcuts, WholeNumbersOfIntegersKeepTheirRange) {
+    EXPECT_EQ(Variant(int16_t{-2}).toInteger(), -2);
+    EXPECT_EQ(Variant(int32_t{40000}).toLong(), 40000);
+    EXPECT_EQ(Variant(int64_t{5}).toInteger(), 5);
+    EXPECT_EQ(ErrorOf([] { Variant(int32_t{40000}).toInteger(); }), err::Overflow);
+    EXPECT_EQ(ErrorOf([] { Variant(int64_t{1} << 40).toLong(); }), err::Overflow);
+    EXPECT_EQ(Variant(int64_t{1} << 40).toLongLong(), int64_t{1} << 40);
+}
