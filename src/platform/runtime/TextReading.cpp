@@ -51,30 +51,34 @@ bool readPlainNumber(std::string_view s, const Locale& locale, std::optional<Dec
     if (locale.decimalSeparator != "." && locale.decimalSeparator != ",") return false;
     const char point = locale.decimalSeparator[0];
     s = trimBlanks(s);
-    // Room for the sign, every digit and the point; longer texts are rare
-    // enough for the general reader.
-    char plain[48];
-    if (s.empty() || s.size() >= sizeof plain) return false;
-    size_t i = 0, n = 0;
-    if (s[0] == '-' || s[0] == '+') {
-        if (s[0] == '-') plain[n++] = '-';
-        ++i;
-    }
+    // Longer texts are rare enough for the general reader.
+    if (s.empty() || s.size() > 40) return false;
+    Decimal d;
+    size_t i = 0;
+    if (s[0] == '-' || s[0] == '+') d.negative = s[i++] == '-';
     bool digits = false, pointSeen = false;
     for (; i < s.size(); ++i) {
         const char c = s[i];
         if (c >= '0' && c <= '9') {
             digits = true;
-            plain[n++] = c;
+            if (pointSeen) --d.exponent;
+            if (c != '0' || !d.digits.empty()) d.digits += c;  // no leading zeros
         } else if (c == point && !pointSeen) {
             pointSeen = true;
-            plain[n++] = '.';
         } else {
             return false;
         }
     }
     if (!digits) return false;
-    out = Decimal::parse(std::string_view(plain, n));
+    // No trailing zeros either: they go to the exponent; zero has neither sign nor exponent.
+    const size_t last = d.digits.find_last_not_of('0');
+    if (last == std::string::npos) {
+        d = Decimal{};
+    } else {
+        d.exponent += static_cast<int>(d.digits.size() - 1 - last);
+        d.digits.erase(last + 1);
+    }
+    out = std::move(d);
     return true;
 }
 

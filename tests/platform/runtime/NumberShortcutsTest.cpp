@@ -47,8 +47,9 @@ std::vector<std::string> NumberTexts() {
         texts.push_back(t);
     }
     // At the shortcut's length limit, with blanks around and a tab.
-    texts.push_back(std::string(46, '7') + ",5");
-    texts.push_back(std::string(47, '7') + ".5");
+    texts.push_back(std::string(38, '7') + ",5");
+    texts.push_back(std::string(39, '7') + ".5");
+    texts.push_back("-00" + std::string(36, '0') + ".5");
     texts.push_back("  -" + std::string(44, '1') + ".25\t");
     texts.push_back("0." + std::string(60, '0') + "1");
     return texts;
@@ -78,6 +79,10 @@ TEST(NumberShortcuts, PlainNumbersReadAsTheGeneralReaderReadsThem) {
                 ++numbers;
                 const auto value = ReadNumber(t, locale, grouping);
                 ASSERT_TRUE(value.has_value());
+                const Decimal parsed = *Decimal::parse(*general);
+                ASSERT_EQ(value->digits, parsed.digits) << t;
+                ASSERT_EQ(value->exponent, parsed.exponent) << t;
+                ASSERT_EQ(value->negative, parsed.negative) << t;
                 ASSERT_EQ(value->toText(), *general) << t;
                 if (const auto d = FromText(*general)) {
                     ASSERT_EQ(value->toDouble(), *d) << t;
