@@ -107,9 +107,10 @@ vb::Currency frm_v_Vastrelo::UtilidadOPrecio(vb::Currency pBase, vb::Currency pU
         if (aplicaIva) {
             if (tasa == vb::Currency()) tasa = TasaPorDefecto();
             const double sinIva = pFinal.toDouble() / (tasa.toDouble() / 100 + 1);
-            const std::string neto =
-                FmtMoneda(vb::DoubleText(sinIva, vb::Locale::current()), vb::Variant(TxtRedondeo.Text()), 0, 0);
-            return AMoneda((suite::gUtil().ConvierteADoble(neto) / pBase.toDouble() - 1) * 100);
+            // The net price rounded by FmtMoneda to the field's decimals, as a number.
+            const double neto =
+                FmtMonedaComoNumero(vb::DoubleText(sinIva, vb::Locale::current()), vb::Variant(TxtRedondeo.Text()));
+            return AMoneda((neto / pBase.toDouble() - 1) * 100);
         }
         return TextoAMoneda((pFinal.toDouble() / pBase.toDouble() - 1) * 100);
     }

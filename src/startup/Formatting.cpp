@@ -57,30 +57,45 @@ int CuentaDecimales(const vb::Variant& Decimales) {
 
 int DecimalesConfigurados() { return CuentaDecimales(vb::Variant(int16_t{-1})); }
 
-std::string FmtMoneda(vb::Currency Importe, const vb::Variant& Decimales, int16_t Miles, int16_t Ancho) {
+namespace {
+
+// The amount to `n` decimals, half to even on its exact value (never on a
+// double, and without leaving the currency's range at its ends), in the
+// picture "############0." or "###,###,###,###0." with `n` places.
+std::string FormateaImporte(vb::Currency Importe, int n, int16_t Miles, int16_t Ancho) {
     const vb::Locale& locale = vb::Locale::current();
-    if (SinCambio(Decimales)) return vb::Variant(Importe).toString();
-    const int n = CuentaDecimales(Decimales);
-
-    std::string picture = Miles != 0 ? "###,###,###,###0." : "############0.";
-    picture.append(static_cast<size_t>(n), '0');
-
-    // Half to even on the exact currency value, never on a double (and without
-    // leaving the currency's range at its ends); the picture then has nothing
-    // left to round.
-    const vb::Decimal redondeado = vb::Decimal::fromScaled(Importe.raw(), 4).rounded(n, vb::Rounding::HalfEven);
-    std::string texto = vb::FormatDecimalText(redondeado.toText(), picture, locale);
-
-    if (n == 0 && !texto.empty() && (texto.back() == '.' || texto.back() == ',')) texto.pop_back();
+    std::string texto = vb::FormatFixed(Importe, n, Miles != 0, locale);
+    // The picture ends in its decimal point: without decimals a "." or ","
+    // there is dropped.
+    if (n == 0) {
+        texto += locale.decimalSeparator;
+        if (texto.back() == '.' || texto.back() == ',') texto.pop_back();
+    }
     if (Ancho > 0) texto = suite::gUtil().AlineaDerecha(texto, std::min<int>(Ancho, 25));
     return texto;
+}
+
+}  // namespace
+
+std::string FmtMoneda(vb::Currency Importe, const vb::Variant& Decimales, int16_t Miles, int16_t Ancho) {
+    if (SinCambio(Decimales)) return vb::Variant(Importe).toString();
+    return FormateaImporte(Importe, CuentaDecimales(Decimales), Miles, Ancho);
 }
 
 std::string FmtMoneda(std::string Importe, const vb::Variant& Decimales, int16_t Miles, int16_t Ancho) {
     if (SinCambio(Decimales)) return Importe;
     // Decimals are checked before the amount is read, as the picture is built first.
-    CuentaDecimales(Decimales);
-    return FmtMoneda(suite::gUtil().ConvierteAMoneda(vb::Variant(Importe)), Decimales, Miles, Ancho);
+    const int n = CuentaDecimales(Decimales);
+    return FormateaImporte(suite::gUtil().ConvierteAMoneda(vb::Variant(std::move(Importe))), n, Miles, Ancho);
+}
+
+double FmtMonedaComoNumero(std::string Importe, const vb::Variant& Decimales) {
+    if (SinCambio(Decimales)) return suite::gUtil().ConvierteADoble(vb::Variant(std::move(Importe)));
+    const int n = CuentaDecimales(Decimales);
+    const vb::Currency importe = suite::gUtil().ConvierteAMoneda(vb::Variant(std::move(Importe)));
+    // The text would hold exactly the rounded amount, whose reading is the
+    // double nearest it (also one step beyond the currency's range).
+    return vb::Decimal::fromScaled(importe.raw(), 4).rounded(n, vb::Rounding::HalfEven).toDouble();
 }
 
 vb::Currency RedondeaImporte(vb::Currency Importe, const vb::Variant& Decimales) {

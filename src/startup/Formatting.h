@@ -24,6 +24,10 @@ std::string FmtMoneda(std::string Importe, const vb::Variant& Decimales, int16_t
 // The same for an amount (-3 gives the amount as the workstation writes it).
 std::string FmtMoneda(vb::Currency Importe, const vb::Variant& Decimales, int16_t Miles = 0, int16_t Ancho = 0);
 
+// FmtMoneda(Importe, Decimales, 0, 0) read back as a number by the suite's
+// ConvierteADoble, with the same errors, without the text in between.
+double FmtMonedaComoNumero(std::string Importe, const vb::Variant& Decimales);
+
 // The count of decimals FmtMoneda writes for -1 (the configured decimals).
 int DecimalesConfigurados();
 

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <utility>
 
 #include "database/DB_Dll.h"
 #include "runtime/Errors.h"
 #include "runtime/Locale.h"
 #include "startup/Configuration.h"
 #include "startup/Formatting.h"
+#include "suite/Suite.h"
 #include "testing/Files.h"
 #include "testing/TempDir.h"
 
@@ -344,3 +349,47 @@ TEST(AdaptaSQLOracleTest, OnlyOnAnOracleConnection) {
 }
 
 }  // namespace
+
+// The price arithmetic reads FmtMoneda's text back as a number without the
+// text: both ways agree on every amount and decimals argument, errors included.
+TEST_F(FmtMonedaTest, ReadBackAsANumberWithoutTheText) {
+    std::vector<std::string> importes = {"0", "0.5", "2.5", "-2.5", "0.125", "1.005", "12.3456", "-12.3455",
+                                         "99.995", "1234567.895", "922337203685477.5807", "-922337203685477.5808",
+                                         "1E+30", "abc", "", "  7  ", "1,234.5", "0.00005"};
+    std::mt19937_64 rng(23);
+    for (int k = 0; k < 3000; ++k) {
+        const double v = std::uniform_real_distribution<double>(-1, 1)(rng) *
+                         std::pow(10.0, std::uniform_int_distribution<int>(-6, 12)(rng));
+        importes.push_back(vb::DoubleText(v, vb::Locale::enUS()));
+    }
+    const std::vector<vb::Variant> decimales = {vb::Variant(int16_t{-3}), vb::Variant(int16_t{-1}),
+                                                vb::Variant(int16_t{-2}), vb::Variant(int16_t{0}),
+                                                vb::Variant(int16_t{1}),  vb::Variant(int16_t{2}),
+                                                vb::Variant(int16_t{4}),  vb::Variant(int16_t{6}),
+                                                vb::Variant(int16_t{-4}), vb::Variant("3"),
+                                                vb::Variant("-3"),        vb::Variant("x"),
+                                                vb::Variant(""),          vb::Variant()};
+    auto resultado = [](auto&& f) -> std::pair<int, double> {
+        try {
+            return {0, f()};
+        } catch (const vb::RuntimeError& e) {
+            return {static_cast<int>(e.Number()), 0};
+        }
+    };
+    for (const vb::Locale& locale : {vb::Locale::enUS(), vb::Locale::esAR()}) {
+        vb::ScopedLocale pin(locale);
+        for (const char* configurados : {"3", ""}) {
+            gCantidadDecimales = configurados;
+            for (const std::string& punto : importes) {
+                std::string importe = punto;
+                if (locale.decimalSeparator == ",") std::replace(importe.begin(), importe.end(), '.', ',');
+                for (const vb::Variant& d : decimales) {
+                    const auto rapido = resultado([&] { return FmtMonedaComoNumero(importe, d); });
+                    const auto texto = resultado(
+                        [&] { return suite::gUtil().ConvierteADoble(vb::Variant(FmtMoneda(importe, d, 0, 0))); });
+                    ASSERT_EQ(rapido, texto) << importe << " / " << vb::TextOf(d) << " / '" << configurados << "'";
+                }
+            }
+        }
+    }
+}

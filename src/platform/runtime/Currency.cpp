@@ -43,6 +43,17 @@ Currency Currency::fromDouble(double value) {
         const double scaled = std::nearbyint(value * 10000.0);
         if (static_cast<double>(static_cast<int64_t>(scaled)) / 10000.0 == value)
             return fromRaw(static_cast<int64_t>(scaled));
+        // Any other double's shortest text lies within half its spacing of
+        // it, so, scaled, within 10000 x that of the exact product value x
+        // 10000 (product + error below). Unless the product is that close to
+        // a half, the text rounds to the same nearest whole number.
+        const double product = value * 10000.0;
+        const double error = std::fma(value, 10000.0, -product);
+        const double whole = std::floor(product);
+        const double fromHalf = (product - (whole + 0.5)) + error;
+        const double spacing = std::nextafter(std::fabs(value), HUGE_VAL) - std::fabs(value);
+        if (std::fabs(fromHalf) > 10000.0 * spacing)
+            return fromRaw(static_cast<int64_t>(fromHalf > 0 ? whole + 1 : whole));
     }
     return fromDecimal(Decimal::fromDouble(value));
 }
@@ -58,13 +69,16 @@ Currency Currency::fromText(std::string_view text) {
 }
 
 Currency Currency::fromLocaleText(std::string_view text, const Locale& locale) {
-    auto plain = ReadNumberText(text, locale);
-    if (!plain) Raise(err::TypeMismatch);
-    return fromText(*plain);
+    auto d = ReadNumber(text, locale);
+    if (!d) Raise(err::TypeMismatch);
+    return fromDecimal(*d);
 }
 
 double Currency::toDouble() const {
-    // Through the exact text, so the double is the one nearest the amount.
+    // The double nearest the amount: one division of two exact doubles
+    // rounds once, as reading the exact text does.
+    constexpr int64_t kExact = int64_t{1} << 53;
+    if (raw_ > -kExact && raw_ < kExact) return static_cast<double>(raw_) / 10000.0;
     const std::string text = toText();
     double d = 0;
     std::from_chars(text.data(), text.data() + text.size(), d);

@@ -150,11 +150,23 @@ Decimal Decimal::rounded(int decimals, Rounding mode) const {
 
 std::string Decimal::toText() const {
     if (isZero()) return "0";
-    std::string intDigits, fracDigits;
-    split(fractionDigits(), intDigits, fracDigits);
-    std::string out = negative ? "-" : "";
-    out += intDigits.empty() ? "0" : intDigits;
-    if (!fracDigits.empty()) out += "." + fracDigits;
+    const long n = static_cast<long>(digits.size());
+    const long whole = n + exponent;  // digits before the point
+    std::string out;
+    out.reserve(static_cast<size_t>(std::max(n, whole) + (whole <= 0 ? 2 - whole : 1) + 1));
+    if (negative) out += '-';
+    if (whole <= 0) {
+        out += "0.";
+        out.append(static_cast<size_t>(-whole), '0');
+        out += digits;
+    } else if (exponent >= 0) {
+        out += digits;
+        out.append(static_cast<size_t>(exponent), '0');
+    } else {
+        out.append(digits, 0, static_cast<size_t>(whole));
+        out += '.';
+        out.append(digits, static_cast<size_t>(whole));
+    }
     return out;
 }
 
@@ -187,6 +199,28 @@ std::optional<int64_t> Decimal::toScaled(int scale) const {
     if (mag > limit) return std::nullopt;
     if (negative) return static_cast<int64_t>(0 - static_cast<uint64_t>(mag));
     return static_cast<int64_t>(mag);
+}
+
+double Decimal::toDouble() const {
+    // Up to 15 digits and a power of ten up to 22 are both exact doubles, so
+    // one multiplication or division rounds once, as reading the text does.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (digits.size() <= 15 && exponent >= -22 && exponent <= 22) {
+        int64_t m = 0;
+        for (char c : digits) m = m * 10 + (c - '0');
+        const double mag = static_cast<double>(m);
+        const double v = exponent < 0 ? mag / kPowers[-exponent] : mag * kPowers[exponent];
+        return negative ? -v : v;
+    }
+    const std::string text = toText();
+    double d = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), d);
+    if (res.ec == std::errc::result_out_of_range) {
+        if (exponent + static_cast<int>(digits.size()) > 0) Raise(err::Overflow);
+        return 0;
+    }
+    return d;
 }
 
 int Decimal::compareMagnitude(const Decimal& other) const {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "Currency.h"
+#include "Variant.h"
 
 namespace vb {
 
@@ -45,9 +46,20 @@ struct Decimal {
     // must have at most `scale` fractional digits).
     std::optional<int64_t> toScaled(int scale) const;
     int compareMagnitude(const Decimal& other) const;
+    // The nearest double (as reading toText() would give); raises 6 when the
+    // value is beyond the double's range.
+    double toDouble() const;
 
 private:
     void normalize();
 };
+
+// ReadNumberText's reading as a value.
+std::optional<Decimal> ReadNumber(std::string_view text, const Locale& locale,
+                                  NumberGrouping grouping = NumberGrouping::Workstation);
+// The general reader behind both, without their shortcut for plain numbers
+// (the tests compare the two).
+std::optional<std::string> ReadNumberTextGeneral(std::string_view text, const Locale& locale,
+                                                 NumberGrouping grouping);
 
 }  // namespace vb

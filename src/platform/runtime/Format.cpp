@@ -1,6 +1,9 @@
 #include "Format.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -376,9 +379,9 @@ std::string Format(const Variant& value, std::string_view picture, const Locale&
     else if (const auto* f = std::get_if<float>(&raw)) number = Decimal::fromFloat(*f);
     else if (const auto* t = std::get_if<DateTime>(&raw)) number = Decimal::fromDouble(t->serial());
     else if (const auto* s = std::get_if<std::string>(&raw)) {
-        auto plain = ReadNumberText(*s, locale);
-        if (!plain) return *s;
-        number = *Decimal::parse(*plain);
+        auto read = ReadNumber(*s, locale);
+        if (!read) return *s;
+        number = *std::move(read);
     } else {
         number = Decimal::fromInteger(value.toLongLong());
     }
@@ -403,8 +406,44 @@ std::string fixedPicture(int decimals, bool group) {
 }  // namespace
 
 std::string FormatFixed(Currency value, int decimals, bool group, const Locale& locale) {
-    const std::string picture = fixedPicture(decimals, group);
-    return formatNumber(Decimal::fromScaled(value.raw(), 4).rounded(decimals, Rounding::HalfEven), picture, locale);
+    if (decimals < 0) Raise(err::InvalidProcedureCall);
+    // The picture's work done on the amount's digits: half to even on the
+    // magnitude (which cannot leave 64 bits), the whole part with a group
+    // separator every three digits, then exactly `decimals` digits.
+    const int64_t raw = value.raw();
+    uint64_t units = raw < 0 ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
+    const int kept = std::min(decimals, 4);
+    static constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000};
+    const uint64_t step = kPowers[4 - kept];
+    if (step > 1) {
+        const uint64_t rest = units % step;
+        units /= step;
+        if (2 * rest > step || (2 * rest == step && units % 2 == 1)) ++units;
+    }
+    const uint64_t whole = units / kPowers[kept];
+    const uint64_t fraction = units % kPowers[kept];
+
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
+    const size_t count = static_cast<size_t>(end - digits);
+    std::string out;
+    out.reserve(count + count / 3 * locale.groupSeparator.size() + locale.decimalSeparator.size() +
+                static_cast<size_t>(decimals) + 1);
+    if (raw < 0 && units != 0) out += '-';
+    for (size_t i = 0; i < count; ++i) {
+        out += digits[i];
+        const size_t remaining = count - 1 - i;
+        if (group && remaining > 0 && remaining % 3 == 0) out += locale.groupSeparator;
+    }
+    if (decimals > 0) {
+        out += locale.decimalSeparator;
+        char frac[4];
+        uint64_t f = fraction;
+        for (int i = kept; i-- > 0; f /= 10) frac[i] = static_cast<char>('0' + f % 10);
+        out.append(frac, static_cast<size_t>(kept));
+        out.append(static_cast<size_t>(decimals - kept), '0');
+    }
+    return out;
 }
 
 std::string FormatFixed(std::string_view decimalText, int decimals, bool group, const Locale& locale) {

@@ -37,7 +37,9 @@ std::string Format(const Variant& value, std::string_view picture, const Locale&
 std::string FormatDecimalText(std::string_view number, std::string_view picture, const Locale& locale);
 
 // `decimals` fixed decimals (half to even), the locale's decimal separator,
-// group separators when `group`; "-" before negatives.
+// group separators when `group`; "-" before negatives: the pictures "0.00"
+// and "#,##0.00" with as many "0" after the point. Raises 5 for negative
+// decimals.
 std::string FormatFixed(Currency value, int decimals, bool group, const Locale& locale);
 std::string FormatFixed(std::string_view decimalText, int decimals, bool group, const Locale& locale);
 

@@ -242,6 +242,14 @@ std::string Mid(std::string_view s, long start, long length) {
 
 long InStr(long start, std::string_view s, std::string_view find, Compare compare) {
     if (start < 1) Raise(err::InvalidProcedureCall);
+    if (isAscii(s)) {
+        // Bytes are characters, and no other character matches an ASCII one.
+        const long n = static_cast<long>(s.size());
+        if (n == 0 || start > n + 1) return 0;
+        if (find.empty()) return start;
+        const size_t at = findAscii(s, find, static_cast<size_t>(start - 1), compare);
+        return at == std::string_view::npos ? 0 : static_cast<long>(at) + 1;
+    }
     const Chars hay = decode(s, compare);
     const long n = static_cast<long>(hay.cps.size());
     if (n == 0 || start > n + 1) return 0;
@@ -280,14 +288,15 @@ std::string RTrim(std::string_view s) {
 std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
 
 namespace {
-template <typename Map>
-std::string mapCase(std::string_view s, Map map) {
+template <bool Upper>
+std::string mapCase(std::string_view s) {
+    const auto map = Upper ? upperOf : lowerOf;
     std::string out(s);
-    // Plain ASCII, the common case, is mapped in place.
+    // Plain ASCII, the common case, is mapped in place: only its letters change.
     size_t pos = 0;
-    while (pos < s.size() && static_cast<unsigned char>(s[pos]) < 0x80) {
-        out[pos] = static_cast<char>(map(static_cast<unsigned char>(s[pos])));
-        ++pos;
+    for (; pos < s.size() && static_cast<unsigned char>(s[pos]) < 0x80; ++pos) {
+        const char c = s[pos];
+        if (Upper ? (c >= 'a' && c <= 'z') : (c >= 'A' && c <= 'Z')) out[pos] = static_cast<char>(Upper ? c - 32 : c + 32);
     }
     if (pos == s.size()) return out;
     out.resize(pos);
@@ -308,8 +317,8 @@ std::string mapCase(std::string_view s, Map map) {
 }
 }  // namespace
 
-std::string UCase(std::string_view s) { return mapCase(s, upperOf); }
-std::string LCase(std::string_view s) { return mapCase(s, lowerOf); }
+std::string UCase(std::string_view s) { return mapCase<true>(s); }
+std::string LCase(std::string_view s) { return mapCase<false>(s); }
 
 std::string Replace(std::string_view s, std::string_view find, std::string_view with, long start, long count,
                     Compare compare) {

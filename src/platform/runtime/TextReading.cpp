@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <vector>
 
@@ -41,9 +42,63 @@ std::optional<std::string> readRadixLiteral(std::string_view s) {
     return LeadingNumberText(s);
 }
 
+// The form nearly every number the program meets takes: blanks around,
+// "-" or "+" right before the digits, digits with at most one decimal
+// separator ("." or ","), nothing else. Such a text means the same
+// under every grouping and is read here without the general reader's
+// bookkeeping; false leaves any other text to the general reader.
+bool readPlainNumber(std::string_view s, const Locale& locale, std::optional<Decimal>& out) {
+    if (locale.decimalSeparator != "." && locale.decimalSeparator != ",") return false;
+    const char point = locale.decimalSeparator[0];
+    s = trimBlanks(s);
+    // Longer texts are rare enough for the general reader.
+    if (s.empty() || s.size() > 40) return false;
+    Decimal d;
+    size_t i = 0;
+    if (s[0] == '-' || s[0] == '+') d.negative = s[i++] == '-';
+    bool digits = false, pointSeen = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+            if (pointSeen) --d.exponent;
+            if (c != '0' || !d.digits.empty()) d.digits += c;  // no leading zeros
+        } else if (c == point && !pointSeen) {
+            pointSeen = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digits) return false;
+    // No trailing zeros either: they go to the exponent; zero has neither sign nor exponent.
+    const size_t last = d.digits.find_last_not_of('0');
+    if (last == std::string::npos) {
+        d = Decimal{};
+    } else {
+        d.exponent += static_cast<int>(d.digits.size() - 1 - last);
+        d.digits.erase(last + 1);
+    }
+    out = std::move(d);
+    return true;
+}
+
 }  // namespace
 
+std::optional<Decimal> ReadNumber(std::string_view text, const Locale& locale, NumberGrouping grouping) {
+    std::optional<Decimal> plain;
+    if (readPlainNumber(text, locale, plain)) return plain;
+    auto general = ReadNumberTextGeneral(text, locale, grouping);
+    if (!general) return std::nullopt;
+    return Decimal::parse(*general);
+}
+
 std::optional<std::string> ReadNumberText(std::string_view text, const Locale& locale, NumberGrouping grouping) {
+    auto d = ReadNumber(text, locale, grouping);
+    if (!d) return std::nullopt;
+    return d->toText();
+}
+
+std::optional<std::string> ReadNumberTextGeneral(std::string_view text, const Locale& locale, NumberGrouping grouping) {
     std::string_view s = trimBlanks(text);
     if (s.empty()) return std::nullopt;
     if (s[0] == '&') {
@@ -291,11 +346,14 @@ double ValLocal(std::string_view text) { return Val(text, Locale::current().deci
 
 std::string DoubleText(double value, const Locale& locale) {
     if (value == 0) return "0";  // also for -0
+    // printf's %.15G, as to_chars writes it with less work.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", value);
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
     std::string out;
-    for (const char* p = buf; *p != '\0'; ++p) {
+    out.reserve(static_cast<size_t>(res.ptr - buf) + locale.decimalSeparator.size());
+    for (const char* p = buf; p != res.ptr; ++p) {
         if (*p == '.') out += locale.decimalSeparator;
+        else if (*p >= 'a' && *p <= 'z') out += static_cast<char>(*p - 'a' + 'A');  // "E", "INF", "NAN"
         else out += *p;
     }
     return out;

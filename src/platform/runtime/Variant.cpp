@@ -35,30 +35,26 @@ Decimal decimalOf(const Variant& v) {
         [](Currency c) { return Decimal::fromScaled(c.raw(), 4); },
         [](DateTime d) { return Decimal::fromDouble(d.serial()); },
         [](const std::string& s) {
-            auto plain = ReadNumberText(s, Locale::current());
-            if (!plain) Raise(err::TypeMismatch);
-            return *Decimal::parse(*plain);
+            auto d = ReadNumber(s, Locale::current());
+            if (!d) Raise(err::TypeMismatch);
+            return *std::move(d);
         },
     }, v.raw());
 }
 
 // Whole number, a half going to the even neighbour, within [lo, hi].
 int64_t wholeNumber(const Variant& v, int64_t lo, int64_t hi) {
+    const auto inRange = [&](int64_t whole) {
+        if (whole < lo || whole > hi) Raise(err::Overflow);
+        return whole;
+    };
+    if (const auto* i = std::get_if<int16_t>(&v.raw())) return inRange(*i);
+    if (const auto* i = std::get_if<int32_t>(&v.raw())) return inRange(*i);
+    if (const auto* i = std::get_if<int64_t>(&v.raw())) return inRange(*i);
     const Decimal d = decimalOf(v).rounded(0, Rounding::HalfEven);
     auto whole = d.toScaled(0);
     if (!whole || *whole < lo || *whole > hi) Raise(err::Overflow);
     return *whole;
-}
-
-double doubleOfText(const std::string& plain) {
-    double d = 0;
-    const auto res = std::from_chars(plain.data(), plain.data() + plain.size(), d);
-    if (res.ec == std::errc::result_out_of_range) {
-        const Decimal v = *Decimal::parse(plain);
-        if (v.exponent + static_cast<int>(v.digits.size()) > 0) Raise(err::Overflow);
-        return 0;
-    }
-    return d;
 }
 
 }  // namespace
@@ -84,7 +80,7 @@ bool Variant::isNumeric() const {
     switch (type()) {
     case VarType::Null:
     case VarType::Date: return false;
-    case VarType::String: return ReadNumberText(std::get<std::string>(v_), Locale::current()).has_value();
+    case VarType::String: return ReadNumber(std::get<std::string>(v_), Locale::current()).has_value();
     default: return true;
     }
 }
@@ -121,9 +117,9 @@ double Variant::toDouble() const {
         [](Currency c) { return c.toDouble(); },
         [](DateTime d) { return d.serial(); },
         [](const std::string& s) {
-            auto plain = ReadNumberText(s, Locale::current());
-            if (!plain) Raise(err::TypeMismatch);
-            return doubleOfText(*plain);
+            auto d = ReadNumber(s, Locale::current());
+            if (!d) Raise(err::TypeMismatch);
+            return d->toDouble();
         },
     }, v_);
 }
@@ -144,6 +140,7 @@ int64_t Variant::toLongLong() const {
 
 Currency Variant::toCurrency() const {
     if (const auto* c = std::get_if<Currency>(&v_)) return *c;
+    if (const auto* d = std::get_if<double>(&v_)) return Currency::fromDouble(*d);
     const Decimal d = decimalOf(*this);
     auto raw = d.rounded(4, Rounding::HalfEven).toScaled(4);
     if (!raw) Raise(err::Overflow);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <random>
+#include <string>
+
 #include "runtime/Errors.h"
 #include "runtime/Strings.h"
 #include "testing/ErrorOf.h"
@@ -196,4 +200,54 @@ TEST(Strings, LikeOperator) {
     EXPECT_TRUE(LikeText("ÑANDÚ", "ñand*", Compare::Text));
     EXPECT_FALSE(LikeText("ÑANDÚ", "ñand*"));
     EXPECT_EQ(ErrorOf([] { LikeText("a", "[a"); }), err::InvalidPatternString);
+}
+
+// InStr on a plain ASCII text searches its bytes; every start, case and
+// comparison agrees with a search character by character.
+TEST(Strings, InStrOnAsciiTextAgreesWithACharacterSearch) {
+    auto reference = [](long start, const std::string& s, const std::string& find, Compare compare) -> long {
+        const long n = static_cast<long>(s.size()), m = static_cast<long>(find.size());
+        if (n == 0 || start > n + 1) return 0;
+        if (m == 0) return start;
+        auto same = [&](char a, char b) {
+            if (compare == Compare::Binary) return a == b;
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        };
+        for (long i = start - 1; i + m <= n; ++i) {
+            long k = 0;
+            while (k < m && same(s[static_cast<size_t>(i + k)], find[static_cast<size_t>(k)])) ++k;
+            if (k == m) return i + 1;
+        }
+        return 0;
+    };
+    std::mt19937 rng(29);
+    const std::string alphabet = "aAbB ";
+    auto randomText = [&](size_t maxLen) {
+        std::string t(std::uniform_int_distribution<size_t>(0, maxLen)(rng), ' ');
+        for (char& c : t) c = alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(rng)];
+        return t;
+    };
+    for (int k = 0; k < 20000; ++k) {
+        const std::string s = randomText(8), find = randomText(3);
+        const long start = std::uniform_int_distribution<long>(1, 11)(rng);
+        for (const Compare compare : {Compare::Binary, Compare::Text}) {
+            ASSERT_EQ(InStr(start, s, find, compare), reference(start, s, find, compare))
+                << start << " '" << s << "' '" << find << "'";
+        }
+    }
+    // A character that is not ASCII is never found in an ASCII text.
+    EXPECT_EQ(InStr("abc e", "é", Compare::Text), 0);
+    EXPECT_EQ(InStr("ABC", "\xC3", Compare::Text), 0);
+    EXPECT_EQ(InStr("ñandú", "DÚ", Compare::Text), 4);
+}
+
+// The case of a plain ASCII text is changed in place; every ASCII character
+// maps as it does after a character that is not ASCII.
+TEST(Strings, CaseOfAsciiTextMapsAsCharacterByCharacter) {
+    std::string ascii;
+    for (int c = 1; c < 0x80; ++c) ascii += static_cast<char>(c);
+    EXPECT_EQ(UCase(ascii), UCase("é" + ascii).substr(2));
+    EXPECT_EQ(LCase(ascii), LCase("É" + ascii).substr(2));
+    EXPECT_EQ(UCase("Precio1 ñ"), "PRECIO1 Ñ");
+    EXPECT_EQ(LCase("IDARTICULO"), "idarticulo");
 }
