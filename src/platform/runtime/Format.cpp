@@ -364,7 +364,7 @@ std::string Format(const Variant& value, std::string_view picture, const Locale&
         else if (const auto* s = std::get_if<std::string>(&raw)) {
             date = ReadDateText(*s, locale);
             if (!date) {
-                if (auto n = ReadNumberText(*s, locale)) date = DateTime::fromSerial(Variant(*n).toDouble());
+                if (auto n = ReadNumber(*s, locale)) date = DateTime::fromSerial(n->toDouble());
             }
             if (!date) return *s;
         } else {

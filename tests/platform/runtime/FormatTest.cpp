@@ -191,6 +191,14 @@ TEST(Format, DatePicturesOnOtherValues) {
     EXPECT_EQ(Format(Variant("16/12/2026 14:05"), "yyyymmdd hh:nn", es), "20261216 14:05");
     EXPECT_EQ(Format(Variant("no es fecha"), "dd/mm/yyyy", es), "no es fecha");
     EXPECT_EQ(Format(Variant(Null), "dd/mm/yyyy", es), "");
+    // A number text is a serial date read once, in the locale given, whichever
+    // convention the workstation follows (each locale named here pins it).
+    for (const Locale& workstation : {Locale::esAR(), Locale::enUS()}) {
+        ScopedLocale scope(workstation);
+        EXPECT_EQ(Format(Variant("46,125"), "dd/mm/yyyy hh:mm", es), Format(Variant(46.125), "dd/mm/yyyy hh:mm", es));
+        EXPECT_EQ(Format(Variant("46.125"), "dd/mm/yyyy hh:mm", Locale::enUS()),
+                  Format(Variant(46.125), "dd/mm/yyyy hh:mm", Locale::enUS()));
+    }
     try {
         Format(Variant(DateTime::fromParts(2026, 12, 16)), "dddd", es);
         ADD_FAILURE();
