@@ -87,49 +87,17 @@ ColumnMeta& Columns::edit(size_t i) {
     return shared_->list[i];
 }
 
-namespace {
-
-size_t noCaseHash(std::string_view s) {
-    size_t h = 14695981039346656037ull;
-    for (unsigned char c : s) h = (h ^ (c >= 'A' && c <= 'Z' ? c + 32u : c)) * 1099511628211ull;
-    return h;
-}
-
-}  // namespace
-
-long Columns::find(const NameIndex& index, std::string_view name, size_t hash) const {
-    const size_t mask = index.slots.size() - 1;
-    for (size_t at = hash & mask;; at = (at + 1) & mask) {
-        const long column = index.slots[at];
-        if (column < 0) return -1;
-        if (index.hashes[column] == hash) {
-            const std::string& candidate = shared_->list[column].name;
-            if (candidate == name || EqualNoCase(candidate, name)) return column;
-        }
-    }
-}
-
 long Columns::indexOf(std::string_view name) const {
     if (!shared_) return -1;
-    const std::vector<ColumnMeta>& list = shared_->list;
-    std::optional<NameIndex>& byName = shared_->byName;
+    auto& byName = shared_->byName;
     if (!byName) {
-        NameIndex index;
-        size_t size = 8;
-        while (size < list.size() * 2) size *= 2;
-        index.slots.assign(size, -1);
-        index.hashes.reserve(list.size());
-        for (size_t i = 0; i < list.size(); ++i) {
-            const size_t hash = noCaseHash(list[i].name);
-            index.hashes.push_back(hash);
-            if (find(index, list[i].name, hash) >= 0) continue;   // a later column of a name already there
-            size_t at = hash & (size - 1);
-            while (index.slots[at] >= 0) at = (at + 1) & (size - 1);
-            index.slots[at] = static_cast<long>(i);
-        }
-        byName = std::move(index);
+        byName.emplace();
+        byName->reserve(shared_->list.size());
+        for (size_t i = 0; i < shared_->list.size(); ++i)
+            byName->emplace(Lower(shared_->list[i].name), static_cast<long>(i));   // a later equal name stays out
     }
-    return find(*byName, name, noCaseHash(name));
+    const auto it = byName->find(Lower(name));
+    return it == byName->end() ? -1 : it->second;
 }
 
 }  // namespace ado::detail

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ado/ConnectionString.h"
@@ -54,17 +55,12 @@ public:
     long indexOf(std::string_view name) const;
 
 private:
-    // Column numbers by the case-folded hash of their names, open addressing
-    // (-1: an empty slot); the first of equal names only.
-    struct NameIndex {
-        std::vector<size_t> hashes;   // per column
-        std::vector<long> slots;      // a power of two long
-    };
     struct Shared {
         std::vector<ColumnMeta> list;
-        mutable std::optional<NameIndex> byName;   // built at the first look-up by name
+        // Column numbers by lower-case name, the first of equal names only;
+        // built at the first look-up by name.
+        mutable std::optional<std::unordered_map<std::string, long>> byName;
     };
-    long find(const NameIndex& index, std::string_view name, size_t hash) const;
     const std::vector<ColumnMeta>& list() const;
     std::shared_ptr<Shared> shared_;
 };
