@@ -22,7 +22,7 @@ vb::Currency Tasa(ado::Recordset& rs, const std::string& columna);
 using namespace vastrelo_detalle;
 
 void frm_v_Vastrelo::CalculaBorrador(Corrida& c, Fila& f) {
-    ado::Recordset& rs = c.filas;
+    ado::Recordset& rs = f.Datos(c);
     const std::string condicionLista =
         "IDLISTA = " + gDB().SQLValue(c.idLista, "'") + " AND TIPOLISTA = " + gDB().SQLValue(mTipoLista, "'");
     const vb::Currency costo = suite::gUtil().ConvierteAMoneda(

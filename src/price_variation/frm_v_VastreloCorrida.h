@@ -39,6 +39,9 @@ struct frm_v_Vastrelo::Fila {
     std::string id;                // IdArticulo as stored
     std::string literal;           // its SQL text literal
     ado::Recordset maestro;        // the article's master row
+    // The row read again from the database when it is retried: another
+    // workstation may have changed it while the error dialog showed.
+    ado::Recordset releida;
     vb::Currency costoAntes;
     vb::Currency costoDespues;     // read back once the row is stored
     CambiosFila cambios;           // the row's new values
@@ -52,6 +55,7 @@ struct frm_v_Vastrelo::Fila {
         id.clear();
         literal.clear();
         if (maestro.State() == ado::adStateOpen) maestro.Close();
+        if (releida.State() == ado::adStateOpen) releida.Close();
         costoAntes = vb::Currency();
         costoDespues = vb::Currency();
         cambios.clear();
@@ -59,4 +63,7 @@ struct frm_v_Vastrelo::Fila {
         replicaFila.clear();
         replicaBorrador.clear();
     }
+
+    // The values the row's prices are computed from.
+    ado::Recordset& Datos(Corrida& c) { return releida.State() == ado::adStateOpen ? releida : c.filas; }
 };

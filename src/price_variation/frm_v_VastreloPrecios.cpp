@@ -45,13 +45,13 @@ bool frm_v_Vastrelo::EsClaseVenta(const std::string& columna) const {
 void frm_v_Vastrelo::PreciosPolitica(Corrida& c, Fila& f) {
     for (int i = 1; i <= 8; ++i) {
         vb::Currency iva;
-        const vb::Currency p = CalculaAumento(Importe(c.filas, "Costo"), c.coeficientes[i], "", "", iva, true, false, "");
+        const vb::Currency p = CalculaAumento(Importe(f.Datos(c), "Costo"), c.coeficientes[i], "", "", iva, true, false, "");
         f.cambios.emplace_back("Precio" + std::to_string(i), vb::Variant(RedondeoPrecio(p)));
     }
 }
 
 void frm_v_Vastrelo::PreciosMarkup(Corrida& c, Fila& f) {
-    ado::Recordset& rs = c.filas;
+    ado::Recordset& rs = f.Datos(c);
     vb::Currency utilidad = Markup(rs, "Utilidad");
     vb::Currency utilidadNueva;
     std::string id = f.id;
@@ -62,7 +62,7 @@ void frm_v_Vastrelo::PreciosMarkup(Corrida& c, Fila& f) {
 }
 
 bool frm_v_Vastrelo::PreciosPorcentajeMaestro(Corrida& c, Fila& f) {
-    ado::Recordset& rs = c.filas;
+    ado::Recordset& rs = f.Datos(c);
     auto conIvaDe = [&](const std::string& columna) {
         bool conIva = c.maestroConIva || (vb::EqualsNoCase(columna, "Precio2") && c.clase2ConIva);
         if (mRetail) conIva = false;
@@ -84,7 +84,7 @@ bool frm_v_Vastrelo::PreciosPorcentajeMaestro(Corrida& c, Fila& f) {
 }
 
 void frm_v_Vastrelo::PreciosPorcentajeLista(Corrida& c, Fila& f) {
-    ado::Recordset& rs = c.filas;
+    ado::Recordset& rs = f.Datos(c);
     const bool conIva = Marca(rs, "ConIva");
     vb::Currency iva = Tasa(f.maestro, "TasaIVA");
     const vb::Currency p = CalculaAumento(Importe(rs, c.origen), c.valor, c.origen, c.destino, iva, conIva,
@@ -98,7 +98,7 @@ void frm_v_Vastrelo::PreciosPorcentajeLista(Corrida& c, Fila& f) {
 // price class; it is always the markup of the sale class over the cost, so
 // a new cost is measured against the stored sale price.
 void frm_v_Vastrelo::MarkupYUsuario(Corrida& c, Fila& f, vb::Currency nuevoDestino, bool conIvaVenta) {
-    ado::Recordset& rs = c.filas;
+    ado::Recordset& rs = f.Datos(c);
     // The article's VAT data come from its master row, read for this row.
     ado::Recordset& maestro = f.maestro;
     if (EsClaseVenta(c.destino)) {

@@ -4,12 +4,13 @@
 // A row counts as updated only once its store has succeeded. The row's
 // reads (the suspension test, the cost read back) and its local writes (the
 // row, its draft, the cost correction) go in one transaction, so a failing
-// step leaves the row as it was; answering "retry" stores the row again
-// with its new prices, "ignore" drops it. The transaction is rolled back
+// step leaves the row as it was; answering "retry" does the row again from
+// its suspension test, read anew, "ignore" drops it. The transaction is rolled back
 // before the error dialog shows, and the messages run outside it.
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "ado/Transaction.h"
 #include "database/DB_Dll.h"
@@ -107,31 +108,34 @@ void frm_v_Vastrelo::ProcesoPrincipal() {
             forms::DoEvents();
             Fila f;
             bool cambia = false;
+            // A retried row starts again from its suspension test, with the
+            // row read anew: while the error dialog showed, the database was
+            // free to another workstation.
+            bool releer = false;
             Fin r = paso([&] {
                 f.Reinicia();
                 transaccion.reset();
                 transaccion.emplace(gDB().gCnn, ado::Transaction::Intent::Write);
-                cambia = CalculaFila(c, f);
-                if (!cambia) {
+                const bool reintento = std::exchange(releer, true);
+                cambia = CalculaFila(c, f, reintento);
+                if (cambia) {
+                    GrabaFila(c, f, transaccion);
+                } else {
                     transaccion->Commit();
                     transaccion.reset();
                 }
             });
             if (r == Fin::Salir) return;
             if (r == Fin::Hecho && cambia) {
-                r = paso([&] { GrabaFila(c, f, transaccion); });
-                if (r == Fin::Salir) return;
-                if (r == Fin::Hecho) {
-                    ++c.contador;
-                    // Only the list's closing grid reads them: a master run of a
-                    // million articles keeps no list of a million codes.
-                    if (c.consultaFinal) c.ids += "," + f.literal;
-                    if (!f.replicaBorrador.empty() &&
-                        paso([&] { Replica(kTablaBorrador, kReplicaInsertar, f.replicaBorrador); }) == Fin::Salir)
-                        return;
-                    if (paso([&] { NotaInsumo(c, f); }) == Fin::Salir) return;
-                    if (paso([&] { Replica(c.tabla, kReplicaActualizar, f.replicaFila); }) == Fin::Salir) return;
-                }
+                ++c.contador;
+                // Only the list's closing grid reads them: a master run of a
+                // million articles keeps no list of a million codes.
+                if (c.consultaFinal) c.ids += "," + f.literal;
+                if (!f.replicaBorrador.empty() &&
+                    paso([&] { Replica(kTablaBorrador, kReplicaInsertar, f.replicaBorrador); }) == Fin::Salir)
+                    return;
+                if (paso([&] { NotaInsumo(c, f); }) == Fin::Salir) return;
+                if (paso([&] { Replica(c.tabla, kReplicaActualizar, f.replicaFila); }) == Fin::Salir) return;
             }
             if (paso([&] { c.filas.MoveNext(); }) != Fin::Hecho) return;
         }
@@ -176,9 +180,10 @@ bool frm_v_Vastrelo::PreparaCorrida(Corrida& c) {
 
     // The operator's numbers are read as the workstation writes them; a
     // value that is no number is refused as out of range, never read as 0.
-    const std::optional<double> valor = NumeroOperador(TxtFields.Text());
-    c.valor = valor ? vb::Currency::fromDouble(*valor).toDouble() : 0;
-    if (c.modo != Modo::Politica && (!valor || c.valor == 0 || (c.modo == Modo::Porcentaje && c.valor <= -100))) {
+    // The value is an amount of four decimals taken from the text as written.
+    const bool esNumero = NumeroOperador(TxtFields.Text()).has_value();
+    c.valor = esNumero ? suite::gUtil().ConvierteAMoneda(TxtFields.Text()).toDouble() : 0;
+    if (c.modo != Modo::Politica && (!esNumero || c.valor == 0 || (c.modo == Modo::Porcentaje && c.valor <= -100))) {
         forms::MsgBox(vastrelo::kValorFueraDeRango, forms::vbCritical, vastrelo::kAvisoOperador);
         return false;
     }
@@ -258,12 +263,24 @@ bool frm_v_Vastrelo::PreguntaConfirmacion(Corrida& c) {
     return true;
 }
 
-bool frm_v_Vastrelo::CalculaFila(Corrida& c, Fila& f) {
+bool frm_v_Vastrelo::CalculaFila(Corrida& c, Fila& f, bool releer) {
     ado::Recordset& rs = c.filas;
     f.id = vb::TextOf(suite::gUtil().ValorCampo(rs.Fields("IdArticulo")));
     f.literal = gDB().SQLValue(f.id, "'");
     const std::string condicion = "IDARTICULO = " + f.literal + " AND SUSPENDIDO = 0";
     if (!gDB().ExisteEnTabla("V_MA_ARTICULOS", f.id, "IDARTICULO", &f.maestro, 8, condicion, true)) return false;
+    if (releer) {
+        std::string sql = "SELECT * FROM " + c.tabla + " WHERE IdArticulo = ?";
+        ValoresSQL valores{rs.Fields("IdArticulo").Value()};
+        if (c.lista) {
+            sql += " AND IdLista = ? AND TipoLista = ?";
+            valores.push_back(rs.Fields("IdLista").Value());
+            valores.push_back(rs.Fields("TipoLista").Value());
+        }
+        f.releida.Open(gDB().ORACLE_Dicc(sql), gDB().gCnn, valores);
+        // Gone since the run read it: nothing left to vary.
+        if (f.releida.Eof()) return false;
+    }
     f.costoAntes = suite::gUtil().ConvierteAMoneda(suite::gUtil().ValorCampo(f.maestro.Fields("Costo")));
 
     const long posicion = rs.AbsolutePosition();
@@ -287,8 +304,6 @@ bool frm_v_Vastrelo::CalculaFila(Corrida& c, Fila& f) {
 }
 
 void frm_v_Vastrelo::GrabaFila(Corrida& c, Fila& f, std::optional<ado::Transaction>& transaccion) {
-    // A retried store runs in a transaction of its own.
-    if (!transaccion) transaccion.emplace(gDB().gCnn);
     if (c.borrador) GrabaBorrador(c, f);
 
     std::string sql = "UPDATE " + c.tabla + " SET ";

@@ -137,6 +137,28 @@ TEST_F(ProcesoTest, OperatorNumbersFollowTheWorkstationsDecimalComma) {
     EXPECT_EQ(Maestro(1001, "Precio1"), "122.8200");  // 101.50 with 21% VAT, 122.815 half to even
 }
 
+// A percentage with more than four decimals is rounded as written, not
+// through the nearest double: these texts lie just past a half.
+TEST_F(ProcesoTest, APercentageIsRoundedToFourDecimalsFromItsText) {
+    SoloArticulos(1001, 1001);
+    const std::string punto = vb::Locale::current().decimalSeparator;
+    const struct { const char* entero; const char* decimales; const char* precio; } casos[] = {
+        {"10", "0000500000000001", "110.0001"},
+        {"69", "32425000000001", "169.3243"},
+    };
+    host.AnswerWhen("Esta por aplicar una variacion del ", forms::vbYes);
+    Ventana& v = Abre();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.entero) + punto + c.decimales);
+        Articulo(1001, "Costo = 100, Exento = 1, Precio1 = 7");
+        v.TxtFields.SetText(std::string(c.entero) + punto + c.decimales);
+        v.TxtRedondeo.SetText("4");
+        v.OptDestino(1).SetValue(true);
+        Graba(v);
+        EXPECT_EQ(Maestro(1001, "Precio1"), c.precio);
+    }
+}
+
 // A percentage pasted or scripted into the field (the key filter never saw
 // it), under each convention: the run asks with the figure written, or
 // refuses the text; never a multiple of it. Both conventions are pinned.
@@ -362,6 +384,63 @@ TEST_F(ProcesoTest, AFailedStoreAnsweredRetryStoresTheRowWithItsNewPrices) {
     Graba(v);
     EXPECT_EQ(Maestro(1021, "Precio1"), "220.0000");
     EXPECT_EQ(v.replicaciones.size(), 2u);
+}
+
+// While the error dialog shows, another workstation may suspend the article
+// or change the values its price comes from: a retried row is tested and
+// read again, never stored from what was computed before the dialog.
+TEST_F(ProcesoTest, ARetriedRowIsTestedAndReadAgain) {
+    SoloArticulos(1020, 1022);
+    Articulo(1020, "Costo = 100, Exento = 1, Precio1 = 7");
+    Articulo(1021, "Costo = 200, Exento = 1, Precio1 = 7");
+    Articulo(1022, "Costo = 300, Exento = 1, Precio1 = 7");
+    Main().Execute("CREATE TRIGGER rechaza BEFORE UPDATE ON V_MA_ARTICULOS WHEN NEW.IdArticulo IN ('" + Id(1021) +
+                   "', '" + Id(1022) + "') AND NEW.Suspendido = 0 BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+    host.AnswerWhen(T3("10"), forms::vbYes);
+    host.AnswerWhen("Ha ocurrido el Siguiente Error", vb::kAnswerRetry);
+    int dialogos = 0;
+    host.alMostrar = [&](const std::string& prompt) {
+        if (prompt.find("Ha ocurrido") == std::string::npos) return;
+        if (++dialogos == 1) {
+            Articulo(1021, "Suspendido = 1");
+        } else {
+            Main().Execute("DROP TRIGGER rechaza");
+            Articulo(1022, "Costo = 500");
+        }
+    };
+    Ventana& v = Abre();
+    v.TxtFields.SetText("10");
+    v.OptDestino(1).SetValue(true);
+    Graba(v);
+    EXPECT_EQ(dialogos, 2);
+    EXPECT_EQ(Maestro(1020, "Precio1"), "110.0000");
+    EXPECT_EQ(Maestro(1021, "Precio1"), "7.0000");
+    EXPECT_EQ(Maestro(1022, "Precio1"), "550.0000");
+    ASSERT_EQ(v.replicaciones.size(), 2u);
+    for (const auto& r : v.replicaciones) EXPECT_EQ(r.condicion.find(Id(1021)), std::string::npos);
+}
+
+TEST_F(ProcesoTest, ARetriedListRowIsReadAgain) {
+    SoloArticulos(1001, 1004);
+    for (int a : {1002, 1004}) FilaLista("   2", a, "Costo = 100, Precio1 = 120, ConIva = 0");
+    Main().Execute("CREATE TRIGGER rechaza BEFORE UPDATE ON V_MA_PRECIOS WHEN NEW.IdArticulo = '" + Id(1004) +
+                   "' BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+    host.AnswerWhen(T3("10"), forms::vbYes);
+    host.AnswerWhen("Ha ocurrido el Siguiente Error", vb::kAnswerRetry);
+    host.AnswerWhen(vastrelo::kVerConsulta, forms::vbNo);
+    host.AnswerWhen("Se actualizaron correctamente 2 registros.", forms::vbOK);
+    host.alMostrar = [&](const std::string& prompt) {
+        if (prompt.find("Ha ocurrido") == std::string::npos) return;
+        Main().Execute("DROP TRIGGER rechaza");
+        FilaLista("   2", 1004, "Precio1 = 500");
+    };
+    Ventana& v = Abre("2|V");
+    v.TxtFields.SetText("10");
+    v.OptOrigen(1).SetValue(true);
+    Graba(v);
+    EXPECT_EQ(Mensajes().back(), "Se actualizaron correctamente 2 registros.");
+    EXPECT_EQ(Lista("   2", 1002, "Precio1"), "132.0000");
+    EXPECT_EQ(Lista("   2", 1004, "Precio1"), "550.0000");
 }
 
 TEST_F(ProcesoTest, AFailedStoreAnsweredIgnoreDropsTheRowEverywhere) {
