@@ -8,6 +8,7 @@
 
 #include "database/Session.h"
 #include "demo/DemoData.h"
+#include "suite/App.h"
 
 namespace fs = std::filesystem;
 
@@ -40,17 +41,7 @@ void EscribeInstalacion(const fs::path& carpeta) {
 
 }  // namespace
 
-fs::path CarpetaDatosUsuario() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    fs::path base;
-    if (xdg && *xdg) {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = (home && *home) ? fs::path(home) / ".local/share" : fs::temp_directory_path();
-    }
-    return base / "variaciones";
-}
+fs::path CarpetaDatosUsuario() { return suite::App::UserDataFolder(); }
 
 fs::path PreparaDemo(const fs::path& ejecutable) {
     const fs::path carpeta = CarpetaDatosUsuario() / "demo";

@@ -8,8 +8,9 @@
 // the login dialog before it connects.
 inline constexpr const char* kLineaComandoDemo = "@Server=LOCAL;@DbName=OSTRANA;";
 
-// The per-user data folder: $XDG_DATA_HOME/variaciones, else
-// ~/.local/share/variaciones.
+// The per-user data folder (suite::App::UserDataFolder): $XDG_DATA_HOME/variaciones,
+// else ~/.local/share/variaciones; throws suite::ProgramFolderError when it
+// cannot be used.
 std::filesystem::path CarpetaDatosUsuario();
 
 // Makes the demo data folder (<per-user data folder>/demo) when it or one of

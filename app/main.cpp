@@ -41,17 +41,30 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string linea = argumentos.linea;
-    if (argumentos.demo) {
-        try {
-            const std::filesystem::path carpeta = PreparaDemo(Ejecutable(argv[0]));
-            std::cout << "Datos de demostración: " << carpeta.string() << std::endl;
-        } catch (const std::exception& e) {
-            std::cerr << "variaciones: " << e.what() << "\n";
-            return 1;
+    // What keeps the program from starting: a program folder it cannot
+    // trust, or no data-source map.
+    std::string aviso;
+    try {
+        if (argumentos.demo) {
+            try {
+                const std::filesystem::path carpeta = PreparaDemo(Ejecutable(argv[0]));
+                std::cout << "Datos de demostración: " << carpeta.string() << std::endl;
+            } catch (const suite::ProgramFolderError&) {
+                throw;
+            } catch (const std::exception& e) {
+                std::cerr << "variaciones: " << e.what() << "\n";
+                return 1;
+            }
+            if (linea.empty()) linea = kLineaComandoDemo;
+        } else {
+            (void)suite::App::Path();
+            aviso = CompruebaConfiguracion();
         }
-        if (linea.empty()) linea = kLineaComandoDemo;
-    } else if (const std::string aviso = CompruebaConfiguracion(); !aviso.empty()) {
-        // Nothing to connect to: say so, also to a terminal, and end.
+    } catch (const suite::ProgramFolderError& e) {
+        aviso = e.what();
+    }
+    if (!aviso.empty()) {
+        // Say so, also to a terminal, and end.
         std::string texto = aviso;
         for (size_t p; (p = texto.find('\r')) != std::string::npos;) texto.erase(p, 1);
         std::cerr << "variaciones: " << texto << "\n";

@@ -3,9 +3,17 @@
 // subsystem: where its files live, its temporary folder, the executable name
 // the shared components switch on, its title and version.
 
+#include <stdexcept>
 #include <string>
 
 namespace suite {
+
+// The per-user program folder cannot be used: the message names the folder
+// and the reason, for the operator.
+class ProgramFolderError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 struct AppVersion {
     int Major = 1;
@@ -24,9 +32,23 @@ public:
     // environment variable VAR_DATA_DIR when set and not empty; else the
     // executable's folder when it is writable and lies in a build tree (a
     // folder with CMakeCache.txt at or above it); else the per-user folder
-    // $XDG_DATA_HOME/variaciones (~/.local/share/variaciones), created on
-    // first use. Worked out once; SetPath pins it.
+    // UserDataFolder(). Worked out once; SetPath pins it. Throws
+    // ProgramFolderError when the per-user folder cannot be used.
     static std::string Path();
+    // The per-user folder: $XDG_DATA_HOME/variaciones (an absolute
+    // XDG_DATA_HOME only), else <home>/.local/share/variaciones, the home
+    // being $HOME (absolute) or else the account's own in the password
+    // database. Missing folders below the base are created (mode 0700); the
+    // home is never created. It must belong to the user and be writable by
+    // no one else, and every folder above it must belong to the user or to
+    // root and be writable by no one else unless it is sticky (/tmp): the
+    // program reads which databases to open from it. Throws
+    // ProgramFolderError otherwise.
+    static std::string UserDataFolder();
+    // The same worked out from the values given (the account's home as the
+    // password database has it), for tests.
+    static std::string UserDataFolder(const std::string& xdgDataHome, const std::string& home,
+                                      const std::string& accountHome);
     // The per-user temporary folder, without a trailing separator: the
     // environment variable "tmp", else "temp", else the system's
     // (TMPDIR or /tmp).
