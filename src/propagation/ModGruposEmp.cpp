@@ -1083,34 +1083,49 @@ struct NotaLeida {
     std::array<std::string, 6> valores;
 };
 
-// The change a note owes, with its key values bound to the condition; false,
-// with the reason, for a note that does not name a replicated table and its
-// key columns.
-bool CambioDeNota(const NotaLeida& n, Cambio& cambio, std::string& motivo) {
+// Why a served note is dropped rather than served.
+enum class Descarte {
+    Ninguno,
+    TablaNoValida,
+    OperacionDesconocida,
+    TablaNoReplicada,
+    OtrasColumnas,
+    ValoresDeMas,
+    FilaEnPrincipal,
+    FilaIlegible
+};
+
+const char* TextoDescarte(Descarte d) {
+    switch (d) {
+        case Descarte::TablaNoValida: return "nombre de tabla no válido";
+        case Descarte::OperacionDesconocida: return "operación desconocida";
+        case Descarte::TablaNoReplicada: return "la tabla no se replica";
+        case Descarte::OtrasColumnas: return "la nota no nombra las columnas de clave de la tabla";
+        case Descarte::ValoresDeMas: return "la nota tiene más valores que columnas de clave";
+        case Descarte::FilaEnPrincipal: return "la base principal todavía tiene la fila";
+        case Descarte::FilaIlegible: return "no se pudo leer la fila en la base principal";
+        default: return "";
+    }
+}
+
+// The change a note owes, with its key values bound to the condition; for a
+// note that does not name a replicated table and its key columns, why not
+// (and in `detalle` what the reason's text leaves out).
+Descarte CambioDeNota(const NotaLeida& n, Cambio& cambio, std::string& detalle) {
     const std::shared_ptr<const DatosTabla> datos = Datos(n.tabla);
     const std::vector<std::string>& columnas = datos->columnasNota;
     const std::string& esperadas = datos->columnasNotaTexto;
-    if (!EsIdentificador(n.tabla)) {
-        motivo = "nombre de tabla no válido";
-        return false;
-    }
-    if (n.operacion != kReplicaInsertar && n.operacion != kReplicaActualizar && n.operacion != kReplicaBorrar) {
-        motivo = "operación desconocida";
-        return false;
-    }
-    if (columnas.empty() || (datos->grupo == Grupo::Ninguno && !ServidorGrupoToma(n.tabla, *datos))) {
-        motivo = "la tabla no se replica";
-        return false;
-    }
+    if (!EsIdentificador(n.tabla)) return Descarte::TablaNoValida;
+    if (n.operacion != kReplicaInsertar && n.operacion != kReplicaActualizar && n.operacion != kReplicaBorrar)
+        return Descarte::OperacionDesconocida;
+    if (columnas.empty() || (datos->grupo == Grupo::Ninguno && !ServidorGrupoToma(n.tabla, *datos)))
+        return Descarte::TablaNoReplicada;
     if (!vb::EqualsNoCase(n.columnas, esperadas)) {
-        motivo = "la nota no nombra las columnas de clave de la tabla (" + esperadas + ")";
-        return false;
+        detalle = " (" + esperadas + ")";
+        return Descarte::OtrasColumnas;
     }
     for (size_t i = columnas.size(); i < n.valores.size(); ++i)
-        if (!n.valores[i].empty()) {
-            motivo = "la nota tiene más valores que columnas de clave";
-            return false;
-        }
+        if (!n.valores[i].empty()) return Descarte::ValoresDeMas;
     cambio = Cambio{};
     cambio.tabla = n.tabla;
     cambio.datos = datos;
@@ -1122,12 +1137,12 @@ bool CambioDeNota(const NotaLeida& n, Cambio& cambio, std::string& motivo) {
         cambio.condicionEnlazada += enlace + "?";
         cambio.valoresCondicion.emplace_back(n.valores[i]);
     }
-    return true;
+    return Descarte::Ninguno;
 }
 
-// Why a deletion must not reach the targets: the main database still has
-// the row, or it cannot tell; "" when it lacks the row.
-std::string FilaEnPrincipal(const Cambio& cambio) {
+// Whether a deletion must not reach the targets: the main database still
+// has the row, or it cannot tell.
+Descarte FilaEnPrincipal(const Cambio& cambio, std::string& detalle) {
     DB_Dll& db = gDB();
     try {
         ado::Recordset rs;
@@ -1135,9 +1150,10 @@ std::string FilaEnPrincipal(const Cambio& cambio) {
                 cambio.valoresCondicion, ado::adOpenForwardOnly, ado::adLockReadOnly);
         const bool hay = !rs.Eof();
         rs.Close();
-        return hay ? "la base principal todavía tiene la fila" : "";
+        return hay ? Descarte::FilaEnPrincipal : Descarte::Ninguno;
     } catch (const vb::RuntimeError& e) {
-        return "no se pudo leer la fila en la base principal: " + e.Description();
+        detalle = ": " + e.Description();
+        return Descarte::FilaIlegible;
     }
 }
 
@@ -1265,6 +1281,56 @@ void QuitaSaldadas() {
     notas.swap(gNotasSaldadas);
     BorraNotas(notas);
 }
+
+// The notes one serve drops. The first ten get a row of AUX_ERR each; one
+// row sums up them all, so that a table full of forged or old-form notes
+// costs a few rows, not one per note.
+class NotasDescartadas {
+public:
+    static constexpr size_t kConRenglonPropio = 10;
+
+    void Agrega(const NotaLeida& n, Descarte motivo, const std::string& detalle) {
+        if (cuantas_++ == 0) primera_ = n.nota;
+        ultima_ = n.nota;
+        auto cuenta = std::find_if(motivos_.begin(), motivos_.end(), [&](const auto& m) { return m.first == motivo; });
+        if (cuenta == motivos_.end()) motivos_.emplace_back(motivo, 1);
+        else ++cuenta->second;
+        if (cuantas_ > kConRenglonPropio) {
+            sinRenglon_.push_back(n.nota);
+            return;
+        }
+        std::string descripcion = "Nota de replicación " + n.nota + " descartada (" + n.tabla + ", operación " +
+                                  std::to_string(n.operacion) + "): " + TextoDescarte(motivo) + detalle +
+                                  "; no se replicó. Condicion: " + n.columnas + " Claves:";
+        for (const std::string& v : n.valores)
+            if (!v.empty()) descripcion += " [" + v + "]";
+        if (GrabaErrorSQL("", suite::App::EXEName(), 0, descripcion)) gNotasSaldadas.push_back(n.nota);
+        else sinRenglon_.push_back(n.nota);
+    }
+
+    // Writes the summary. A note goes once its drop is on record: with its
+    // own row, or with the summary; the rest are dropped again by the next
+    // serve.
+    void Cierra() {
+        if (cuantas_ == 0) return;
+        // The most frequent reasons first: AUX_ERR keeps 250 characters.
+        std::stable_sort(motivos_.begin(), motivos_.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
+        std::string descripcion = std::to_string(cuantas_) + " notas de replicación descartadas, de " + primera_ +
+                                  " a " + ultima_ + "; no se replicaron. Motivos:";
+        for (size_t i = 0; i < motivos_.size(); ++i)
+            descripcion += std::string(i ? ", " : " ") + TextoDescarte(motivos_[i].first) + " (" +
+                           std::to_string(motivos_[i].second) + ")";
+        if (GrabaErrorSQL("", suite::App::EXEName(), 0, descripcion))
+            gNotasSaldadas.insert(gNotasSaldadas.end(), sinRenglon_.begin(), sinRenglon_.end());
+    }
+
+private:
+    size_t cuantas_ = 0;
+    std::vector<std::string> sinRenglon_;
+    std::string primera_, ultima_;
+    std::vector<std::pair<Descarte, size_t>> motivos_;
+};
 
 // Replicates the change; then its notes go, unless a target's miss could
 // not be recorded, which is raised naming the change (its notes stay).
@@ -1403,22 +1469,20 @@ void ReplicaPendientes() {
         }
         rs.Close();
     }
+    NotasDescartadas descartadas;
     for (const NotaLeida& n : pendientes) {
         Cambio cambio;
-        std::string motivo;
-        if (CambioDeNota(n, cambio, motivo) && cambio.operacion == kReplicaBorrar) motivo = FilaEnPrincipal(cambio);
-        if (motivo.empty()) {
+        std::string detalle;
+        Descarte motivo = CambioDeNota(n, cambio, detalle);
+        if (motivo == Descarte::Ninguno && cambio.operacion == kReplicaBorrar) motivo = FilaEnPrincipal(cambio, detalle);
+        if (motivo == Descarte::Ninguno) {
             ReplicaYSalda(cambio, true, {n.nota});
             continue;
         }
         // Nothing of it is run. The note goes once its drop is on record.
-        std::string descripcion = "Nota de replicación " + n.nota + " descartada (" + n.tabla + ", operación " +
-                                  std::to_string(n.operacion) + "): " + motivo + "; no se replicó. Condicion: " +
-                                  n.columnas + " Claves:";
-        for (const std::string& v : n.valores)
-            if (!v.empty()) descripcion += " [" + v + "]";
-        if (GrabaErrorSQL("", suite::App::EXEName(), 0, descripcion)) gNotasSaldadas.push_back(n.nota);
+        descartadas.Agrega(n, motivo, detalle);
     }
+    descartadas.Cierra();
 }
 
 bool TablaEnGrupoEmpresas(const std::string& Tabla) {
