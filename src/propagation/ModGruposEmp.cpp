@@ -6,12 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <map>
-#include <cstdio>
 #include <memory>
 #include <optional>
-#include <random>
 #include <set>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -34,14 +31,13 @@
 #include "suite/App.h"
 #include "suite/Suite.h"
 
+using namespace replica;
+
 namespace {
 
-constexpr const char* kRutina = "ActualizaGEmpresas";
 constexpr const char* kCrLf = "\r\n";
 
 // ---- Table groups -------------------------------------------------------
-
-enum class Grupo { Ninguno, Articulos, Precios, Cuentas, Tablas, Configuracion };
 
 Grupo GrupoDeTabla(const std::string& tabla) {
     static const std::map<std::string, Grupo> grupos = [] {
@@ -92,53 +88,7 @@ std::vector<std::string> ColumnasPendientes(Grupo g, const std::string& tabla) {
     }
 }
 
-// A table name is a plain identifier: it goes into statements as it stands.
-bool EsIdentificador(const std::string& nombre) {
-    if (nombre.empty()) return false;
-    for (unsigned char c : nombre)
-        if (!std::isalnum(c) && c != '_') return false;
-    return true;
-}
-
-// What a table's name tells from the fixed catalogues; worked out once per
-// name (Datos), since each replicated row asks several times.
-struct DatosTabla {
-    std::string mayusculas;                  // the name in upper case
-    std::array<std::string, 8> claves;       // CamposClave
-    std::vector<std::string> columnasNota;   // ColumnasDeNota
-    std::string columnasNotaTexto;           // the same joined by ","
-    Grupo grupo = Grupo::Ninguno;
-    bool identificador = false;
-};
-
-std::shared_ptr<const DatosTabla> Datos(const std::string& tabla);
-
 // ---- The change ------------------------------------------------------------
-
-struct Cambio {
-    std::string tabla;
-    std::shared_ptr<const DatosTabla> datos;  // of `tabla`
-    int32_t operacion = 0;
-    std::array<std::string, 6> claves;  // the key values as given
-    std::string condicionExtra;         // the condition as given
-    std::string condicion;              // the WHERE clause that selects the row, "" when none
-    // The same clause as sent: a served note's key values are bound to its
-    // "?" (the condition of a caller in this process is sent as it stands).
-    std::string condicionEnlazada;
-    std::vector<vb::Variant> valoresCondicion;
-
-    bool Copia() const { return operacion == kReplicaInsertar || operacion == kReplicaActualizar; }
-    // How messages name the change.
-    std::string Resumen() const {
-        std::string texto = tabla + " (operación " + std::to_string(operacion) + ")";
-        std::string claves;
-        for (const std::string& v : this->claves)
-            if (!v.empty()) claves += (claves.empty() ? "" : ", ") + v;
-        if (!claves.empty()) texto += " claves " + claves;
-        if (!vb::Trim(condicion).empty()) texto += " " + vb::Trim(condicion);
-        return texto;
-    }
-};
 
 // The WHERE clause of the change; false when a key value has no key column
 // to go with (the catalogue does not know that many keys of the table).
@@ -169,8 +119,6 @@ std::string TablaEn(const DB_Dll& destino, const std::string& tabla) {
 }
 
 // ---- Values ----------------------------------------------------------------
-
-bool EsNulo(const vb::Variant& v) { return v.isNull() || v.isEmpty(); }
 
 bool EsFechaV(const vb::Variant& v) { return std::holds_alternative<vb::DateTime>(v.raw()); }
 
@@ -418,8 +366,6 @@ struct Corrida {
     std::optional<Objetivo> servidorGrupo;
     // How long a statement waits for a target another process holds locked.
     std::optional<long> esperaBloqueo;
-    // The table of owed changes was found (or made) in this run.
-    bool notasListas = false;
     // The points of sale that take each table group, and those whose
     // connection data is incomplete, read at the group's first change.
     struct Puntos {
@@ -428,10 +374,7 @@ struct Corrida {
     std::map<Grupo, Puntos> puntosDeVenta;
     // The columns of each replicated table as its source rows were read.
     std::map<std::string, std::shared_ptr<const Disposicion>> disposiciones;
-    // The statements on the table of notes as sent: the insert of a note,
-    // and the removal of so many notes.
-    std::string anotacion;
-    std::map<size_t, std::string> borrados;
+    NotasDeCorrida notas;
 };
 
 std::unique_ptr<Corrida> gCorrida;
@@ -749,16 +692,6 @@ Objetivo ServidorGrupo() {
     return o;
 }
 
-// Whether the group server takes the table, asked once per run.
-bool ServidorGrupoToma(const std::string& tabla, const DatosTabla& datos) {
-    Corrida& corrida = *gCorrida;
-    const std::string& clave = datos.mayusculas;
-    auto enGrupo = corrida.tablasEnGrupo.find(clave);
-    if (enGrupo == corrida.tablasEnGrupo.end())
-        enGrupo = corrida.tablasEnGrupo.emplace(clave, TablaEnGrupoEmpresas(tabla)).first;
-    return enGrupo->second;
-}
-
 // Reads the one source row of a copy. False (and logged) when the change is
 // refused or the source cannot be read; `hay` tells whether a row exists.
 bool LeeOrigen(const Cambio& cambio, FilaOrigen& origen, bool& hay) {
@@ -795,22 +728,6 @@ bool LeeOrigen(const Cambio& cambio, FilaOrigen& origen, bool& hay) {
     }
     hay = filas == 1;
     return true;
-}
-
-Cambio ArmaCambio(std::string& NombreTabla, int32_t Operacion, std::array<std::string, 6>&& claves,
-                  const std::string& CondicionExtra, bool& clavesConocidas) {
-    // Without an "@" there is nothing to remove.
-    if (NombreTabla.find('@') != std::string::npos)
-        NombreTabla = vb::Replace(NombreTabla, "@ADMIN_", "", 1, -1, vb::Compare::Text);
-    Cambio cambio;
-    cambio.tabla = NombreTabla;
-    cambio.datos = Datos(NombreTabla);
-    cambio.operacion = Operacion;
-    cambio.claves = std::move(claves);
-    cambio.condicionExtra = CondicionExtra;
-    clavesConocidas = ArmaCondicion(cambio.datos->claves, cambio.claves, CondicionExtra, cambio.condicion);
-    cambio.condicionEnlazada = cambio.condicion;
-    return cambio;
 }
 
 void Replica(const Cambio& cambio, bool clavesConocidas) {
@@ -909,35 +826,15 @@ void Replica(const Cambio& cambio, bool clavesConocidas) {
     }
 }
 
-// ---- Changes owed to the targets -------------------------------------------------
-//
-// A caller that stores a row notes the change it will replicate in the same
-// transaction (AnotaCambio). The note goes once every target has the change
-// or an AUX_ERR row names the miss; a run killed in between leaves it, and
-// the next run serves it first (ReplicaPendientes).
-//
-// A note is data, never a statement: the table, the operation, the names of
-// the table's key columns in Condicion (joined by ",") and their values in
-// Clave1 to Clave6, in the same order. Serving it builds the statements from
-// the table and those columns, with the values bound. Notes in the earlier
-// form, which kept the caller's condition as text, are logged and dropped.
+}  // namespace
 
-constexpr const char* kTablaNotas = "AUX_REPLICA";
+namespace replica {
 
-// The columns that name one row of a table in a note: the catalogue's keys
-// (at most six, one per Clave column), and for the price tables that the
-// catalogue leaves without keys, the list, its type and the article. Empty
-// for a table a note cannot name.
-std::vector<std::string> ColumnasDeNota(const std::string& tabla, const std::array<std::string, 8>& campos) {
-    if (vb::EqualsNoCase(tabla, "V_MA_PRECIOS_BORRADOR") || vb::EqualsNoCase(tabla, "VT_MA_PRECIOS_ARTICULOS"))
-        return {"IDLISTA", "TIPOLISTA", "IDARTICULO"};
-    std::vector<std::string> columnas;
-    for (size_t i = 0; i < campos.size(); ++i) {
-        if (campos[i].empty()) break;
-        if (i >= 6 || !EsIdentificador(campos[i])) return {};
-        columnas.push_back(campos[i]);
-    }
-    return columnas;
+bool EsIdentificador(const std::string& nombre) {
+    if (nombre.empty()) return false;
+    for (unsigned char c : nombre)
+        if (!std::isalnum(c) && c != '_') return false;
+    return true;
 }
 
 std::shared_ptr<const DatosTabla> Datos(const std::string& tabla) {
@@ -958,335 +855,42 @@ std::shared_ptr<const DatosTabla> Datos(const std::string& tabla) {
     return datos;
 }
 
-void SaltaBlancos(std::string_view& s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+bool ServidorGrupoToma(const std::string& tabla, const DatosTabla& datos) {
+    Corrida& corrida = *gCorrida;
+    const std::string& clave = datos.mayusculas;
+    auto enGrupo = corrida.tablasEnGrupo.find(clave);
+    if (enGrupo == corrida.tablasEnGrupo.end())
+        enGrupo = corrida.tablasEnGrupo.emplace(clave, TablaEnGrupoEmpresas(tabla)).first;
+    return enGrupo->second;
 }
 
-// A literal as the program's literal routines write it: text between quotes
-// with its quotes doubled, or a plain number.
-bool LeeLiteral(std::string_view& s, std::string& valor) {
-    valor.clear();
-    if (!s.empty() && s.front() == '\'') {
-        for (size_t i = 1; i < s.size(); ++i) {
-            if (s[i] != '\'') {
-                valor += s[i];
-            } else if (i + 1 < s.size() && s[i + 1] == '\'') {
-                valor += '\'';
-                ++i;
-            } else {
-                s.remove_prefix(i + 1);
-                return true;
-            }
-        }
-        return false;
-    }
-    size_t i = s.substr(0, 1) == "-" ? 1 : 0;
-    const size_t cifras = i;
-    bool punto = false;
-    for (; i < s.size(); ++i) {
-        if (s[i] == '.' && !punto) punto = true;
-        else if (!std::isdigit(static_cast<unsigned char>(s[i]))) break;
-    }
-    if (i == cifras || (punto && i == cifras + 1)) return false;
-    valor.assign(s.substr(0, i));
-    s.remove_prefix(i);
-    return true;
+Cambio ArmaCambio(std::string& NombreTabla, int32_t Operacion, std::array<std::string, 6>&& claves,
+                  const std::string& CondicionExtra, bool& clavesConocidas) {
+    // Without an "@" there is nothing to remove.
+    if (NombreTabla.find('@') != std::string::npos)
+        NombreTabla = vb::Replace(NombreTabla, "@ADMIN_", "", 1, -1, vb::Compare::Text);
+    Cambio cambio;
+    cambio.tabla = NombreTabla;
+    cambio.datos = Datos(NombreTabla);
+    cambio.operacion = Operacion;
+    cambio.claves = std::move(claves);
+    cambio.condicionExtra = CondicionExtra;
+    clavesConocidas = ArmaCondicion(cambio.datos->claves, cambio.claves, CondicionExtra, cambio.condicion);
+    cambio.condicionEnlazada = cambio.condicion;
+    return cambio;
 }
 
-std::string_view LeePalabra(std::string_view& s) {
-    size_t i = 0;
-    while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_')) ++i;
-    const std::string_view palabra = s.substr(0, i);
-    s.remove_prefix(i);
-    return palabra;
-}
-
-// The column = value pairs of a caller's condition, "[WHERE] column =
-// literal [AND column = literal ...]"; false for a condition of any other
-// shape. The column names are views of the condition.
-bool LeeCondicion(std::string_view s, std::vector<std::pair<std::string_view, std::string>>& pares) {
-    SaltaBlancos(s);
-    if (s.empty()) return true;
-    std::string_view columna = LeePalabra(s);
-    if (vb::EqualsNoCase(columna, "WHERE")) {
-        SaltaBlancos(s);
-        columna = LeePalabra(s);
-    }
-    for (;;) {
-        if (columna.empty() || std::isdigit(static_cast<unsigned char>(columna[0]))) return false;
-        SaltaBlancos(s);
-        if (s.empty() || s.front() != '=') return false;
-        s.remove_prefix(1);
-        SaltaBlancos(s);
-        std::string valor;
-        if (!LeeLiteral(s, valor)) return false;
-        pares.emplace_back(columna, std::move(valor));
-        SaltaBlancos(s);
-        if (s.empty()) return true;
-        if (!vb::EqualsNoCase(LeePalabra(s), "AND")) return false;
-        SaltaBlancos(s);
-        columna = LeePalabra(s);
-    }
-}
-
-// The values of the table's note columns (in their order) that a caller's
-// key literals and condition give; false, with the reason, unless they name
-// exactly those columns, each once, as "column = literal".
-bool ValoresDeNota(const Cambio& cambio, std::vector<std::string>& valores, std::string& motivo) {
-    const std::vector<std::string>& columnas = cambio.datos->columnasNota;
-    if (columnas.empty()) {
-        motivo = "la tabla no tiene columnas de clave conocidas";
-        return false;
-    }
-    std::vector<std::pair<std::string_view, std::string>> pares;
-    if (!LeeCondicion(cambio.condicionExtra, pares)) {
-        motivo = "la condición no es una lista de columna = valor unidas por AND";
-        return false;
-    }
-    const auto& campos = cambio.datos->claves;
-    for (size_t i = 0; i < cambio.claves.size(); ++i) {
-        if (cambio.claves[i].empty()) continue;
-        std::string_view literal = cambio.claves[i];
-        SaltaBlancos(literal);
-        std::string valor;
-        if (campos[i].empty() || !LeeLiteral(literal, valor) || (SaltaBlancos(literal), !literal.empty())) {
-            motivo = "el valor de clave " + std::to_string(i + 1) + " no es un literal de una columna de clave";
-            return false;
-        }
-        pares.emplace_back(campos[i], std::move(valor));
-    }
-    valores.assign(columnas.size(), "");
-    std::vector<bool> dadas(columnas.size(), false);
-    for (auto& [columna, valor] : pares) {
-        size_t k = 0;
-        while (k < columnas.size() && !vb::EqualsNoCase(columnas[k], columna)) ++k;
-        if (k == columnas.size() || dadas[k]) {
-            motivo = "la columna " + std::string(columna) +
-                     (k == columnas.size() ? " no es clave de la tabla" : " figura dos veces");
-            return false;
-        }
-        valores[k] = std::move(valor);
-        dadas[k] = true;
-    }
-    for (size_t k = 0; k < columnas.size(); ++k)
-        if (!dadas[k]) {
-            motivo = "falta el valor de la columna de clave " + columnas[k];
-            return false;
-        }
-    return true;
-}
-
-// A note as read from the table.
-struct NotaLeida {
-    std::string nota, tabla, columnas;
-    int32_t operacion = 0;
-    std::array<std::string, 6> valores;
-};
-
-// The change a note owes, with its key values bound to the condition; false,
-// with the reason, for a note that does not name a replicated table and its
-// key columns.
-bool CambioDeNota(const NotaLeida& n, Cambio& cambio, std::string& motivo) {
-    const std::shared_ptr<const DatosTabla> datos = Datos(n.tabla);
-    const std::vector<std::string>& columnas = datos->columnasNota;
-    const std::string& esperadas = datos->columnasNotaTexto;
-    if (!EsIdentificador(n.tabla)) {
-        motivo = "nombre de tabla no válido";
-        return false;
-    }
-    if (n.operacion != kReplicaInsertar && n.operacion != kReplicaActualizar && n.operacion != kReplicaBorrar) {
-        motivo = "operación desconocida";
-        return false;
-    }
-    if (columnas.empty() || (datos->grupo == Grupo::Ninguno && !ServidorGrupoToma(n.tabla, *datos))) {
-        motivo = "la tabla no se replica";
-        return false;
-    }
-    if (!vb::EqualsNoCase(n.columnas, esperadas)) {
-        motivo = "la nota no nombra las columnas de clave de la tabla (" + esperadas + ")";
-        return false;
-    }
-    for (size_t i = columnas.size(); i < n.valores.size(); ++i)
-        if (!n.valores[i].empty()) {
-            motivo = "la nota tiene más valores que columnas de clave";
-            return false;
-        }
-    cambio = Cambio{};
-    cambio.tabla = n.tabla;
-    cambio.datos = datos;
-    cambio.operacion = n.operacion;
-    DB_Dll& db = gDB();
-    for (size_t i = 0; i < columnas.size(); ++i) {
-        const std::string enlace = (i ? " AND " : " WHERE ") + columnas[i] + " = ";
-        cambio.condicion += enlace + db.SQLValue(vb::Variant(n.valores[i]), "'");
-        cambio.condicionEnlazada += enlace + "?";
-        cambio.valoresCondicion.emplace_back(n.valores[i]);
-    }
-    return true;
-}
-
-// Why a deletion must not reach the targets: the main database still has
-// the row, or it cannot tell; "" when it lacks the row.
-std::string FilaEnPrincipal(const Cambio& cambio) {
-    DB_Dll& db = gDB();
-    try {
-        ado::Recordset rs;
-        rs.Open(db.ORACLE_Dicc("SELECT * FROM " + cambio.tabla + cambio.condicionEnlazada), db.gCnn,
-                cambio.valoresCondicion, ado::adOpenForwardOnly, ado::adLockReadOnly);
-        const bool hay = !rs.Eof();
-        rs.Close();
-        return hay ? "la base principal todavía tiene la fila" : "";
-    } catch (const vb::RuntimeError& e) {
-        return "no se pudo leer la fila en la base principal: " + e.Description();
-    }
-}
-
-// The notes this process wrote and has not settled, by change.
-std::map<std::string, std::vector<std::string>> gNotasAbiertas;
-
-std::string Firma(const Cambio& cambio) {
-    const std::string operacion = std::to_string(cambio.operacion);
-    size_t largo = cambio.datos->mayusculas.size() + operacion.size() + cambio.condicionExtra.size() + 8;
-    for (const std::string& v : cambio.claves) largo += v.size();
-    std::string firma;
-    firma.reserve(largo);
-    firma.append(cambio.datos->mayusculas).append(1, '\x1f').append(operacion);
-    for (const std::string& v : cambio.claves) firma.append(1, '\x1f').append(v);
-    return firma.append(1, '\x1f').append(cambio.condicionExtra);
-}
-
-std::string NuevaNota() {
-    static const std::string proceso = [] {
-        std::random_device azar;
-        char buf[24];
-        std::snprintf(buf, sizeof buf, "%08x%08x", azar(), azar());
-        return std::string(buf);
-    }();
-    static uint64_t contador = 0;
-    // "-" and the count in twelve digits at least.
-    std::string cuenta = std::to_string(++contador);
-    if (cuenta.size() < 12) cuenta.insert(0, 12 - cuenta.size(), '0');
-    std::string nota;
-    nota.reserve(proceso.size() + 1 + cuenta.size());
-    return nota.append(proceso).append(1, '-').append(cuenta);
-}
-
-// Makes the table of owed changes when the database lacks it (databases
-// older than this program).
-void AseguraTablaNotas() {
-    if (gCorrida && gCorrida->notasListas) return;
-    DB_Dll& db = gDB();
-    if (!db.ExisteTablaDB(kTablaNotas)) {
-        const bool oracle = ado::IsOracle(db.gCnn);
-        auto texto = [&](int largo) { return (oracle ? "VARCHAR2(" : "VARCHAR(") + std::to_string(largo) + ")"; };
-        std::string sql = std::string("CREATE TABLE ") + kTablaNotas + " (Nota " + texto(40) +
-                          " NOT NULL PRIMARY KEY, Fecha " + (oracle ? "DATE" : "DATETIME") + ", Tabla " + texto(128) +
-                          " NOT NULL, Operacion " + (oracle ? "NUMBER(10)" : "INT") + " NOT NULL";
-        for (int i = 1; i <= 6; ++i) sql += ", Clave" + std::to_string(i) + " " + texto(255);
-        sql += ", Condicion " + texto(4000) + ", PC " + texto(50) + ", Usuario " + texto(50) + ")";
-        db.gCnn.Execute(sql, nullptr, ado::adExecuteNoRecords);
-    }
-    if (gCorrida) gCorrida->notasListas = true;
-}
-
-// Notes removed by one statement: within the values a statement may bind on
-// every supported engine (SQL Server 2,100, Oracle 1,000 in a list, older
-// SQLite builds 999).
-constexpr size_t kNotasPorSentencia = 500;
-
-// The statement that removes `cuantas` notes, as sent; a run keeps it, else
-// it is made in `propia`.
-const std::string& SentenciaBorrado(DB_Dll& db, size_t cuantas, std::string& propia) {
-    if (gCorrida)
-        if (auto hecha = gCorrida->borrados.find(cuantas); hecha != gCorrida->borrados.end()) return hecha->second;
-    std::string sql = std::string("DELETE FROM ") + kTablaNotas + " WHERE Nota IN (";
-    for (size_t i = 0; i < cuantas; ++i) sql += i == 0 ? "?" : ", ?";
-    propia = db.ORACLE_Dicc(sql + ")");
-    if (!gCorrida) return propia;
-    return gCorrida->borrados.emplace(cuantas, std::move(propia)).first->second;
-}
-
-// Removes the notes, all in one transaction unless the caller's holds the
-// statements. A removal that fails is logged and its notes stay: a note that
-// stays is served again by the next run, and a copy served again writes
-// nothing new.
-void BorraNotas(const std::vector<std::string>& notas) {
-    if (notas.empty()) return;
-    DB_Dll& db = gDB();
-    const bool propia = !db.gCnn.InTransaction();
-    size_t desde = 0;
-    std::vector<vb::Variant> valores;
-    try {
-        db.gCnn.Errors().Clear();
-        if (propia) db.gCnn.BeginTrans();
-        for (; desde < notas.size(); desde += kNotasPorSentencia) {
-            const size_t hasta = std::min(notas.size(), desde + kNotasPorSentencia);
-            valores.clear();
-            for (size_t i = desde; i < hasta; ++i) valores.emplace_back(notas[i]);
-            std::string propia;
-            db.gCnn.Execute(SentenciaBorrado(db, hasta - desde, propia), valores, nullptr, ado::adExecuteNoRecords);
-        }
-        if (propia) db.gCnn.CommitTrans();
-    } catch (const vb::RuntimeError& e) {
-        const auto& errores = db.gCnn.Errors();
-        const long nativo = errores.Count() > 0 ? errores[0].NativeError() : e.Number();
-        const std::string motivo = errores.Count() > 0 ? errores[0].Description() : e.Description();
-        if (propia && db.gCnn.InTransaction()) {
-            try {
-                db.gCnn.RollbackTrans();
-            } catch (const vb::RuntimeError&) {
-            }
-        }
-        // The statement refused, when one was.
-        std::string sentencia;
-        if (desde < notas.size()) {
-            sentencia = std::string("DELETE FROM ") + kTablaNotas + " WHERE Nota IN (";
-            for (size_t i = 0; i < valores.size(); ++i) sentencia += (i ? ", " : "") + db.SQLValue(valores[i], "'");
-            sentencia += ")";
-        }
-        GrabaErrorSQL(sentencia, suite::App::EXEName(), nativo,
-                      "No se quitaron " + std::to_string(propia ? notas.size() : notas.size() - desde) +
-                          " notas de replicación ya servidas; se servirán otra vez: " + motivo);
-    }
-}
-
-// Notes of copies settled in the run and not yet removed: they go with the
-// next note's transaction, or when the run ends, which spares a commit per
-// replicated change.
-std::vector<std::string> gNotasSaldadas;
-
-void SaldaNotas(const Cambio& cambio, const std::vector<std::string>& notas) {
-    if (gCorrida && cambio.Copia()) gNotasSaldadas.insert(gNotasSaldadas.end(), notas.begin(), notas.end());
-    else BorraNotas(notas);
-}
-
-void QuitaSaldadas() {
-    std::vector<std::string> notas;
-    notas.swap(gNotasSaldadas);
-    BorraNotas(notas);
-}
-
-// Replicates the change; then its notes go, unless a target's miss could
-// not be recorded, which is raised naming the change (its notes stay).
-void ReplicaYSalda(const Cambio& cambio, bool clavesConocidas, const std::vector<std::string>& notas) {
+std::vector<std::string> ReplicaCambio(const Cambio& cambio, bool clavesConocidas) {
     gSinRegistro.clear();
     Replica(cambio, clavesConocidas);
     std::vector<std::string> sinRegistro;
     sinRegistro.swap(gSinRegistro);
-    if (notas.empty()) return;
-    if (sinRegistro.empty()) {
-        SaldaNotas(cambio, notas);
-        return;
-    }
-    std::string quienes;
-    for (const std::string& q : sinRegistro) quienes += (quienes.empty() ? "" : ", ") + q;
-    vb::Raise(vb::err::Unspecified, "No se pudo registrar en AUX_ERR que el cambio " + cambio.Resumen() +
-                                        " no llegó a: " + quienes +
-                                        ". Queda pendiente y se replicará al comenzar la próxima corrida.",
-              kRutina);
+    return sinRegistro;
 }
 
-}  // namespace
+NotasDeCorrida* NotasDeLaCorrida() { return gCorrida ? &gCorrida->notas : nullptr; }
+
+}  // namespace replica
 
 CorridaReplicacion::CorridaReplicacion() : propia_(!gCorrida) {
     if (propia_) gCorrida = std::make_unique<Corrida>();
@@ -1309,18 +913,12 @@ void ActualizaGEmpresas(std::string& NombreTabla, int32_t Operacion, const std::
         ArmaCambio(NombreTabla, Operacion, {ValorClave1, ValorClave2, ValorClave3, ValorClave4, ValorClave5, ValorClave6},
                    CondicionExtra, clavesConocidas);
     const std::string firma = Firma(cambio);
-    std::vector<std::string> notas;
-    if (auto abiertas = gNotasAbiertas.find(firma); abiertas != gNotasAbiertas.end()) {
-        notas = std::move(abiertas->second);
-        gNotasAbiertas.erase(abiertas);
-    }
+    const std::vector<std::string> notas = TomaNotas(firma);
     try {
         ReplicaYSalda(cambio, clavesConocidas, notas);
     } catch (const vb::RuntimeError& e) {
         if (!notas.empty() && e.Source() == kRutina) {
-            // Still owed: a repeated call settles the notes.
-            auto& abiertas = gNotasAbiertas[firma];
-            abiertas.insert(abiertas.end(), notas.begin(), notas.end());
+            DevuelveNotas(firma, notas);
             throw;
         }
         // Never raised to the caller: reported, and the change logged as not replicated.
@@ -1338,87 +936,6 @@ void ActualizaGEmpresas(const std::string& NombreTabla, int32_t Operacion, const
     std::string tabla = NombreTabla;
     ActualizaGEmpresas(tabla, Operacion, ValorClave1, ValorClave2, ValorClave3, ValorClave4, ValorClave5, ValorClave6,
                        CondicionExtra, Reservado, Bandera);
-}
-
-void AnotaCambio(const std::string& NombreTabla, int32_t Operacion, const std::string& ValorClave1,
-                 const std::string& ValorClave2, const std::string& ValorClave3, const std::string& ValorClave4,
-                 const std::string& ValorClave5, const std::string& ValorClave6, const std::string& CondicionExtra) {
-    std::string tabla = NombreTabla;
-    bool clavesConocidas = false;
-    const Cambio cambio =
-        ArmaCambio(tabla, Operacion, {ValorClave1, ValorClave2, ValorClave3, ValorClave4, ValorClave5, ValorClave6},
-                   CondicionExtra, clavesConocidas);
-    std::vector<std::string> claves;
-    std::string motivo;
-    if (!EsIdentificador(cambio.tabla)) motivo = "nombre de tabla no válido";
-    if (!motivo.empty() || !ValoresDeNota(cambio, claves, motivo))
-        vb::Raise(vb::err::InvalidProcedureCall,
-                  "El cambio " + cambio.Resumen() + " no se puede anotar para replicarlo: " + motivo, "AnotaCambio");
-    AseguraTablaNotas();
-    QuitaSaldadas();
-    const std::string nota = NuevaNota();
-    std::vector<vb::Variant> valores;
-    valores.reserve(13);
-    valores.emplace_back(nota);
-    valores.emplace_back(Ahora());
-    valores.emplace_back(cambio.tabla);
-    valores.emplace_back(cambio.operacion);
-    for (size_t i = 0; i < 6; ++i)
-        valores.push_back(i < claves.size() ? vb::Variant(std::move(claves[i])) : vb::Variant(vb::Null));
-    valores.emplace_back(cambio.datos->columnasNotaTexto);
-    valores.emplace_back(suite::gEquipo().NombreEquipo());
-    valores.emplace_back(gUsuarioLogeado);
-    DB_Dll& db = gDB();
-    std::string propia;
-    std::string& sql = gCorrida ? gCorrida->anotacion : propia;
-    if (sql.empty())
-        sql = db.ORACLE_Dicc(std::string("INSERT INTO ") + kTablaNotas +
-                             " (Nota, Fecha, Tabla, Operacion, Clave1, Clave2, Clave3, Clave4, Clave5, Clave6, "
-                             "Condicion, PC, Usuario) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    db.gCnn.Execute(sql, valores, nullptr, ado::adExecuteNoRecords);
-    gNotasAbiertas[Firma(cambio)].push_back(nota);
-}
-
-void ReplicaPendientes() {
-    CorridaReplicacion corrida;
-    AseguraTablaNotas();
-    std::vector<NotaLeida> pendientes;
-    {
-        DB_Dll& db = gDB();
-        ado::Recordset rs;
-        rs.Open(db.ORACLE_Dicc(std::string("SELECT Nota, Tabla, Operacion, Clave1, Clave2, Clave3, Clave4, Clave5, "
-                                           "Clave6, Condicion FROM ") +
-                               kTablaNotas + " ORDER BY Fecha, Nota"),
-                db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
-        ado::Fields campos = rs.Fields();
-        for (; !rs.Eof(); rs.MoveNext()) {
-            NotaLeida n;
-            n.nota = vb::TextOf(campos[0].Value());
-            n.tabla = vb::TextOf(campos[1].Value());
-            const vb::Variant operacion = campos[2].Value();
-            n.operacion = EsNulo(operacion) ? 0 : operacion.toLong();
-            for (size_t i = 0; i < n.valores.size(); ++i) n.valores[i] = vb::TextOf(campos[static_cast<long>(3 + i)].Value());
-            n.columnas = vb::TextOf(campos[9].Value());
-            pendientes.push_back(std::move(n));
-        }
-        rs.Close();
-    }
-    for (const NotaLeida& n : pendientes) {
-        Cambio cambio;
-        std::string motivo;
-        if (CambioDeNota(n, cambio, motivo) && cambio.operacion == kReplicaBorrar) motivo = FilaEnPrincipal(cambio);
-        if (motivo.empty()) {
-            ReplicaYSalda(cambio, true, {n.nota});
-            continue;
-        }
-        // Nothing of it is run. The note goes once its drop is on record.
-        std::string descripcion = "Nota de replicación " + n.nota + " descartada (" + n.tabla + ", operación " +
-                                  std::to_string(n.operacion) + "): " + motivo + "; no se replicó. Condicion: " +
-                                  n.columnas + " Claves:";
-        for (const std::string& v : n.valores)
-            if (!v.empty()) descripcion += " [" + v + "]";
-        if (GrabaErrorSQL("", suite::App::EXEName(), 0, descripcion)) gNotasSaldadas.push_back(n.nota);
-    }
 }
 
 bool TablaEnGrupoEmpresas(const std::string& Tabla) {

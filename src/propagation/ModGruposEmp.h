@@ -106,8 +106,9 @@ void AnotaCambio(const std::string& NombreTabla, int32_t Operacion, const std::s
 // window's load and every run call it before anything else. A note that does
 // not name a replicated table and exactly its key columns (notes of earlier
 // versions, which kept a condition's text, among them), and a deletion of a
-// row the main database still has, are logged to AUX_ERR and dropped without
-// running any of them. Served notes are removed in statements of at most 500
+// row the main database still has, are dropped without running any of them:
+// the first ten get a row of AUX_ERR each, and one more row sums up the drops
+// of the call (their count, first and last note, and reasons). Served notes are removed in statements of at most 500
 // values; a removal that fails is logged and its notes are served again.
 // Raises as ActualizaGEmpresas does for a noted change, and when the notes
 // cannot be read.

@@ -1,6 +1,7 @@
 #include "PropagationFixture.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include "propagation/ModGruposEmp.h"
 
@@ -686,6 +687,79 @@ TEST_F(ReplicationTest, ANoteIsServedFromItsTableAndKeyValuesNeverRunAsText) {
     EXPECT_EQ(errores.size(), descartadas);
     for (const auto& e : errores) EXPECT_EQ(e.sql, "") << e.descripcion;
     EXPECT_TRUE(host.Messages().empty());
+}
+
+// The notes one serve drops get a row of AUX_ERR each for the first ten and
+// one row that sums them all up; the notes it serves in between are no drops.
+TEST_F(ReplicationTest, DroppedNotesAreSummedUpInOneRowAfterTheFirstTen) {
+    const std::string articulo = Id("1002");
+    for (int i = 1; i <= 26; ++i) {
+        char nota[8];
+        std::snprintf(nota, sizeof nota, "D%02d", i);
+        std::string tabla = "V_MA_ARTICULOS", operacion = "2", condicion = "IDARTICULO";
+        if (i == 13) {
+            // Served, not dropped.
+        } else if (i % 5 == 0) {
+            tabla = "V_MA_ARTICULOS X";
+        } else if (i % 5 == 1) {
+            operacion = "7";
+        } else if (i % 5 == 2) {
+            tabla = "AUX_ERR";
+        } else {
+            condicion = " where idarticulo = '" + articulo + "'";  // the earlier form
+        }
+        fx.Main().Execute("INSERT INTO AUX_REPLICA (Nota, Fecha, Tabla, Operacion, Clave1, Condicion) VALUES ('" +
+                          std::string(nota) + "', '2025-12-15 14:00:00', '" + tabla + "', " + operacion + ", '" +
+                          articulo + "', '" + vb::Replace(condicion, "'", "''") + "')");
+    }
+    CambiaPrecio("1002", "76");
+
+    ReplicaPendientes();
+
+    for (const char* base : kDestinos) EXPECT_EQ(Precio(base, "1002"), "76.0000") << base;
+    EXPECT_EQ(fx.Main().Scalar("SELECT count(*) FROM AUX_REPLICA"), "0");
+    const auto errores = fx.AuxErr();
+    ASSERT_EQ(errores.size(), 11u);
+    const char* const propias[] = {"D01", "D02", "D03", "D04", "D05", "D06", "D07", "D08", "D09", "D10"};
+    for (size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(errores[i].descripcion.rfind(std::string("Nota de replicación ") + propias[i] + " descartada", 0), 0u)
+            << errores[i].descripcion;
+    const std::string& resumen = errores[10].descripcion;
+    for (const char* parte : {"25 notas de replicación descartadas, de D01 a D26",
+                              "la nota no nombra las columnas de clave de la tabla (9)", "operación desconocida (6)",
+                              "nombre de tabla no válido (5)", "la tabla no se replica (5)"})
+        EXPECT_NE(resumen.find(parte), std::string::npos) << parte << " in " << resumen;
+    for (const auto& e : errores) EXPECT_EQ(e.sql, "") << e.descripcion;
+    EXPECT_TRUE(host.Messages().empty());
+}
+
+// However many notes a serve drops, AUX_ERR gets eleven rows; a note without
+// a row of its own goes only once the summary is on record.
+TEST_F(ReplicationTest, ATableFullOfForgedNotesCostsElevenRowsOfAuxErr) {
+    auto forja = [&](int cuantas) {
+        fx.Main().Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                          std::to_string(cuantas) +
+                          ") INSERT INTO AUX_REPLICA (Nota, Fecha, Tabla, Operacion, Clave1, Condicion) "
+                          "SELECT printf('F%05d', i), '2025-12-15 14:00:00', 'V_MA_ARTICULOS', 2, 'x', "
+                          "' where idarticulo = ''x''' FROM n");
+    };
+    auto notas = [&] { return fx.Main().Scalar("SELECT count(*) FROM AUX_REPLICA"); };
+    forja(5000);
+    fx.Main().Execute("CREATE TRIGGER sin_resumen BEFORE INSERT ON AUX_ERR WHEN NEW.Descripcion LIKE '% notas de %' "
+                      "BEGIN SELECT RAISE(ABORT, 'lleno'); END");
+    ReplicaPendientes();
+    EXPECT_EQ(notas(), "4990");
+    EXPECT_EQ(fx.AuxErr().size(), 10u);
+    fx.Main().Execute("DROP TRIGGER sin_resumen");
+    fx.Main().Execute("DELETE FROM AUX_ERR");
+
+    ReplicaPendientes();
+    EXPECT_EQ(notas(), "0");
+    const auto errores = fx.AuxErr();
+    ASSERT_EQ(errores.size(), 11u);
+    EXPECT_NE(errores[0].descripcion.find("F00011"), std::string::npos) << errores[0].descripcion;
+    EXPECT_EQ(errores[10].descripcion.rfind("4990 notas de replicación descartadas, de F00011 a F05000", 0), 0u)
+        << errores[10].descripcion;
 }
 
 // The notes the callers write hold the key values, never a condition's text;
