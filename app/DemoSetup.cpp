@@ -8,6 +8,7 @@
 
 #include "database/Session.h"
 #include "demo/DemoData.h"
+#include "runtime/SystemTemp.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +48,7 @@ fs::path CarpetaDatosUsuario() {
         base = xdg;
     } else {
         const char* home = std::getenv("HOME");
-        base = (home && *home) ? fs::path(home) / ".local/share" : fs::temp_directory_path();
+        base = (home && *home) ? fs::path(home) / ".local/share" : fs::path(vb::SystemTemp().path);
     }
     return base / "variaciones";
 }

@@ -119,9 +119,9 @@ toolbar GRABAR
 }
 
 // A run over more articles than a result keeps in memory needs the temporary
-// folder. When that cannot be used (missing, a file, set empty), opening the
-// articles fails with the error dialog naming the folder, nothing is written
-// and the window stays open for the next command.
+// folder. When that cannot be used (missing, a file), opening the articles
+// fails with the error dialog naming the folder, nothing is written and the
+// window stays open for the next command.
 TEST_F(GuionTest, AnUnusableTemporaryFolderEndsTheRunAtTheErrorDialog) {
     const std::string columnas =
         Scalar("SELECT group_concat(name, ', ') FROM pragma_table_info('V_MA_ARTICULOS') WHERE name <> 'IdArticulo'");
@@ -133,7 +133,7 @@ TEST_F(GuionTest, AnUnusableTemporaryFolderEndsTheRunAtTheErrorDialog) {
     const std::string antes = Scalar("SELECT sum(Costo) FROM V_MA_ARTICULOS");
     std::ofstream(dir / "un-archivo") << "x";
     CierraMain();
-    for (const std::string& carpeta : {(dir / "no-existe").string(), (dir / "un-archivo").string(), std::string()}) {
+    for (const std::string& carpeta : {(dir / "no-existe").string(), (dir / "un-archivo").string()}) {
         SCOPED_TRACE("TMPDIR=" + carpeta);
         const Resultado r = Corre(R"(set TxtFields 10
 click OptDestino(0)

@@ -8,6 +8,8 @@
 #include <optional>
 #include <system_error>
 
+#include "runtime/SystemTemp.h"
+
 namespace suite {
 namespace {
 
@@ -99,9 +101,9 @@ std::string App::TempFolder() {
         std::string v = envValue(name);
         if (!v.empty()) return withoutTrailingSeparator(v);
     }
+    const std::string system = vb::SystemTemp().path;
     std::error_code ec;
-    fs::path p = fs::temp_directory_path(ec);
-    return ec ? std::string("/tmp") : withoutTrailingSeparator(p.string());
+    return fs::is_directory(system, ec) ? withoutTrailingSeparator(system) : std::string("/tmp");
 }
 
 std::string App::EXEName() {
