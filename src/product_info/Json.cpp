@@ -11,6 +11,7 @@ namespace product_info {
 
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr long kErrOutOfStack = 28;
 constexpr long kErrKeyExists = 457;
 
@@ -422,6 +423,8 @@ const JsonValue& JsonCollection::Item(int position) const {
 
 JsonValue ParseJson(std::string_view text) {
     ErrorText().clear();
+    // Some servers put a byte-order mark before the document; it is no part of it.
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     try {
         Reader reader(Utf8ToUtf16(text));
         return reader.Document();

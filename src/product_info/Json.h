@@ -107,9 +107,10 @@ private:
     std::vector<JsonValue> items_;
 };
 
-// Reads one document from the start of `text` (UTF-8): its outermost object
-// or array, or the empty value with the error text "Invalid JSON" when the
-// first significant character is neither "{" nor "[".
+// Reads one document from the start of `text` (UTF-8; a leading byte-order
+// mark is skipped): its outermost object or array, or the empty value with
+// the error text "Invalid JSON" when the first significant character is
+// neither "{" nor "[".
 JsonValue ParseJson(std::string_view text);
 // The error text of the last ParseJson call ("" when it met no error). Each
 // line ends with CR LF, except the lone "Invalid JSON".

@@ -224,7 +224,8 @@ bool CharsetLeido(const std::string& charset) {
 }
 
 // The answer's body as our text (UTF-8) by its charset, one CharsetLeido
-// accepts; nullopt when the body holds bytes that charset does not have.
+// accepts; nullopt when the body holds bytes that charset does not have. A
+// UTF-8 body's byte-order mark is dropped: it is no part of the answer.
 std::optional<std::string> TextoDeRespuesta(const std::string& body, const std::string& charset) {
     if (IsLatin1(charset)) {
         std::string out;
@@ -238,6 +239,7 @@ std::optional<std::string> TextoDeRespuesta(const std::string& body, const std::
         return body;
     }
     if (!IsUtf8(body)) return std::nullopt;
+    if (body.starts_with("\xEF\xBB\xBF")) return body.substr(3);
     return body;
 }
 

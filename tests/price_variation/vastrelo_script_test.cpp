@@ -119,9 +119,9 @@ toolbar GRABAR
 }
 
 // A run over more articles than a result keeps in memory needs the temporary
-// folder. When that cannot be used (missing, a file, set empty), opening the
-// articles fails with the error dialog naming the folder, nothing is written
-// and the window stays open for the next command.
+// folder. When that cannot be used (missing, a file), opening the articles
+// fails with the error dialog naming the folder, nothing is written and the
+// window stays open for the next command.
 TEST_F(GuionTest, AnUnusableTemporaryFolderEndsTheRunAtTheErrorDialog) {
     const std::string columnas =
         Scalar("SELECT group_concat(name, ', ') FROM pragma_table_info('V_MA_ARTICULOS') WHERE name <> 'IdArticulo'");
@@ -133,7 +133,7 @@ TEST_F(GuionTest, AnUnusableTemporaryFolderEndsTheRunAtTheErrorDialog) {
     const std::string antes = Scalar("SELECT sum(Costo) FROM V_MA_ARTICULOS");
     std::ofstream(dir / "un-archivo") << "x";
     CierraMain();
-    for (const std::string& carpeta : {(dir / "no-existe").string(), (dir / "un-archivo").string(), std::string()}) {
+    for (const std::string& carpeta : {(dir / "no-existe").string(), (dir / "un-archivo").string()}) {
         SCOPED_TRACE("TMPDIR=" + carpeta);
         const Resultado r = Corre(R"(set TxtFields 10
 click OptDestino(0)
@@ -210,6 +210,31 @@ TEST_F(GuionTest, AScriptNumberThatIsNotWholeStopsTheScript) {
         const Resultado r = Corre(c.guion, "");
         EXPECT_EQ(r.codigo, 1) << r.salida;
         EXPECT_NE(r.salida.find(std::string("línea 1: ") + c.error), std::string::npos) << r.salida;
+    }
+}
+
+// What the script did not prepare for stops it at the line concerned with
+// the tool's message, never with an exception that aborts the process.
+TEST_F(GuionTest, AnUnpreparedWindowAnswerOrErrorStopsTheScriptAtItsLine) {
+    const struct { const char* guion; const char* error; } casos[] = {
+        // The filter dialog shown before its block is declared.
+        {"set TxtFields 10\nclick OptTipo(2)\ndialog FrmFiltrosCarga\n  click CmdAceptar\nend\n",
+         "línea 2: la ventana FrmFiltrosCarga se abrió sin un bloque \"dialog FrmFiltrosCarga\" declarado antes"},
+        // A block serves one showing: the second needs a block of its own.
+        {"dialog FrmFiltrosCarga\n  set TxtFields[Familias] 0101\n  click CmdAceptar\nend\nset TxtFields 10\n"
+         "click OptTipo(2)\nclick OptTipo(0)\nclick OptTipo(2)\n",
+         "línea 8: la ventana FrmFiltrosCarga se abrió sin un bloque"},
+        // An answer the box does not offer is named at its "answer" line.
+        {"answer Retry Debe informar\nset TxtFields 0\ntoolbar GRABAR\n",
+         "línea 1: el mensaje no tiene el botón Retry: Debe informar un valor entre"},
+        // A run-time error the command lets out.
+        {"\nset SSTab1 9\n", "línea 2: error 380: "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.guion);
+        const Resultado r = Corre(c.guion, "");
+        EXPECT_EQ(r.codigo, 1) << r.salida;
+        EXPECT_NE(r.salida.find(std::string("vastrelo_script: ") + c.error), std::string::npos) << r.salida;
     }
 }
 

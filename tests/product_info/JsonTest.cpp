@@ -181,6 +181,32 @@ TEST(JsonReader, DeepNestingIsAnErrorNotACrash) {
     EXPECT_NE(ObtenerErroresJson().find("Espacio de pila insuficiente: a\r\n"), std::string::npos);
 }
 
+// A byte-order mark before the document is skipped: positions and error
+// texts are those of the text after it. Anywhere else it is no blank.
+TEST(JsonReader, LeadingByteOrderMarkIsSkipped) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const JsonValue object = ParseJson(bom + "{'a':1}");
+    EXPECT_EQ(ObtenerErroresJson(), "");
+    ASSERT_NE(object.dictionary(), nullptr);
+    EXPECT_EQ(Num(object.dictionary()->Get("a")), "1");
+    const JsonValue array = ParseJson(bom + " [2]");
+    ASSERT_NE(array.collection(), nullptr);
+    EXPECT_EQ(Num(array.collection()->Item(1)), "2");
+
+    const ErrorCase cases[] = {
+        {"{'a' 1}", "Invalid Key at position 6 : a\r\n"},
+        {"{'a':1,}", "Missing '}': {'a':1,}\r\n"},
+        {"", "Invalid JSON"},
+        {" \xEF\xBB\xBF{}", "Invalid JSON"},
+        {"\xEF\xBB\xBF{}", "Invalid JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ParseJson(bom + c.text);
+        EXPECT_EQ(ObtenerErroresJson(), c.errors);
+    }
+}
+
 TEST(JsonReader, CleanParseClearsEarlierErrors) {
     ParseJson("abc");
     ASSERT_EQ(ObtenerErroresJson(), "Invalid JSON");

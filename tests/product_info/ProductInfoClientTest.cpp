@@ -157,6 +157,29 @@ TEST_F(ClientTest, FailuresAndTheirMessages) {
     }
 }
 
+// A UTF-8 byte-order mark before the answer is skipped, and an answer that
+// becomes the message is given without it.
+TEST_F(ClientTest, AByteOrderMarkBeforeTheAnswerIsSkipped) {
+    const std::string bom = "\xEF\xBB\xBF";
+    answers["/ProductInfo/1?ApiKey=k"] = {200, "application/json; charset=utf-8", bom + kProduct};
+    ASSERT_TRUE(client.GetProductInfo("1")) << client.ErrMessage;
+    EXPECT_EQ(client.Description, "Leche Entera [1 L]");
+    EXPECT_EQ(client.Precios().size(), 2u);
+
+    const FailCase cases[] = {
+        {"notfound", 200, R"({"error": {"message": "BARCODE NOT FOUND"}})",
+         "No se ha encontrado el CODIGO de BARRAS en nuestro web service"},
+        {"blank", 200, R"({"error": {"message": ""}})", ""},
+        {"html", 200, "<html><body>Service Unavailable</body></html>", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Product(c.name, bom + c.body, c.status);
+        EXPECT_FALSE(client.GetProductInfo(c.name));
+        EXPECT_EQ(client.ErrMessage, c.message.empty() ? c.body : c.message);
+    }
+}
+
 TEST_F(ClientTest, EmptyPricesAndMissingUrlSucceed) {
     Product("a", R"({"data": {"description": "x", "prices": []}})");
     ASSERT_TRUE(client.GetProductInfo("a"));

@@ -18,6 +18,7 @@
 #include "price_variation/frm_v_Vastrelo.h"
 #include "pricing/FrmMvVentasTotales.h"
 #include "qt/Screenshot.h"
+#include "runtime/SystemTemp.h"
 #include "startup/Formatting.h"
 #include "startup/ServerServices.h"
 #include "startup_sequence/Startup.h"
@@ -39,7 +40,7 @@ void PreparaDemo() {
     static bool hecho = false;
     if (hecho) return;
     hecho = true;
-    std::string plantilla = (fs::temp_directory_path() / "var-screens-XXXXXX").string();
+    std::string plantilla = (fs::path(vb::SystemTemp().path) / "var-screens-XXXXXX").string();
     if (!::mkdtemp(plantilla.data())) return;
     const fs::path carpeta = plantilla;
     CarpetaDemo() = carpeta;

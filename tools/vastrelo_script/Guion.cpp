@@ -5,8 +5,10 @@
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
 #include "forms/Form.h"
+#include "runtime/Errors.h"
 #include "runtime/Strings.h"
 #include "startup/TimedMessageBox.h"
 
@@ -32,6 +34,8 @@ array, or Name[Column] for the member of an array bound to that column (DataFiel
 
 Every message box is written as "MENSAJE: title: text -> answer" and every timed
 notice as "AVISO: text". A message box without a queued answer stops the script.
+So does, naming its line, a modal window shown before its "dialog" block, an
+answer that is none of its box's buttons, and a run-time error a command lets out.
 )";
 
 namespace {
@@ -100,11 +104,14 @@ class Ejecutor {
 public:
     Ejecutor(AnfitrionGuion& anfitrion, std::ostream& salida) : anfitrion_(anfitrion), salida_(salida) {}
 
-    // Runs the lines on the form; `numeros` are the script's line numbers.
+    // Runs the lines on the form, each with its line number in the script.
     void Ejecuta(forms::Form& forma, const std::vector<std::pair<int, std::string>>& lineas) {
+        // A block runs inside the command that showed its window: that
+        // command's line is the current one again once the block is done.
+        const int fuera = anfitrion_.Linea();
         for (size_t i = 0; i < lineas.size(); ++i) {
             const auto& [numero, texto] = lineas[i];
-            linea_ = numero;
+            anfitrion_.EnLinea(numero);
             const auto [orden, resto] = Parte(texto);
             if (vb::EqualsNoCase(orden, "dialog")) {
                 std::vector<std::pair<int, std::string>> bloque;
@@ -114,21 +121,30 @@ public:
                 if (j == lineas.size()) Falla("\"dialog\" sin \"end\"");
                 if (resto.empty()) Falla("falta el nombre de la ventana");
                 const std::string nombre = resto;
-                anfitrion_.OnModalOnce(nombre, [this, bloque, nombre](forms::Form& modal) {
+                anfitrion_.Bloque(nombre, [this, bloque, nombre](forms::Form& modal) {
                     Ejecuta(modal, bloque);
                     if (modal.IsLoaded() && modal.Visible())
-                        throw ErrorGuion{bloque.empty() ? linea_ : bloque.back().first,
+                        throw ErrorGuion{bloque.empty() ? anfitrion_.Linea() : bloque.back().first,
                                          "el bloque no cerró la ventana " + nombre};
                 });
                 i = j;
                 continue;
             }
-            Orden(forma, orden, resto);
+            // What a command lets out stops the script at its line, as the
+            // script's own errors do.
+            try {
+                Orden(forma, orden, resto);
+            } catch (const vb::RuntimeError& e) {
+                Falla("error " + std::to_string(e.Number()) + ": " + e.Description());
+            } catch (const std::exception& e) {
+                Falla(e.what());
+            }
         }
+        anfitrion_.EnLinea(fuera);
     }
 
 private:
-    [[noreturn]] void Falla(const std::string& motivo) const { throw ErrorGuion{linea_, motivo}; }
+    [[noreturn]] void Falla(const std::string& motivo) const { throw ErrorGuion{anfitrion_.Linea(), motivo}; }
 
     forms::Control& Control(forms::Form& forma, const std::string& ref) {
         std::string nombre = ref;
@@ -223,24 +239,33 @@ private:
 
     AnfitrionGuion& anfitrion_;
     std::ostream& salida_;
-    int linea_ = 0;
 };
 
 }  // namespace
 
 AnfitrionGuion::AnfitrionGuion(std::ostream& salida) : salida_(salida) {}
 
-void AnfitrionGuion::Responde(std::string parte, int respuesta) { respuestas_.emplace_back(std::move(parte), respuesta); }
+void AnfitrionGuion::Responde(std::string parte, int respuesta) {
+    respuestas_.push_back({std::move(parte), respuesta, linea_});
+}
 
 void AnfitrionGuion::RespondeEntrada(std::optional<std::string> respuesta) { entradas_.push_back(std::move(respuesta)); }
 
 int AnfitrionGuion::MsgBox(const std::string& prompt, int buttons, const std::string& title) {
     for (auto it = respuestas_.begin(); it != respuestas_.end(); ++it) {
-        if (prompt.find(it->first) == std::string::npos) continue;
-        const int respuesta = it->second;
+        if (prompt.find(it->parte) == std::string::npos) continue;
+        const RespuestaEnCola respuesta = *it;
         respuestas_.erase(it);
-        AnswerNext(respuesta);
-        const int dada = forms::ScriptedHost::MsgBox(prompt, buttons, title);
+        AnswerNext(respuesta.valor);
+        int dada = 0;
+        try {
+            dada = forms::ScriptedHost::MsgBox(prompt, buttons, title);
+        } catch (const std::logic_error&) {
+            // The queued answer is none of the box's buttons.
+            salida_ << "MENSAJE: " << title << ": " << UnaLinea(prompt) << " -> (sin respuesta)\n";
+            throw ErrorGuion{respuesta.linea,
+                             "el mensaje no tiene el botón " + PalabraDe(respuesta.valor) + ": " + UnaLinea(prompt)};
+        }
         salida_ << "MENSAJE: " << title << ": " << UnaLinea(prompt) << " -> " << PalabraDe(dada) << "\n";
         return dada;
     }
@@ -261,6 +286,20 @@ std::optional<std::string> AnfitrionGuion::InputBox(const std::string& prompt, c
 void AnfitrionGuion::FormShown(forms::Form& form, bool modal) {
     if (auto* caja = dynamic_cast<FrmMsgBox*>(&form)) salida_ << "AVISO: " << UnaLinea(caja->Mensaje) << "\n";
     forms::ScriptedHost::FormShown(form, modal);
+}
+
+void AnfitrionGuion::Bloque(const std::string& ventana, ModalHandler lineas) {
+    bloques_[vb::LCase(ventana)].push_back(std::move(lineas));
+}
+
+void AnfitrionGuion::RunModal(forms::Form& form) {
+    auto it = bloques_.find(vb::LCase(form.Name()));
+    if (it == bloques_.end() || it->second.empty())
+        throw ErrorGuion{linea_, "la ventana " + form.Name() + " se abrió sin un bloque \"dialog " + form.Name() +
+                                     "\" declarado antes"};
+    const ModalHandler lineas = std::move(it->second.front());
+    it->second.pop_front();
+    lineas(form);
 }
 
 void EjecutaGuion(std::istream& guion, forms::Form& ventana, AnfitrionGuion& anfitrion, std::ostream& salida) {

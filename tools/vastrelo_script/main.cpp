@@ -6,19 +6,22 @@
 // the password comes from VAR_PASSWORD, as for the program), loads the
 // price-variation window under the scripted host and carries out SCRIPT
 // ("-" reads the standard input). Exit status: 0 done, 1 bad arguments or a
-// script line that cannot be carried out, 2 a message box the script did
-// not answer, 3 the program ended itself (a failed start-up), 4 answers the
-// script queued were never asked for.
+// script line that cannot be carried out (an error a command lets out
+// included), 2 a message box the script did not answer, 3 the program ended
+// itself (a failed start-up, or an error it let out while loading or
+// unloading its window), 4 answers the script queued were never asked for.
 
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "Guion.h"
 #include "forms/Host.h"
 #include "price_variation/frm_v_Vastrelo.h"
+#include "runtime/Errors.h"
 #include "startup_sequence/Startup.h"
 
 namespace {
@@ -91,10 +94,20 @@ int main(int argc, char** argv) {
         std::cerr << "vastrelo_script: mensaje sin respuesta: " << m.texto << "\n";
         codigo = 2;
     } catch (const ErrorGuion& e) {
-        std::cerr << "vastrelo_script: línea " << e.linea << ": " << e.motivo << "\n";
+        // Line 0: the window's load or unload, outside the script's lines.
+        std::cerr << "vastrelo_script: " << (e.linea > 0 ? "línea " + std::to_string(e.linea) : "fuera del guion")
+                  << ": " << e.motivo << "\n";
         codigo = 1;
     } catch (const forms::ProgramEnded& fin) {
         std::cerr << "vastrelo_script: el programa terminó (" << fin.code << ")\n";
+        codigo = 3;
+    } catch (const vb::RuntimeError& e) {
+        // An error nothing handles ends the program, as the run-time does.
+        std::cerr << "vastrelo_script: el programa terminó por el error " << e.Number() << ": " << e.Description()
+                  << "\n";
+        codigo = 3;
+    } catch (const std::exception& e) {
+        std::cerr << "vastrelo_script: el programa terminó: " << e.what() << "\n";
         codigo = 3;
     }
     std::cout.flush();

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -14,6 +13,7 @@
 #include <system_error>
 
 #include "runtime/Errors.h"
+#include "runtime/SystemTemp.h"
 
 namespace ado::detail {
 
@@ -32,20 +32,6 @@ std::string inFolder(const std::string& folder) { return "la carpeta temporal \"
 std::string systemText(int error) {
     const std::string text = vb::DescriptionOf(vb::FileErrorNumber(std::error_code(error, std::generic_category())));
     return text.empty() ? std::generic_category().message(error) : text;
-}
-
-// The folder of the temporary files as the C++ library chooses it (the first
-// of TMPDIR, TMP, TEMP and TEMPDIR that is set, else /tmp), and the variable
-// it came from.
-struct TemporaryFolder {
-    std::string path;
-    std::string variable;
-};
-
-TemporaryFolder temporaryFolder() {
-    for (const char* name : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"})
-        if (const char* value = std::getenv(name)) return {value, name};
-    return {"/tmp", ""};
 }
 
 struct DamagedRecord {};
@@ -187,11 +173,11 @@ RowStore& RowStore::operator=(RowStore&& other) noexcept {
 }
 
 void RowStore::spill() {
-    const TemporaryFolder t = temporaryFolder();
+    const vb::SystemTempFolder t = vb::SystemTemp();
     const std::string where = inFolder(t.path) + (t.variable.empty() ? "" : " (" + t.variable + ")");
     struct stat st {};
-    if (t.path.empty() || ::stat(t.path.c_str(), &st) != 0) {
-        const int error = t.path.empty() ? ENOENT : errno;
+    if (::stat(t.path.c_str(), &st) != 0) {
+        const int error = errno;
         if (error == ENOENT || error == ENOTDIR) storeFailed(where + " no existe");
         storeFailed(where + ": " + systemText(error));
     }

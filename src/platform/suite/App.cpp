@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include "runtime/SystemTemp.h"
+
 namespace suite {
 namespace {
 
@@ -166,9 +168,9 @@ std::string App::TempFolder() {
         std::string v = envValue(name);
         if (!v.empty()) return withoutTrailingSeparator(v);
     }
+    const std::string system = vb::SystemTemp().path;
     std::error_code ec;
-    fs::path p = fs::temp_directory_path(ec);
-    return ec ? std::string("/tmp") : withoutTrailingSeparator(p.string());
+    return fs::is_directory(system, ec) ? withoutTrailingSeparator(system) : std::string("/tmp");
 }
 
 std::string App::EXEName() {

@@ -50,8 +50,8 @@ public:
     static std::string UserDataFolder(const std::string& xdgDataHome, const std::string& home,
                                       const std::string& accountHome);
     // The per-user temporary folder, without a trailing separator: the
-    // environment variable "tmp", else "temp", else the system's
-    // (TMPDIR or /tmp).
+    // environment variable "tmp", else "temp", else the system's (the first
+    // of TMPDIR, TMP, TEMP and TEMPDIR that is not empty, or /tmp).
     static std::string TempFolder();
     static std::string EXEName();
     static std::string Title();

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "runtime/SystemTemp.h"
+
 namespace testing_support {
 
 namespace {
@@ -21,8 +23,8 @@ bool KeepRequested() {
 
 TempDir::TempDir(const std::string& prefix) {
     std::error_code ec;
-    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec) base = "/tmp";
+    std::filesystem::path base = vb::SystemTemp().path;
+    if (!std::filesystem::is_directory(base, ec)) base = "/tmp";
     std::string pattern = (base / (prefix + "-XXXXXX")).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');

@@ -107,7 +107,6 @@ TEST(RowStoreTest, AnUnusableTemporaryFolderIsError7NamingIt) {
     } cases[] = {
         {(dir / "falta").string(), "la carpeta temporal \"" + (dir / "falta").string() + "\" (TMPDIR) no existe"},
         {(dir / "archivo").string(), "la carpeta temporal \"" + (dir / "archivo").string() + "\" (TMPDIR) no es una carpeta"},
-        {"", "la carpeta temporal \"\" (TMPDIR) no existe"},
         // A folder where no file can be made: the system's reason, in Spanish.
         {"/proc", "la carpeta temporal \"/proc\" (TMPDIR): "},
     };
@@ -127,6 +126,42 @@ TEST(RowStoreTest, AnUnusableTemporaryFolderIsError7NamingIt) {
         }
         EXPECT_FALSE(store.spilled());
         ExpectRow(store[RowStore::kInMemory - 1], RowStore::kInMemory - 1);
+    }
+}
+
+// A variable set to "" counts as unset: the next one names the folder, and
+// with all four empty the rows go to /tmp.
+TEST(RowStoreTest, AnEmptyTemporaryVariableCountsAsUnset) {
+    const testing_support::TempDir dir{"var-rowstore"};
+    const std::string falta = (dir / "falta").string();
+    const struct {
+        const char* tmp;
+        const char* temp;
+        const char* tempdir;
+        std::string text;   // "" when the rows spill
+    } cases[] = {
+        {nullptr, nullptr, nullptr, ""},
+        {"", "", "", ""},
+        {falta.c_str(), nullptr, nullptr, "la carpeta temporal \"" + falta + "\" (TMP) no existe"},
+        {"", "", falta.c_str(), "la carpeta temporal \"" + falta + "\" (TEMPDIR) no existe"},
+    };
+    const testing_support::ScopedEnv tmpdir("TMPDIR", "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto value = [](const char* v) { return v ? std::optional<std::string>(v) : std::nullopt; };
+        const testing_support::ScopedEnv tmp("TMP", value(c.tmp));
+        const testing_support::ScopedEnv temp("TEMP", value(c.temp));
+        const testing_support::ScopedEnv tempdir("TEMPDIR", value(c.tempdir));
+        RowStore store;
+        for (size_t i = 0; i < RowStore::kInMemory; ++i) store.push_back(Sample(i));
+        try {
+            store.push_back(Sample(RowStore::kInMemory));
+            EXPECT_EQ(c.text, "");
+            EXPECT_TRUE(store.spilled());
+            ExpectRow(store[RowStore::kInMemory], RowStore::kInMemory);
+        } catch (const vb::RuntimeError& e) {
+            EXPECT_EQ(e.Description(), "No se pueden guardar las filas del resultado: " + c.text);
+        }
     }
 }
 

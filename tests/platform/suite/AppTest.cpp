@@ -162,6 +162,17 @@ TEST_F(SuiteAppTest, TempFolderPrefersTmpThenTemp) {
     EXPECT_FALSE(App::TempFolder().empty());
 }
 
+// The system's folder skips a variable set to "": TMPDIR="" is not the end
+// of the search, TMP still counts.
+TEST_F(SuiteAppTest, TempFolderSkipsAnEmptySystemVariable) {
+    testing::TempFolder dir;
+    ScopedEnv tmp("tmp", nullptr);
+    ScopedEnv temp("temp", nullptr);
+    ScopedEnv tmpdir("TMPDIR", "");
+    ScopedEnv upperTmp("TMP", (dir.path() + "/").c_str());
+    EXPECT_EQ(App::TempFolder(), dir.path());
+}
+
 TEST_F(SuiteAppTest, NamesHaveDefaultsAndTestsCanPinThem) {
     EXPECT_EQ(App::EXEName(), "VARIACIONES");
     EXPECT_EQ(App::Title(), "Variaciones de Precios");
