@@ -19,7 +19,13 @@ public:
     void SetSelected(int index, bool v);
     int SelCount() const;
 
+    // Space ticks or clears the current item of a list with check boxes
+    // (raising Click); other keys move as in every list.
+    void DefaultKeyDown(int keyCode, int shift) override;
+
 protected:
+    // The first item becomes the current one (ListIndex 0, raising no Click).
+    void ReachedByKeyboard() override;
     void ListIndexChanged() override;
     bool GetProp(const std::string& key, vb::Variant& out) const override;
     bool SetProp(const std::string& key, const vb::Variant& value) override;

@@ -168,6 +168,21 @@ int ListBox::SelCount() const {
     return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](const Item& i) { return i.selected; }));
 }
 
+void ListBox::DefaultKeyDown(int keyCode, int shift) {
+    if (keyCode == vbKeySpace) {
+        if (style_ == 1 && listIndex_ >= 0) SetSelected(listIndex_, !Selected(listIndex_));
+        return;
+    }
+    ListControl::DefaultKeyDown(keyCode, shift);
+}
+
+void ListBox::ReachedByKeyboard() {
+    if (listIndex_ >= 0 || ListCount() == 0) return;
+    listIndex_ = 0;
+    ListIndexChanged();
+    Changed();
+}
+
 void ListBox::ListIndexChanged() {
     if (multiSelect_ != 0 || style_ != 0) return;
     for (int i = 0; i < ListCount(); ++i) items_[i].selected = i == listIndex_;

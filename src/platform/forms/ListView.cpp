@@ -297,6 +297,10 @@ void ListView::ClickColumn(ColumnHeader& column) {
     if (OnColumnClick) OnColumnClick(column);
 }
 
+void ListView::ReachedByKeyboard() {
+    if (!selected_ && !items_.empty()) SetSelectedItem(items_.front().get());
+}
+
 void ListView::DefaultKeyDown(int keyCode, int) {
     if (items_.empty()) return;
     int n = static_cast<int>(items_.size());

@@ -200,6 +200,8 @@ public:
     void DefaultKeyDown(int keyCode, int shift) override;
 
 protected:
+    // The first row becomes the selected one, as from code (no event).
+    void ReachedByKeyboard() override;
     bool GetProp(const std::string& key, vb::Variant& out) const override;
     bool SetProp(const std::string& key, const vb::Variant& value) override;
 

@@ -225,6 +225,12 @@ void TreeView::MoveTo(Node* node) {
     if (OnNodeClick) OnNodeClick(*node);
 }
 
+void TreeView::ReachedByKeyboard() {
+    if (selected_) return;
+    const std::vector<Node*> shown = ShownNodes();
+    if (!shown.empty()) SetSelectedItem(shown.front());
+}
+
 void TreeView::DefaultKeyDown(int keyCode, int) {
     if (keyCode == vbKeySpace) {
         if (checkboxes_ && selected_) CheckNode(*selected_, !selected_->Checked());

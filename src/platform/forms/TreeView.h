@@ -135,6 +135,8 @@ public:
     std::function<void(Node&)> OnCollapse;
 
 protected:
+    // The first shown node becomes the selected one, as from code (no event).
+    void ReachedByKeyboard() override;
     bool GetProp(const std::string& key, vb::Variant& out) const override;
     bool SetProp(const std::string& key, const vb::Variant& value) override;
 

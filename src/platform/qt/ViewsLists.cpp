@@ -21,7 +21,7 @@ namespace {
 class ListBoxView : public ControlView {
 public:
     ListBoxView(QtHost::Impl& host, forms::ListBox& c) : ControlView(host, c), list_(c) {
-        auto* w = new QListWidget;
+        auto* w = new OwnCurrentRow<QListWidget>;
         w->setUniformItemSizes(true);
         SetWidget(w);
         QObject::connect(w, &QListWidget::itemClicked, w, [this, w](QListWidgetItem* item) {
@@ -76,6 +76,9 @@ protected:
         } else if (list_.MultiSelect() == 0 && !checks) {
             w->clearSelection();
             w->setCurrentRow(-1);
+        } else if (w->currentRow() >= 0) {
+            // No item is current: none shows the focus frame.
+            w->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
         }
     }
     void ApplyColors(QPalette& pal, const QColor& back, const QColor& fore) const override {

@@ -2,7 +2,6 @@
 // drawn with a QTreeWidget.
 
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -35,7 +34,7 @@ QIcon IconOf(const forms::ImageList* images, const std::string& key) {
 }
 
 // The list view's widget, with the width its cells need per column.
-class ListTree : public QTreeWidget {
+class ListTree : public OwnCurrentRow<QTreeWidget> {
 public:
     using QTreeWidget::sizeHintForColumn;
 };
@@ -151,6 +150,9 @@ protected:
         if (current && w->currentItem() != current) {
             w->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
             w->scrollToItem(current);
+        } else if (!current && w->currentItem()) {
+            // No row is current: none shows the focus frame.
+            w->setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
         }
     }
     void ApplyColors(QPalette& pal, const QColor& back, const QColor& fore) const override {
@@ -208,7 +210,7 @@ private:
 class TreeViewView : public ControlView {
 public:
     TreeViewView(QtHost::Impl& host, forms::TreeView& c) : ControlView(host, c), tree_(c) {
-        auto* w = new QTreeWidget;
+        auto* w = new OwnCurrentRow<QTreeWidget>;
         w->setHeaderHidden(true);
         w->setColumnCount(1);
         w->setRootIsDecorated(true);
@@ -247,8 +249,10 @@ public:
         QObject::connect(w, &QTreeWidget::itemCollapsed, w, [expand](QTreeWidgetItem* i) { expand(i, false); });
     }
     bool Deferred() const override { return true; }
+    // The arrows, Home and End are the control's (TreeView::DefaultKeyDown):
+    // the widget would expand or move on its own as well.
     bool NativeKey(int keyCode, int) const override {
-        return keyCode >= forms::vbKeyPageUp && keyCode <= forms::vbKeyDown;
+        return keyCode == forms::vbKeyPageUp || keyCode == forms::vbKeyPageDown;
     }
     void MousePressed() override {
         auto* w = static_cast<QTreeWidget*>(widget());
@@ -256,39 +260,72 @@ public:
     }
 
 protected:
+    // The items are updated where they stand and only surplus ones are
+    // deleted: a sync may run inside the widget's own handling of a click or
+    // key, which must not be left holding an item that is gone.
     void SyncOwn() override {
         auto* w = static_cast<QTreeWidget*>(widget());
-        const int scroll = w->verticalScrollBar()->value();
-        w->clear();
-        currentAtPress_ = nullptr;
         w->setIndentation(std::max(8, Px(tree_.Indentation())));
         QTreeWidgetItem* current = nullptr;
         // Roots in their sibling order (nodes may be placed before others).
         std::vector<forms::Node*> roots;
-        for (forms::Node& n : tree_.Nodes())
-            if (!n.Parent()) roots.push_back(&n);
         forms::Node* first = nullptr;
-        for (forms::Node* r : roots)
-            if (!r->Previous()) first = r;
-        std::vector<std::pair<forms::Node*, QTreeWidgetItem*>> expandLater;
-        std::function<void(forms::Node*, QTreeWidgetItem*)> add = [&](forms::Node* n, QTreeWidgetItem* parent) {
-            auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(w);
-            item->setText(0, Q(n->Text()));
-            item->setData(0, Qt::UserRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(n)));
-            item->setIcon(0, IconOf(tree_.ImageListControl(), n->Image()));
-            if (tree_.Checkboxes()) {
-                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                item->setCheckState(0, n->Checked() ? Qt::Checked : Qt::Unchecked);
-            }
-            if (n == tree_.SelectedItem()) current = item;
-            if (n->Expanded()) expandLater.emplace_back(n, item);
-            for (forms::Node* child : n->Children()) add(child, item);
-        };
-        for (forms::Node* r = first; r; r = r->Next()) add(r, nullptr);
-        for (auto& [n, item] : expandLater) item->setExpanded(true);
-        if (current) w->setCurrentItem(current);
-        w->verticalScrollBar()->setValue(scroll);
-        if (current) w->scrollToItem(current);
+        for (forms::Node& n : tree_.Nodes())
+            if (!n.Parent() && !n.Previous()) first = &n;
+        for (forms::Node* r = first; r; r = r->Next()) roots.push_back(r);
+        std::vector<std::pair<QTreeWidgetItem*, bool>> expansions;
+        bool removed = false;
+        std::function<void(QTreeWidgetItem*, const std::vector<forms::Node*>&)> fill =
+            [&](QTreeWidgetItem* parent, const std::vector<forms::Node*>& nodes) {
+                const int have = parent ? parent->childCount() : w->topLevelItemCount();
+                const int want = static_cast<int>(nodes.size());
+                for (int i = 0; i < want; ++i) {
+                    forms::Node* n = nodes[static_cast<size_t>(i)];
+                    QTreeWidgetItem* item = i < have ? (parent ? parent->child(i) : w->topLevelItem(i))
+                                                     : parent ? new QTreeWidgetItem(parent)
+                                                              : new QTreeWidgetItem(w);
+                    const QString text = Q(n->Text());
+                    if (item->text(0) != text) item->setText(0, text);
+                    const auto ref = QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(n));
+                    if (item->data(0, Qt::UserRole) != ref) item->setData(0, Qt::UserRole, ref);
+                    const QString image = Q(n->Image());
+                    if (i >= have || item->data(0, kImageRole).toString() != image) {
+                        item->setData(0, kImageRole, image);
+                        item->setIcon(0, IconOf(tree_.ImageListControl(), n->Image()));
+                    }
+                    if (tree_.Checkboxes()) {
+                        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                        const Qt::CheckState state = n->Checked() ? Qt::Checked : Qt::Unchecked;
+                        if (!item->data(0, Qt::CheckStateRole).isValid() || item->checkState(0) != state)
+                            item->setCheckState(0, state);
+                    } else if (item->data(0, Qt::CheckStateRole).isValid()) {
+                        item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+                        item->setData(0, Qt::CheckStateRole, QVariant());
+                    }
+                    if (n == tree_.SelectedItem()) current = item;
+                    fill(item, n->Children());
+                    expansions.emplace_back(item, n->Expanded());
+                }
+                for (int i = have; i-- > want;) {
+                    delete (parent ? parent->takeChild(i) : w->takeTopLevelItem(i));
+                    removed = true;
+                }
+            };
+        fill(nullptr, roots);
+        if (removed) currentAtPress_ = nullptr;
+        // Opened and closed once every item is in place.
+        for (auto& [item, expanded] : expansions)
+            if (item->isExpanded() != expanded) item->setExpanded(expanded);
+        if (current) {
+            if (w->currentItem() != current) w->setCurrentItem(current);
+            // Scrolling to a node in a closed branch would open the branch.
+            bool shown = true;
+            for (forms::Node* p = tree_.SelectedItem()->Parent(); p && shown; p = p->Parent()) shown = p->Expanded();
+            if (shown) w->scrollToItem(current);
+        } else if (w->currentItem()) {
+            // No node is selected: none shows the focus frame.
+            w->setCurrentItem(nullptr);
+        }
     }
     void ApplyColors(QPalette& pal, const QColor& back, const QColor& fore) const override {
         pal.setColor(QPalette::Base, back);
@@ -305,6 +342,8 @@ private:
         return nullptr;
     }
 
+    // Where an item keeps the key of its node's picture.
+    static constexpr int kImageRole = Qt::UserRole + 1;
     forms::TreeView& tree_;
     QTreeWidgetItem* currentAtPress_ = nullptr;
 };

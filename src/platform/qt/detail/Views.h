@@ -4,6 +4,7 @@
 // every change (Sync); while a view syncs, the signals its widgets emit are
 // not taken for the operator's.
 
+#include <QAbstractScrollArea>
 #include <QPalette>
 #include <QPointer>
 #include <QWidget>
@@ -107,6 +108,18 @@ private:
     std::vector<QPointer<QWidget>> inner_;
     bool syncing_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// An item view (list or tree) whose current row is its control's alone:
+// Qt's view would frame its first row by itself on getting the focus with
+// no current row, a row the control does not hold as current.
+template <class View>
+class OwnCurrentRow : public View {
+protected:
+    void focusInEvent(QFocusEvent* e) override {
+        QAbstractScrollArea::focusInEvent(e);
+        this->viewport()->update();
+    }
 };
 
 // Drawn column widths, in pixels: a column narrower than its cells (`need`)

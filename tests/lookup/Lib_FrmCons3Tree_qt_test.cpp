@@ -1,0 +1,120 @@
+// The tree lookup under the Qt host, driven by the operator's keys.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lookup/Lib_FrmCons3Tree.h"
+#include "lookup_fixture.h"
+#include "support/QtKeys.h"
+#include "support/QtScreenshots.h"
+
+namespace {
+
+using lookup_test::Fixture;
+using test_support::PressKey;
+
+class ArbolTeclasTest : public Fixture {
+protected:
+    // Tab from the search box into the tree, Down to the first code, then
+    // Right, Right, Left, Left and Space; after each key the node the tree
+    // holds as current, the row its widget frames (when they differ) and the
+    // nodes shown expanded. Enter then accepts.
+    std::vector<std::string> Recorre(const std::string& sql, const std::string& campo) {
+        std::vector<std::string> traza;
+        test_support::RunInQtHost([&] {
+            Lib_FrmCons3Tree t;
+            t.Sql = sql;
+            t.CampoDevuelto = campo;
+            t.CheckBoxes = true;
+            t.Show();
+            auto anota = [&] {
+                std::string linea = t.TreeV.SelectedItem() ? t.TreeV.SelectedItem()->Text() : "(none)";
+                const std::string enmarcada = test_support::FramedRow(t.TreeV);
+                if (enmarcada != linea) linea += " / framed " + enmarcada;
+                linea += " |";
+                for (forms::Node& n : t.TreeV.Nodes())
+                    if (n.Parent() && n.Expanded()) linea += " " + n.Key().substr(1);
+                traza.push_back(linea);
+            };
+            PressKey(t, Qt::Key_Tab);
+            anota();
+            for (Qt::Key k : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Left, Qt::Key_Space}) {
+                PressKey(t, k);
+                anota();
+            }
+            PressKey(t, Qt::Key_Return);
+            std::string valores;
+            if (t.Valores)
+                for (const std::string& v : *t.Valores) valores += v + ";";
+            traza.push_back(valores);
+            t.Unload();
+        });
+        return traza;
+    }
+};
+
+TEST_F(ArbolTeclasTest, FamilyTreeExpandsCollapsesAndTicksTheCurrentNode) {
+    EXPECT_EQ(Recorre("SELECT IDFAMILIA, DESCRIPCION FROM V_TA_FAMILIAS ORDER BY IDFAMILIA ", "IDFAMILIA"),
+              (std::vector<std::string>{
+                  "Consulta... |",
+                  "01 - ALIMENTOS |",
+                  "01 - ALIMENTOS | 01",
+                  "0101 - ALMACEN SECO | 01",
+                  "01 - ALIMENTOS | 01",
+                  "01 - ALIMENTOS |",
+                  "01 - ALIMENTOS |",
+                  "01;0101;0102;",
+              }));
+}
+
+TEST_F(ArbolTeclasTest, SmallCheckBoxTreeSurvivesTheArrowKeys) {
+    Main().Execute("CREATE TABLE T_ARBOL (Codigo VARCHAR(10), Descripcion VARCHAR(20));"
+                   "INSERT INTO T_ARBOL VALUES ('1','uno'),('11','once'),('2','dos')");
+    EXPECT_EQ(Recorre("SELECT Codigo, Descripcion FROM T_ARBOL ORDER BY Codigo", "CODIGO"),
+              (std::vector<std::string>{
+                  "Consulta... |",
+                  "1 - uno |",
+                  "1 - uno | 1",
+                  "11 - once | 1",
+                  "1 - uno | 1",
+                  "1 - uno |",
+                  "1 - uno |",
+                  "1;11;",
+              }));
+}
+
+TEST_F(ArbolTeclasTest, ClicksOnTheExpanderAndTheBoxKeepTheDrawnItems) {
+    Main().Execute("CREATE TABLE T_ARBOL (Codigo VARCHAR(10), Descripcion VARCHAR(20));"
+                   "INSERT INTO T_ARBOL VALUES ('1','uno'),('11','once'),('2','dos')");
+    bool abierta = false, mismos = false, marcada = false;
+    test_support::RunInQtHost([&] {
+        Lib_FrmCons3Tree t;
+        t.Sql = "SELECT Codigo, Descripcion FROM T_ARBOL ORDER BY Codigo";
+        t.CampoDevuelto = "CODIGO";
+        t.CheckBoxes = true;
+        t.Show();
+        QCoreApplication::processEvents();
+        auto* w = qobject_cast<QTreeWidget*>(test_support::WidgetOf(t.TreeV));
+        QTreeWidgetItem* uno = w->topLevelItem(0)->child(0);
+        const QRect r = w->visualItemRect(uno);
+        test_support::ClickAt(w->viewport(), QPoint(r.left() - w->indentation() / 2, r.center().y()));
+        QCoreApplication::processEvents();
+        abierta = t.TreeV.Nodes().Item("A1").Expanded();
+        mismos = w->topLevelItem(0)->child(0) == uno;
+        if (mismos) {
+            // The widget ticks the box as a click on it does; the branch follows.
+            uno->setCheckState(0, Qt::Checked);
+            QCoreApplication::processEvents();
+            mismos = w->topLevelItem(0)->child(0) == uno;
+            marcada = mismos && t.TreeV.Nodes().Item("A11").Checked() && uno->child(0)->checkState(0) == Qt::Checked;
+        }
+        t.Unload();
+    });
+    EXPECT_TRUE(abierta);
+    EXPECT_TRUE(mismos);
+    EXPECT_TRUE(marcada);
+}
+
+}  // namespace
