@@ -187,6 +187,7 @@ vb::Variant orNull(long v, bool has) { return has ? vb::Variant(static_cast<int6
 
 RecordsetPtr Connection::OpenSchema(long schema, const std::vector<vb::Variant>& criteria) {
     if (!session_->isOpen()) throw vb::RuntimeError(vb::err::ConnectionInvalid);
+    session_->checkSchema();
     auto rows = std::make_unique<detail::RowSet>();
     std::string catalog = session_->database();
     if (schema == adSchemaTables) {

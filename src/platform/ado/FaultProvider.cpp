@@ -174,6 +174,7 @@ public:
         return inner_->keyColumns(object);
     }
     vb::Variant storedForm(const vb::Variant& v) const override { return inner_->storedForm(v); }
+    std::optional<int64_t> schemaVersion() override { return inner_->schemaVersion(); }
     void setCommandTimeout(long seconds) override { inner_->setCommandTimeout(seconds); }
     void attachDatabase(const std::string& name) override { inner_->attachDatabase(name); }
     std::optional<int64_t> lastInsertId() override { return inner_->lastInsertId(); }

@@ -508,6 +508,13 @@ public:
         return v;
     }
 
+    // An SQLite target tells its schema cookie; the others none.
+    std::optional<int64_t> schemaVersion() override {
+        if (!sqlite_) return std::nullopt;
+        const ResultData r = query("PRAGMA schema_version", {});
+        return r.rows.empty() ? std::nullopt : std::optional<int64_t>(r.rows[0][0].toLong());
+    }
+
     void setTimeout(SQLHSTMT h) const {
         SQLSetStmtAttr(h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(commandTimeout_, 0L))), 0);
     }

@@ -152,6 +152,12 @@ public:
     // as its ISO text on SQLite ...): what the row holds after an update.
     virtual vb::Variant storedForm(const vb::Variant& typed) const = 0;
 
+    // A number that changes whenever the database's schema changes, by this
+    // connection or another one; nullopt where the engine tells none. Asked
+    // before every batch outside a transaction, so it must be cheap, and
+    // never inside one, which would keep any lock the look takes.
+    virtual std::optional<int64_t> schemaVersion() { return std::nullopt; }
+
     virtual void setCommandTimeout(long seconds) = 0;
     // Makes another database of the same server reachable as name.table.
     virtual void attachDatabase(const std::string& name) = 0;

@@ -121,6 +121,7 @@ void Session::changeDatabase(const std::string& name) {
 BatchOutcome Session::execute(const std::string& sql, const std::vector<vb::Variant>& params) {
     Provider& p = provider();
     return guarded([&] {
+        checkSchema();
         // Held here: a step that changes the schema drops the cached translations.
         std::vector<vb::Variant> texts;
         const std::shared_ptr<const Batch> batch = translated(sql, params.size(), texts);
@@ -331,6 +332,7 @@ long Session::beginTrans(bool forWriting) {
         if (tranCount_ > 0)
             throw ProviderFailure({MakeError(err::TransactionExists, 0, "",
                                              "Sólo puede haber una transacción activa en esta sesión.", p.sourceName())});
+        checkSchema();
         if (forWriting) p.beginForWriting();
         else p.begin();
         tranCount_ = 1;
@@ -410,7 +412,16 @@ const SchemaHints& Session::hints() {
     return *hints_;
 }
 
+void Session::checkSchema() {
+    if (tranCount_ > 0) return;
+    std::optional<int64_t> version = guarded([&] { return provider().schemaVersion(); });
+    if (version == schemaVersion_) return;
+    forgetSchema();
+    schemaVersion_ = version;
+}
+
 void Session::forgetSchema() {
+    schemaVersion_.reset();
     translations_.clear();
     shapes_.clear();
     hints_.reset();

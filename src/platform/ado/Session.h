@@ -106,7 +106,14 @@ public:
     void commitTrans();
     void rollbackTrans();
 
-    // Schema knowledge, read once and forgotten when a batch changes the schema.
+    // Schema knowledge, read once and forgotten when a batch changes the
+    // schema or when checkSchema finds that another connection changed it.
+    // Outside a transaction, checkSchema compares the engine's schema
+    // version with the one the knowledge was read under; batches and
+    // transactions check before they start, and a transaction's lock keeps
+    // other connections from changing the schema until it ends. A change
+    // committed between the check and the statement's own lock is not seen.
+    void checkSchema();
     const std::vector<TableColumn>& columnsOf(const std::string& object);
     const std::vector<std::string>& keyColumnsOf(const std::string& object);
     bool isView(const std::string& object);
@@ -126,6 +133,7 @@ private:
     ConnectionTarget target_;
     DataSource source_;
     int tranCount_ = 0;
+    std::optional<int64_t> schemaVersion_;   // the engine's, when the knowledge below was begun
     std::optional<SchemaHints> hints_;
     std::optional<std::vector<ObjectInfo>> objects_;
     std::map<std::string, std::vector<TableColumn>> columns_;

@@ -148,12 +148,14 @@ public:
                  "Cannot open database \"" + r.target.database + "\": " + f.errors()[0].Description(), source_);
         }
         database_ = std::filesystem::path(*path).stem().string();
+        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file_) != SQLITE_OK) file_ = nullptr;
     }
 
     void close() override {
         forget();
         if (db_) sqlite3_close_v2(db_);
         db_ = nullptr;
+        file_ = nullptr;
     }
 
     const Dialect& dialect() const override { return *dialect_; }
@@ -413,6 +415,23 @@ public:
     std::vector<std::string> keyColumns(const std::string& object) override { return SqliteKeyColumns(*this, object); }
     vb::Variant storedForm(const vb::Variant& v) const override { return SqliteStoredForm(v); }
 
+    // The schema cookie in the file's header (bytes 40 to 43), read without
+    // a lock, which a statement would take and release before every batch.
+    // Another connection's commit writes the header; a file kept with a
+    // write-ahead log (format 2 at bytes 18 and 19) has its latest header in
+    // the log, so the engine is asked there.
+    std::optional<int64_t> schemaVersion() override {
+        requireOpen();
+        if (file_ && file_->pMethods) {
+            unsigned char h[26] = {};   // bytes 18 to 43; a file never written reads as zeros
+            const int rc = file_->pMethods->xRead(file_, h, sizeof h, 18);
+            if ((rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ) && h[0] != 2 && h[1] != 2)
+                return static_cast<int64_t>(uint32_t{h[22]} << 24 | uint32_t{h[23]} << 16 | uint32_t{h[24]} << 8 | h[25]);
+        }
+        const StepResult r = run("PRAGMA schema_version", {});
+        return r.data.rows.empty() ? std::nullopt : std::optional<int64_t>(r.data.rows[0][0].toLong());
+    }
+
     void setCommandTimeout(long seconds) override {
         if (db_) sqlite3_busy_timeout(db_, seconds <= 0 ? INT_MAX : static_cast<int>(std::min(seconds, 2000000L) * 1000));
     }
@@ -435,6 +454,7 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+    sqlite3_file* file_ = nullptr;   // the main database's, owned by the engine
     std::unique_ptr<Dialect> dialect_;
     std::string database_;
     std::string folder_;
