@@ -46,15 +46,8 @@ int main(int argc, char** argv) {
     std::string aviso;
     try {
         if (argumentos.demo) {
-            try {
-                const std::filesystem::path carpeta = PreparaDemo(Ejecutable(argv[0]));
-                std::cout << "Datos de demostración: " << carpeta.string() << std::endl;
-            } catch (const suite::ProgramFolderError&) {
-                throw;
-            } catch (const std::exception& e) {
-                std::cerr << "variaciones: " << e.what() << "\n";
-                return 1;
-            }
+            const std::filesystem::path carpeta = PreparaDemo(Ejecutable(argv[0]));
+            std::cout << "Datos de demostración: " << carpeta.string() << std::endl;
             if (linea.empty()) linea = kLineaComandoDemo;
         } else {
             (void)suite::App::Path();
@@ -62,6 +55,9 @@ int main(int argc, char** argv) {
         }
     } catch (const suite::ProgramFolderError& e) {
         aviso = e.what();
+    } catch (const std::exception& e) {
+        std::cerr << "variaciones: " << e.what() << "\n";
+        return 1;
     }
     if (!aviso.empty()) {
         // Say so, also to a terminal, and end.

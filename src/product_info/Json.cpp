@@ -11,7 +11,6 @@ namespace product_info {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr long kErrOutOfStack = 28;
 constexpr long kErrKeyExists = 457;
 

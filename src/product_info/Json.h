@@ -107,6 +107,9 @@ private:
     std::vector<JsonValue> items_;
 };
 
+// The UTF-8 byte-order mark some servers put before a document.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // Reads one document from the start of `text` (UTF-8; a leading byte-order
 // mark is skipped): its outermost object or array, or the empty value with
 // the error text "Invalid JSON" when the first significant character is

@@ -239,7 +239,7 @@ std::optional<std::string> TextoDeRespuesta(const std::string& body, const std::
         return body;
     }
     if (!IsUtf8(body)) return std::nullopt;
-    if (body.starts_with("\xEF\xBB\xBF")) return body.substr(3);
+    if (body.starts_with(kByteOrderMark)) return body.substr(kByteOrderMark.size());
     return body;
 }
 
