@@ -1,5 +1,6 @@
 #include "suite/App.h"
 
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,22 +80,82 @@ std::string accountHome() {
 
 bool absolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
-[[noreturn]] void refuse(const std::string& folder, const std::string& reason) {
-    throw ProgramFolderError("No se puede usar la carpeta del programa " + folder + ": " + reason + ".");
+[[noreturn]] void refuse(const std::string& folder, const std::string& reason, const std::string& wayOut) {
+    throw ProgramFolderError("No se puede usar la carpeta del programa " + folder + ": " + reason + ". " + wayOut);
+}
+
+std::string useAnotherFolder() { return "Indique una carpeta propia en la variable VAR_DATA_DIR."; }
+
+std::string makeItYours(const fs::path& folder) {
+    return "Quite a los demás el permiso de escritura (chmod go-w " + folder.string() +
+           ") o indique otra carpeta en la variable VAR_DATA_DIR.";
+}
+
+// Who belongs to a group, from the group and password databases.
+GroupMembers membersOf(gid_t gid) {
+    GroupMembers g;
+    long size = ::sysconf(_SC_GETGR_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    struct group entry {};
+    struct group* found = nullptr;
+    while (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 24))
+        buffer.resize(buffer.size() * 2);
+    if (!found) return g;
+    g.known = true;
+    for (char** m = found->gr_mem; m && *m; ++m) g.listed.emplace_back(*m);
+    std::vector<char> pwBuffer(16384);
+    struct passwd pw {};
+    struct passwd* account = nullptr;
+    ::setpwent();
+    for (;;) {
+        int rc = ::getpwent_r(&pw, pwBuffer.data(), pwBuffer.size(), &account);
+        if (rc == ERANGE && pwBuffer.size() < (1u << 24)) {
+            pwBuffer.resize(pwBuffer.size() * 2);
+            continue;
+        }
+        if (rc != 0 || !account) break;
+        if (account->pw_gid == gid) g.primaryOf.push_back(account->pw_uid);
+    }
+    ::endpwent();
+    return g;
+}
+
+std::string accountName(uid_t uid) {
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    while (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    return found && found->pw_name ? std::string(found->pw_name) : std::string();
 }
 
 // Who may change a folder: it must belong to the user (or to root, for the
 // folders above), and no one else may write in it -- above, unless it is
-// sticky, where no one removes or renames what is not theirs.
+// sticky, where no one removes or renames what is not theirs. A folder its
+// group can write counts as the owner's alone when the owner is the group's
+// only member (the private group of each user, under umask 002).
 void checkOwnership(const fs::path& folder, bool itself, const std::string& shown) {
     struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0) refuse(shown, "no se puede leer " + folder.string());
-    if (!S_ISDIR(st.st_mode)) refuse(shown, folder.string() + " no es una carpeta");
+    if (::stat(folder.c_str(), &st) != 0) refuse(shown, "no se puede leer " + folder.string(), useAnotherFolder());
+    if (!S_ISDIR(st.st_mode)) refuse(shown, folder.string() + " no es una carpeta", useAnotherFolder());
     const uid_t user = ::geteuid();
     if (st.st_uid != user && (itself || st.st_uid != 0))
-        refuse(shown, folder.string() + " pertenece a otro usuario");
-    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (itself || (st.st_mode & S_ISVTX) == 0))
-        refuse(shown, "otros usuarios pueden escribir en " + folder.string());
+        refuse(shown, folder.string() + " pertenece a otro usuario", useAnotherFolder());
+    if (!itself && (st.st_mode & S_ISVTX) != 0) return;
+    const bool othersWrite = (st.st_mode & S_IWOTH) != 0 ||
+                             ((st.st_mode & S_IWGRP) != 0 &&
+                              !App::GroupHoldsOnly(membersOf(st.st_gid), st.st_uid, accountName(st.st_uid)));
+    if (othersWrite) refuse(shown, "otros usuarios pueden escribir en " + folder.string(), makeItYours(folder));
+}
+
+// The folder and every folder above it, each checked in turn.
+void checkFolderAndAbove(const fs::path& folder, bool itself, const std::string& shown) {
+    checkOwnership(folder, itself, shown);
+    for (fs::path p = folder; p != p.parent_path();) {
+        p = p.parent_path();
+        checkOwnership(p, false, shown);
+    }
 }
 
 }  // namespace
@@ -118,7 +179,8 @@ std::string App::UserDataFolder(const std::string& xdgDataHome, const std::strin
     const std::string shown = withoutTrailingSeparator(folder.string());
     std::error_code ec;
     if (!fixed.empty() && !fs::is_directory(fixed, ec))
-        refuse(shown, "la carpeta personal " + fixed.string() + " no existe");
+        refuse(shown, "la carpeta personal " + fixed.string() + " no existe",
+               "Defina HOME o indique otra carpeta en la variable VAR_DATA_DIR.");
 
     // Created one level at a time, each for the user alone.
     std::vector<fs::path> missing;
@@ -126,16 +188,25 @@ std::string App::UserDataFolder(const std::string& xdgDataHome, const std::strin
         if (p == p.parent_path()) break;
         missing.push_back(p);
     }
+    // Nothing is made in a folder someone else can change.
+    if (!missing.empty()) checkFolderAndAbove(missing.back().parent_path(), false, shown);
     for (auto it = missing.rbegin(); it != missing.rend(); ++it)
         if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
-            refuse(shown, "no se puede crear " + it->string() + " (" + std::strerror(errno) + ")");
+            refuse(shown, "no se puede crear " + it->string() + " (" + std::strerror(errno) + ")",
+                   useAnotherFolder());
 
-    checkOwnership(folder, true, shown);
-    for (fs::path p = folder.parent_path();; p = p.parent_path()) {
-        checkOwnership(p, false, shown);
-        if (p == p.parent_path()) break;
-    }
+    checkFolderAndAbove(folder, true, shown);
     return shown;
+}
+
+bool App::GroupHoldsOnly(const GroupMembers& group, uid_t owner, const std::string& ownerName) {
+    if (!group.known || ownerName.empty()) return false;
+    for (const std::string& name : group.listed)
+        if (name != ownerName) return false;
+    for (uid_t uid : group.primaryOf)
+        if (uid != owner) return false;
+    // A group with no member at all is no one's private group.
+    return !group.listed.empty() || !group.primaryOf.empty();
 }
 
 std::string App::UserDataFolder() {

@@ -3,8 +3,11 @@
 // subsystem: where its files live, its temporary folder, the executable name
 // the shared components switch on, its title and version.
 
+#include <sys/types.h>
+
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace suite {
 
@@ -13,6 +16,13 @@ namespace suite {
 class ProgramFolderError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// What the group and password databases say of one group.
+struct GroupMembers {
+    bool known = false;                // the group exists
+    std::vector<std::string> listed;   // its member list
+    std::vector<uid_t> primaryOf;      // the accounts whose primary group it is
 };
 
 struct AppVersion {
@@ -41,10 +51,16 @@ public:
     // database. Missing folders below the base are created (mode 0700); the
     // home is never created. It must belong to the user and be writable by
     // no one else, and every folder above it must belong to the user or to
-    // root and be writable by no one else unless it is sticky (/tmp): the
-    // program reads which databases to open from it. Throws
-    // ProgramFolderError otherwise.
+    // root and be writable by no one else unless it is sticky (/tmp); a
+    // folder writable by its group passes when the group is its owner's alone
+    // (GroupHoldsOnly). The program reads which databases to open from it.
+    // The folders above are checked before anything is created. Throws
+    // ProgramFolderError otherwise, naming the folder, the reason and the
+    // way out.
     static std::string UserDataFolder();
+    // True when the owner is the group's only member: every listed member and
+    // every account with it as primary group is the owner, and it has one.
+    static bool GroupHoldsOnly(const GroupMembers& group, uid_t owner, const std::string& ownerName);
     // The same worked out from the values given (the account's home as the
     // password database has it), for tests.
     static std::string UserDataFolder(const std::string& xdgDataHome, const std::string& home,

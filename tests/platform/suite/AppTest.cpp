@@ -71,7 +71,6 @@ TEST_F(SuiteAppTest, TheUserFolderIsTheUsersOwnOrRefused) {
     folder(t + "/pegajosa/h", 0700);
     ::chmod((t + "/pegajosa").c_str(), 01777);
     folder(t + "/suelta/.local/share/variaciones", 0777);
-    folder(t + "/grupo/.local/share/variaciones", 0770);
 
     const struct {
         const char* xdg;
@@ -89,8 +88,8 @@ TEST_F(SuiteAppTest, TheUserFolderIsTheUsersOwnOrRefused) {
         {"", "", "", nullptr, "HOME"},
         {"", "/no/existe/h", "/cuenta", nullptr, "no existe"},
         {"", "/abierta/h", "", nullptr, "otros usuarios pueden escribir en " },
-        {"", "/suelta", "", nullptr, "otros usuarios pueden escribir en "},
-        {"", "/grupo", "", nullptr, "otros usuarios pueden escribir en "},
+        {"/abierta/xdg", "/h", "", nullptr, "otros usuarios pueden escribir en "},
+        {"", "/suelta", "", nullptr, "variaciones. Quite a los demás el permiso de escritura (chmod go-w "},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.xdg) + " | " + c.home + " | " + c.cuenta);
@@ -108,8 +107,10 @@ TEST_F(SuiteAppTest, TheUserFolderIsTheUsersOwnOrRefused) {
             }
         }
     }
-    // Nothing is made where the home is missing, nor beside a relative base.
+    // Nothing is made where the home is missing, nor beside a relative base,
+    // nor in a folder others can write.
     EXPECT_FALSE(fs::exists(t + "/no"));
+    EXPECT_FALSE(fs::exists(t + "/abierta/xdg"));
     EXPECT_FALSE(fs::exists("relativa"));
 }
 
@@ -144,6 +145,81 @@ TEST_F(SuiteAppTest, AFolderOfAnotherAccountIsRefused) {
     ScopedEnv xdg("XDG_DATA_HOME", nullptr);
     ScopedEnv home("HOME", (t + "/compartida").c_str());
     EXPECT_THROW(App::UserDataFolder(), ProgramFolderError);
+}
+
+// A group counts as its owner's alone when the owner is its only member,
+// listed or by primary group.
+TEST_F(SuiteAppTest, AGroupIsTheOwnersAloneWhenNoOtherAccountBelongsToIt) {
+    const uid_t owner = 1000;
+    const struct {
+        const char* caso;
+        GroupMembers grupo;
+        const char* nombre;
+        bool suyo;
+    } casos[] = {
+        {"private group", {true, {}, {owner}}, "ana", true},
+        {"lists only the owner", {true, {"ana"}, {}}, "ana", true},
+        {"primary and listed", {true, {"ana"}, {owner}}, "ana", true},
+        {"lists another member", {true, {"ana", "luis"}, {owner}}, "ana", false},
+        {"lists only another", {true, {"luis"}, {}}, "ana", false},
+        {"another account's primary", {true, {}, {owner, 1001}}, "ana", false},
+        {"no member at all", {true, {}, {}}, "ana", false},
+        {"unknown group", {false, {}, {}}, "ana", false},
+        {"owner without a name", {true, {}, {owner}}, "", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(App::GroupHoldsOnly(c.grupo, owner, c.nombre), c.suyo);
+    }
+}
+
+// Under umask 002 every folder a user makes is writable by the user's private
+// group: that is no other user. A group another account belongs to, a folder
+// anyone can write, or the folder itself sticky are still refused.
+TEST_F(SuiteAppTest, AGroupWritableFolderPassesOnlyWhenTheGroupIsTheOwnersAlone) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a folder to a group of another account";
+    testing::TempFolder dir;
+    const std::string t = dir.path();
+    const gid_t privado = 0;        // root's own group: no other account has it
+    const gid_t ajeno = 65534;      // nogroup: the primary group of nobody
+    const struct {
+        const char* caso;
+        const char* sub;  // under the home; "" the home itself, ".." the folder above the home
+        mode_t modo;
+        gid_t grupo;
+        bool aceptada;
+    } casos[] = {
+        {"folder, private group", ".local/share/variaciones", 0770, privado, true},
+        {"home, private group", "", 0775, privado, true},
+        {"folder above, private group", "..", 0775, privado, true},
+        {"folder, group of another account", ".local/share/variaciones", 0770, ajeno, false},
+        {"home, group of another account", "", 0775, ajeno, false},
+        {"folder, anyone writes", ".local/share/variaciones", 0777, privado, false},
+        {"home, anyone writes", "", 0757, privado, false},
+        {"folder above, sticky", "..", 01777, ajeno, true},
+        {"folder itself, sticky", ".local/share/variaciones", 01777, privado, false},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const std::string arriba = t + "/c" + std::to_string(n++);
+        const std::string home = arriba + "/h";
+        std::filesystem::create_directories(home + "/.local/share/variaciones");
+        for (const char* p : {"", "/h", "/h/.local", "/h/.local/share", "/h/.local/share/variaciones"})
+            ::chmod((arriba + p).c_str(), 0700);
+        const std::string cambiada = std::string(c.sub) == ".." ? arriba : home + (*c.sub ? "/" : "") + c.sub;
+        ASSERT_EQ(::chown(cambiada.c_str(), 0, c.grupo), 0);
+        ASSERT_EQ(::chmod(cambiada.c_str(), c.modo), 0);
+        try {
+            EXPECT_EQ(App::UserDataFolder("", home, ""), home + "/.local/share/variaciones");
+            EXPECT_TRUE(c.aceptada) << "accepted";
+        } catch (const ProgramFolderError& e) {
+            EXPECT_FALSE(c.aceptada) << e.what();
+            EXPECT_NE(std::string(e.what()).find("otros usuarios pueden escribir en " + cambiada), std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find("chmod go-w " + cambiada), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST_F(SuiteAppTest, TempFolderPrefersTmpThenTemp) {
