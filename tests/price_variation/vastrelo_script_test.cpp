@@ -118,6 +118,38 @@ toolbar GRABAR
               "112.50");
 }
 
+// The demo's shop keeps no supplier-list price class: the roll-up re-costs the
+// composed articles and leaves their sale prices as they were, in the main
+// database and at the points of sale.
+TEST_F(GuionTest, AMasterRunLeavesTheComposedArticlesSalePricesAsTheyWere) {
+    auto precios = [&](const std::string& base) {
+        return testing_support::SqliteFile(dir / (base + ".db"))
+            .Scalar("SELECT group_concat(printf('%s %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f', trim(IdArticulo), "
+                    "Precio1, Precio2, Precio3, Precio4, Precio5, Precio6, Precio7, Precio8), ' | ') "
+                    "FROM (SELECT * FROM V_MA_ARTICULOS WHERE trim(IdArticulo) IN ('9001', '9002', '9003', '9004') "
+                    "ORDER BY IdArticulo)");
+    };
+    const std::string antes = precios("OSTRANA");
+    ASSERT_NE(antes.find("9004"), std::string::npos) << antes;
+    const std::string costo9001 = Scalar("SELECT printf('%.2f', Costo) FROM V_MA_ARTICULOS WHERE IdArticulo = '" +
+                                         Id(9001) + "'");
+    CierraMain();
+    const Resultado r = Corre(R"(set TxtFields 1
+click OptDestino(0)
+answer Yes Esta por aplicar una variacion del 1%
+toolbar GRABAR
+)",
+                              "");
+    EXPECT_EQ(r.codigo, 0) << r.salida;
+    EXPECT_NE(r.salida.find("AVISO: FINALIZADO"), std::string::npos) << r.salida;
+    // The roll-up did run: 9001's cost is its components' new cost.
+    EXPECT_NE(Scalar("SELECT printf('%.2f', Costo) FROM V_MA_ARTICULOS WHERE IdArticulo = '" + Id(9001) + "'"),
+              costo9001);
+    EXPECT_EQ(precios("OSTRANA"), antes);
+    EXPECT_EQ(precios("POS1"), antes);
+    EXPECT_EQ(precios("POS2"), antes);
+}
+
 // A run over more articles than a result keeps in memory needs the temporary
 // folder. When that cannot be used (missing, a file), opening the articles
 // fails with the error dialog naming the folder, nothing is written and the

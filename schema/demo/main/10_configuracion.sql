@@ -68,7 +68,8 @@ INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor, ValorAux) VALUES
     ('DATOS', 'NOM_PCLASE5', 'Oferta', NULL),
     ('DATOS', 'RedondeoDecimalesArticulos', '0.10', NULL),
     ('DATOS', 'ClasePrecioVenta', '1', NULL),
-    ('DATOS', 'ClasePrecioListaProv', '1', NULL),
+    -- a shop without retail settings keeps no supplier-list price class
+    ('DATOS', 'ClasePrecioListaProv', '', NULL),
     ('DATOS', 'PreciosArticulosPorBorrador', 'NO', NULL),
     ('DATOS', 'MaestroArticuloConIva', 'SI', NULL),
     ('DATOS', 'Clase2ConIva', 'NO', NULL),
