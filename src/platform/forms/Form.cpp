@@ -363,7 +363,7 @@ bool Form::MoveFocus(Control* target, bool fromKeyboard) {
     active_ = target;
     if (old && old->OnLostFocus) old->OnLostFocus();
     // Before the host shows the focus, so it frames the row the list holds.
-    if (fromKeyboard && target && active_ == target) target->ReachedByKeyboard();
+    if (target && active_ == target) target->FocusArrived();
     if (auto* h = CurrentHost()) h->FocusMoved(*this, active_);
     // Selected before GotFocus: a handler that places the caret itself wins.
     if (fromKeyboard && target && active_ == target) SelectWholeText(*target);

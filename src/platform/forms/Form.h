@@ -241,8 +241,8 @@ private:
     // Focus change with Validate / LostFocus / GotFocus; false when the
     // control that has the focus kept it. A focus that comes from the
     // keyboard (Tab, Shift+Tab, the first focus of a shown window) selects
-    // the whole text of the control it reaches and shows the current row of
-    // a list (Control::ReachedByKeyboard).
+    // the whole text of the control it reaches. Every focus shows the current
+    // row of a list (Control::FocusArrived).
     bool MoveFocus(Control* target, bool fromKeyboard = false);
     void FocusNext(int direction);
     Control* FirstFocusable() const;
