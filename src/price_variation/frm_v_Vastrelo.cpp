@@ -103,6 +103,9 @@ frm_v_Vastrelo::frm_v_Vastrelo() : forms::Form("frm_v_Vastrelo") {
     txtMensaje.SetLocked(true);
     txtMensaje.SetScrollBars(3);
     PicMsg.SetVisible(false);
+    // The progress drawings are no tab stops: they show no focus and take no typing.
+    PicMsg.SetTabStop(false);
+    Picture1.SetTabStop(false);
     txtRubro.SetMaxLength(4);
     ListView1.SetView(forms::lvwReport);
     for (const char* clave : {"VERSION", "SERVER", "BASEDEDATOS", "USUARIO", "CAJA", "MENSAJE"})

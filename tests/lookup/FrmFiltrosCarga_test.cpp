@@ -207,9 +207,9 @@ TEST_F(FiltrosTest, TheClerkFiltersWithTheKeyboardAlone) {
         host.OnModalOnce("Lib_FrmCons3Tree", [](forms::Form& w) {
             auto& t = dynamic_cast<Lib_FrmCons3Tree&>(w);
             ASSERT_EQ(t.ActiveControl(), &t.CmbSearch(0));
-            t.PressKey(forms::vbKeyDown);  // to the tree
+            t.PressKey(forms::vbKeyDown);  // to the tree, at its root
             ASSERT_EQ(t.ActiveControl(), &t.TreeV);
-            for (int i = 0; i < 3; ++i) t.PressKey(forms::vbKeyDown);  // the root, 01, 02
+            for (int i = 0; i < 2; ++i) t.PressKey(forms::vbKeyDown);  // 01, 02
             t.PressKey(forms::vbKeySpace);
             t.PressKey(forms::vbKeyReturn);
         });
@@ -220,9 +220,8 @@ TEST_F(FiltrosTest, TheClerkFiltersWithTheKeyboardAlone) {
         host.OnModalOnce("Lib_FrmCons3", [&](forms::Form& w) {
             auto& v = dynamic_cast<Lib_FrmCons3&>(w);
             ASSERT_EQ(v.ActiveControl(), &v.CmbSearch(0));
-            v.PressKey(forms::vbKeyDown);  // to the list
+            v.PressKey(forms::vbKeyDown);  // to the list, at its first row
             ASSERT_EQ(v.ActiveControl(), &v.ListView1);
-            v.PressKey(forms::vbKeyDown);  // the first row
             ASSERT_NE(v.ListView1.SelectedItem(), nullptr);
             proveedor = vb::Trim(v.ListView1.SelectedItem()->ColumnText(v.IndiceColumna("CODIGO")));
             v.PressKey(forms::vbKeySpace);

@@ -85,6 +85,34 @@ TEST_F(ArbolTeclasTest, SmallCheckBoxTreeSurvivesTheArrowKeys) {
               }));
 }
 
+// Down in the search box enters the tree at its root, framed: Down, Down and
+// Enter answer the first family.
+TEST_F(ArbolTeclasTest, DownFromTheSearchBoxEntersTheTreeAtItsRoot) {
+    bool alcanzada = false, visible = true;
+    std::string actual, enmarcada, valor = "?";
+    test_support::RunInQtHost([&] {
+        Lib_FrmCons3Tree t;
+        t.Sql = "SELECT IDFAMILIA, DESCRIPCION FROM V_TA_FAMILIAS ORDER BY IDFAMILIA ";
+        t.CampoDevuelto = "IDFAMILIA";
+        t.Show();
+        QCoreApplication::processEvents();
+        PressKey(t, Qt::Key_Down);
+        alcanzada = t.ActiveControl() == &t.TreeV;
+        if (forms::Node* n = t.TreeV.SelectedItem()) actual = n->Text();
+        enmarcada = test_support::FramedRow(t.TreeV);
+        PressKey(t, Qt::Key_Down);
+        PressKey(t, Qt::Key_Return);
+        valor = t.ValorDevuelto;
+        visible = t.Visible();
+        t.Unload();
+    });
+    ASSERT_TRUE(alcanzada);
+    EXPECT_EQ(actual, "Consulta...");
+    EXPECT_EQ(enmarcada, "Consulta...");
+    EXPECT_EQ(valor, "01");
+    EXPECT_FALSE(visible);
+}
+
 TEST_F(ArbolTeclasTest, ClicksOnTheExpanderAndTheBoxKeepTheDrawnItems) {
     Main().Execute("CREATE TABLE T_ARBOL (Codigo VARCHAR(10), Descripcion VARCHAR(20));"
                    "INSERT INTO T_ARBOL VALUES ('1','uno'),('11','once'),('2','dos')");

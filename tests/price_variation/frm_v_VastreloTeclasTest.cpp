@@ -45,5 +45,32 @@ TEST_F(TeclasTest, TabIntoTheSaleListsAndSpaceTicksTheFramedRow) {
     EXPECT_EQ(dibujada, Qt::Checked);
 }
 
+// Tab from the tab strip and Shift+Tab from the step field stop at no
+// control that shows nothing: what is typed after Tab is the step.
+TEST_F(TeclasTest, TabFromTheTabStripReachesTheStepField) {
+    using test_support::PressKey;
+    SetProcessCommandLine("@Server=LOCAL;@DbName=OSTRANA;@Usuario=ADMIN;");
+    std::unique_ptr<frm_v_Vastrelo> v;
+    std::vector<std::string> foco;
+    std::string paso;
+    test_support::RunInQtHost([&] {
+        v = std::make_unique<frm_v_Vastrelo>();
+        v->Show();
+        v->SSTab1.SetTab(1);
+        v->SSTab1.SetFocus();
+        auto anota = [&] { foco.push_back(v->ActiveControl() ? v->ActiveControl()->Name() : "(none)"); };
+        PressKey(*v, Qt::Key_Tab);
+        anota();
+        test_support::TypeText(*v, "0.50");
+        paso = v->txtLimiteRedondeo.Text();
+        PressKey(*v, Qt::Key_Tab, Qt::ShiftModifier);
+        anota();
+        v->Unload();
+    });
+    v.reset();
+    EXPECT_EQ(foco, (std::vector<std::string>{"txtLimiteRedondeo", "SSTab1"}));
+    EXPECT_EQ(paso, "0.50");
+}
+
 }  // namespace
 }  // namespace vastrelo_test

@@ -40,6 +40,19 @@ inline void PressKey(const forms::Form& form, Qt::Key key, Qt::KeyboardModifiers
     QCoreApplication::processEvents();
 }
 
+// Types each character as a key press and release that carries it.
+inline void TypeText(const forms::Form& form, const std::string& text) {
+    for (QChar ch : QString::fromStdString(text)) {
+        const auto key = static_cast<Qt::Key>(ch.toUpper().unicode());
+        QPointer<QWidget> target = KeyTarget(form);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        if (target) QApplication::sendEvent(target, &release);
+        QCoreApplication::processEvents();
+    }
+}
+
 // A click of the left button at a point of the widget.
 inline void ClickAt(QWidget* w, QPoint at) {
     const QPointF global = w->mapToGlobal(QPointF(at));

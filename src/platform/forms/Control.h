@@ -173,11 +173,10 @@ protected:
     // Moves the focus here as the operator's click does; false when the
     // control that has it kept it (Validate).
     bool TakeFocus();
-    // The focus reached the control from the keyboard (Tab, Shift+Tab, a
-    // window's first focus): a list with rows and no current row makes its
-    // first row the current one, the row its focus frame marks, so Enter and
-    // Space act on it. A click or a focus set by code changes no row.
-    virtual void ReachedByKeyboard() {}
+    // The focus reached the control, from a key, a click or the program: a
+    // list with rows and no current row makes its first row the current one,
+    // the row its focus frame marks, so Enter and Space act on it.
+    virtual void FocusArrived() {}
     void RaiseClick() { if (OnClick) OnClick(); }
     void RaiseChange() { if (OnChange) OnChange(); }
     // What the operator's click does beyond moving the focus.

@@ -48,6 +48,25 @@ void SelectWholeText(Control& c) {
     }
 }
 
+// The key code of the letter or digit a caption marks with "&" ("&&" is a
+// plain "&"); 0 when it marks none.
+int AccessKeyOf(const Control& c) {
+    const std::string* caption = nullptr;
+    if (auto* b = dynamic_cast<const CommandButton*>(&c)) caption = &b->Caption();
+    else if (auto* k = dynamic_cast<const CheckBox*>(&c)) caption = &k->Caption();
+    else if (auto* o = dynamic_cast<const OptionButton*>(&c)) caption = &o->Caption();
+    if (!caption) return 0;
+    for (size_t i = 0; i + 1 < caption->size(); ++i) {
+        if ((*caption)[i] != '&') continue;
+        const char ch = (*caption)[++i];
+        if (ch == '&') continue;
+        if (ch >= 'a' && ch <= 'z') return ch - 'a' + vbKeyA;
+        if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) return ch;
+        return 0;
+    }
+    return 0;
+}
+
 [[noreturn]] void NoSuchProperty() {
     vb::Raise(vb::err::PropertyNotSupported);
 }
@@ -363,7 +382,7 @@ bool Form::MoveFocus(Control* target, bool fromKeyboard) {
     active_ = target;
     if (old && old->OnLostFocus) old->OnLostFocus();
     // Before the host shows the focus, so it frames the row the list holds.
-    if (fromKeyboard && target && active_ == target) target->ReachedByKeyboard();
+    if (target && active_ == target) target->FocusArrived();
     if (auto* h = CurrentHost()) h->FocusMoved(*this, active_);
     // Selected before GotFocus: a handler that places the caret itself wins.
     if (fromKeyboard && target && active_ == target) SelectWholeText(*target);
@@ -388,6 +407,38 @@ void Form::FocusNext(int direction) {
 
 // ---- keys ----
 
+std::vector<Control*> Form::AccessKeyControls(int keyCode) const {
+    std::vector<Control*> out;
+    for (Control* c : order_)
+        if (AccessKeyOf(*c) == keyCode && Focusable(*c)) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
+    return out;
+}
+
+bool Form::IsAccessKey(int keyCode, int shift) const {
+    if (!(shift & vbAltMask) || (shift & vbCtrlMask) || keyCode == 0) return false;
+    return !AccessKeyControls(keyCode).empty();
+}
+
+void Form::PressAccessKey(int keyCode) {
+    const std::vector<Control*> marked = AccessKeyControls(keyCode);
+    if (marked.empty()) return;
+    if (marked.size() == 1) {
+        marked.front()->Click();
+        return;
+    }
+    // Shared: the next control with the key after the focus, in tab order.
+    Control* next = marked.front();
+    if (auto it = std::find(marked.begin(), marked.end(), active_); it != marked.end()) {
+        next = it + 1 != marked.end() ? *(it + 1) : marked.front();
+    } else if (active_) {
+        auto after = std::find_if(marked.begin(), marked.end(),
+                                  [this](Control* c) { return c->TabIndex() > active_->TabIndex(); });
+        if (after != marked.end()) next = *after;
+    }
+    MoveFocus(next, true);
+}
+
 int Form::DispatchKeyDown(int keyCode, int shift) {
     if (keyPreview_ || !active_) Form_KeyDown(keyCode, shift);
     if (keyCode != 0 && active_ && active_->OnKeyDown) active_->OnKeyDown(keyCode, shift);
@@ -409,6 +460,10 @@ int Form::DispatchKeyUp(int keyCode, int shift) {
 void Form::PressKey(int keyCode, int shift) {
     if (keyCode == vbKeyTab && !(shift & (vbCtrlMask | vbAltMask))) {
         FocusNext((shift & vbShiftMask) ? -1 : 1);
+        return;
+    }
+    if (IsAccessKey(keyCode, shift)) {
+        PressAccessKey(keyCode);
         return;
     }
     if ((keyCode == vbKeyReturn || keyCode == vbKeyEscape) && shift == 0) {

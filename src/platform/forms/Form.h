@@ -188,6 +188,13 @@ public:
     int DispatchKeyPress(int keyAscii);
     int DispatchKeyUp(int keyCode, int shift);
     void PressKey(int keyCode, int shift = 0);
+    // Whether Alt with the key (Shift allowed, not Ctrl) is an access key of
+    // the window: the letter or digit that a visible, enabled button, check
+    // box or option button marks with "&" in its caption. PressKey takes it
+    // without key events: the only control with that key acts as clicked;
+    // where several share it, each press moves the focus to the next of them
+    // in tab order and clicks none.
+    bool IsAccessKey(int keyCode, int shift) const;
     // Types each character as a KeyPress (with the control's own handling).
     void TypeText(std::string_view text);
 
@@ -241,10 +248,13 @@ private:
     // Focus change with Validate / LostFocus / GotFocus; false when the
     // control that has the focus kept it. A focus that comes from the
     // keyboard (Tab, Shift+Tab, the first focus of a shown window) selects
-    // the whole text of the control it reaches and shows the current row of
-    // a list (Control::ReachedByKeyboard).
+    // the whole text of the control it reaches. Every focus shows the current
+    // row of a list (Control::FocusArrived).
     bool MoveFocus(Control* target, bool fromKeyboard = false);
     void FocusNext(int direction);
+    // The controls that take the access key, in tab order.
+    std::vector<Control*> AccessKeyControls(int keyCode) const;
+    void PressAccessKey(int keyCode);
     Control* FirstFocusable() const;
     bool Focusable(const Control& c) const;
     // Whether Tab stops at the control (one option per group).

@@ -24,8 +24,9 @@ public:
     void DefaultKeyDown(int keyCode, int shift) override;
 
 protected:
-    // The first item becomes the current one (ListIndex 0, raising no Click).
-    void ReachedByKeyboard() override;
+    // The first item becomes the current one (ListIndex 0, raising no Click
+    // until the operator picks it).
+    void FocusArrived() override;
     void ListIndexChanged() override;
     bool GetProp(const std::string& key, vb::Variant& out) const override;
     bool SetProp(const std::string& key, const vb::Variant& value) override;

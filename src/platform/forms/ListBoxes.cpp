@@ -40,6 +40,7 @@ void ListControl::RemoveItem(int index) {
     items_.erase(items_.begin() + index);
     if (listIndex_ == index) {
         listIndex_ = -1;
+        indexFromFocus_ = false;
         ListIndexChanged();
     } else if (listIndex_ > index) {
         --listIndex_;
@@ -50,6 +51,7 @@ void ListControl::RemoveItem(int index) {
 void ListControl::Clear() {
     items_.clear();
     listIndex_ = -1;
+    indexFromFocus_ = false;
     newIndex_ = -1;
     ListIndexChanged();
     Changed();
@@ -81,6 +83,7 @@ void ListControl::SetListIndex(int index) {
     if (index < -1 || index >= ListCount()) vb::Raise(err::InvalidPropertyValue);
     if (index == listIndex_) return;
     listIndex_ = index;
+    indexFromFocus_ = false;
     ListIndexChanged();
     Changed();
     RaiseClick();
@@ -102,6 +105,12 @@ void ListControl::SetSorted(bool v) {
 void ListControl::Choose(int index) {
     if (!IsEffectivelyVisible() || !IsEffectivelyEnabled()) return;
     if (!TakeFocus()) return;
+    // A click on the item the focus made current is still the operator's pick.
+    if (indexFromFocus_ && index == listIndex_) {
+        indexFromFocus_ = false;
+        RaiseClick();
+        return;
+    }
     SetListIndex(index);
 }
 
@@ -176,9 +185,10 @@ void ListBox::DefaultKeyDown(int keyCode, int shift) {
     ListControl::DefaultKeyDown(keyCode, shift);
 }
 
-void ListBox::ReachedByKeyboard() {
+void ListBox::FocusArrived() {
     if (listIndex_ >= 0 || ListCount() == 0) return;
     listIndex_ = 0;
+    indexFromFocus_ = true;
     ListIndexChanged();
     Changed();
 }

@@ -56,6 +56,8 @@ protected:
     void DefaultKeyDown(int keyCode, int shift) override;
     std::vector<Item> items_;
     int listIndex_ = -1;
+    // The current item was set by the focus arriving, not yet picked.
+    bool indexFromFocus_ = false;
     int newIndex_ = -1;
     bool sorted_ = false;
 };

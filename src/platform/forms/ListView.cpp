@@ -297,7 +297,7 @@ void ListView::ClickColumn(ColumnHeader& column) {
     if (OnColumnClick) OnColumnClick(column);
 }
 
-void ListView::ReachedByKeyboard() {
+void ListView::FocusArrived() {
     if (!selected_ && !items_.empty()) SetSelectedItem(items_.front().get());
 }
 

@@ -201,7 +201,7 @@ public:
 
 protected:
     // The first row becomes the selected one, as from code (no event).
-    void ReachedByKeyboard() override;
+    void FocusArrived() override;
     bool GetProp(const std::string& key, vb::Variant& out) const override;
     bool SetProp(const std::string& key, const vb::Variant& value) override;
 

@@ -225,7 +225,7 @@ void TreeView::MoveTo(Node* node) {
     if (OnNodeClick) OnNodeClick(*node);
 }
 
-void TreeView::ReachedByKeyboard() {
+void TreeView::FocusArrived() {
     if (selected_) return;
     const std::vector<Node*> shown = ShownNodes();
     if (!shown.empty()) SetSelectedItem(shown.front());

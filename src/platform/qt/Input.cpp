@@ -53,6 +53,17 @@ std::vector<int> TypedChars(const QKeyEvent& e, int code, int shift) {
 }  // namespace
 
 bool QtHost::Impl::eventFilter(QObject* obj, QEvent* ev) {
+    // An access key of the form's controls is the form's: taken before the
+    // widgets' own shortcuts, it comes back as a key press (PressKey).
+    if (ev->type() == QEvent::ShortcutOverride) {
+        auto* w = qobject_cast<QWidget*>(obj);
+        auto* win = w ? dynamic_cast<FormWindow*>(w->window()) : nullptr;
+        if (!win || !win->form() || IsBlocked(win)) return false;
+        const auto& key = *static_cast<QKeyEvent*>(ev);
+        if (!win->form()->IsAccessKey(detail::KeyCodeOf(key), detail::ShiftOf(key.modifiers()))) return false;
+        ev->accept();
+        return true;
+    }
     if (!IsInput(ev->type())) return false;
     auto* w = qobject_cast<QWidget*>(obj);
     if (!w) return false;
@@ -60,7 +71,7 @@ bool QtHost::Impl::eventFilter(QObject* obj, QEvent* ev) {
     if (!win || !win->form()) return false;
     if (IsBlocked(win)) return true;
     switch (ev->type()) {
-    case QEvent::Shortcut:  // an access key of a button: the widget's own
+    case QEvent::Shortcut:  // a shortcut the form does not take (tab captions)
         return false;
     case QEvent::KeyPress: {
         // Ignored by the focus widget, a key travels up to its parents: it
@@ -124,9 +135,10 @@ bool QtHost::Impl::KeyPress(FormWindow& win, QWidget*, QKeyEvent& e) {
     auto alive = [this, form] { return forms.count(form) != 0; };
     if (code != 0) downKeyCodes.insert(code);
 
-    // Tab, Enter and Escape move the focus or press the default or cancel
+    // Tab, Enter, Escape and the access keys move the focus or press a
     // button: the form's own keystroke does all of it.
-    if (code == forms::vbKeyTab || code == forms::vbKeyReturn || code == forms::vbKeyEscape) {
+    if (code == forms::vbKeyTab || code == forms::vbKeyReturn || code == forms::vbKeyEscape ||
+        form->IsAccessKey(code, shift)) {
         pressKeyCodes.insert(code);
         Guard([form, code, shift] { form->PressKey(code, shift); });
         return true;

@@ -239,11 +239,9 @@ TEST_F(Controls, TreeKeysWalkTheShownNodesAndSpaceTicksTheSelectedOne) {
     f.tree.SetCheckboxes(true);
     f.tree.OnNodeClick = [&](Node& n) { log.push_back("NodeClick " + n.Key()); };
     f.tree.OnNodeCheck = [&](Node& n) { log.push_back("NodeCheck " + n.Key() + (n.Checked() ? " on" : " off")); };
-    f.tree.SetFocus();
-    f.PressKey(vbKeySpace);  // nothing selected yet: nothing to tick
-    f.PressKey(vbKeyDown);   // the first key selects the first node
+    f.tree.SetFocus();        // the focus makes the root current, quietly
     f.PressKey(vbKeyDown);
-    f.PressKey(vbKeyDown);   // 0101 stays hidden in its closed branch
+    f.PressKey(vbKeyDown);    // 0101 stays hidden in its closed branch
     f.PressKey(vbKeySpace);
     f.PressKey(vbKeyUp);
     f.PressKey(vbKeyRight);  // opens 01
@@ -251,15 +249,58 @@ TEST_F(Controls, TreeKeysWalkTheShownNodesAndSpaceTicksTheSelectedOne) {
     f.PressKey(vbKeySpace);
     f.PressKey(vbKeySpace);
     f.PressKey(vbKeyLeft);   // back to its parent
-    EXPECT_EQ(log, (std::vector<std::string>{"NodeClick A", "NodeClick A01", "NodeClick A02", "NodeCheck A02 on",
-                                             "NodeClick A01", "NodeClick A0101", "NodeCheck A0101 on",
-                                             "NodeCheck A0101 off", "NodeClick A01"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"NodeClick A01", "NodeClick A02", "NodeCheck A02 on", "NodeClick A01",
+                                             "NodeClick A0101", "NodeCheck A0101 on", "NodeCheck A0101 off",
+                                             "NodeClick A01"}));
     EXPECT_TRUE(nodes.Item("A02").Checked());
     EXPECT_TRUE(nodes.Item("A01").Expanded());
     // Without check boxes Space ticks nothing.
     f.tree.SetCheckboxes(false);
     f.PressKey(vbKeySpace);
     EXPECT_FALSE(nodes.Item("A01").Checked());
+}
+
+// However the focus comes, a list or tree with no current row makes its first
+// row current without an event; the operator's pick of that row raises them.
+TEST_F(Controls, TheFocusMakesTheFirstRowOfAListOrTreeCurrent) {
+    for (const char* s : {"a", "b"}) f.lst.AddItem(s);
+    f.lst.SetStyle(1);
+    f.lvw.ListItems().Add("@1", "1");
+    f.lvw.ListItems().Add("@2", "2");
+    f.tree.Nodes().Add("A", "Consulta...");
+    f.tree.Nodes().Add("A", tvwChild, "A01", "01");
+    f.lst.OnClick = [&] { log.push_back("lst.Click " + std::to_string(f.lst.ListIndex())); };
+    f.lvw.OnItemClick = [&](ListItem& i) { log.push_back("lvw.ItemClick " + i.Text()); };
+    f.tree.OnNodeClick = [&](Node& n) { log.push_back("tree.NodeClick " + n.Key()); };
+    auto current = [&] {
+        return std::to_string(f.lst.ListIndex()) + " " + (f.lvw.SelectedItem() ? f.lvw.SelectedItem()->Text() : "-") +
+               " " + (f.tree.SelectedItem() ? f.tree.SelectedItem()->Key() : "-");
+    };
+    f.lst.SetFocus();
+    f.lvw.SetFocus();
+    f.tree.SetFocus();
+    EXPECT_EQ(current(), "0 1 A");
+    EXPECT_TRUE(log.empty());
+
+    // The row picked raises its events, once; Space ticks the current row.
+    f.lst.Choose(0);
+    f.lst.Choose(0);  // picked already: no change, no Click
+    f.lvw.ClickItem(f.lvw.ListItems().Item(1));
+    EXPECT_EQ(log, (std::vector<std::string>{"lst.Click 0", "lvw.ItemClick 1"}));
+    f.lst.SetFocus();
+    f.PressKey(vbKeySpace);
+    EXPECT_TRUE(f.lst.Selected(0));
+
+    // A click on the control away from any row: the first row as well.
+    f.lvw.SetSelectedItem(nullptr);
+    f.txt.SetFocus();
+    f.lvw.Click();
+    EXPECT_EQ(current(), "0 1 A");
+    // A row already current stays.
+    f.tree.SetSelectedItem(&f.tree.Nodes().Item("A01"));
+    f.txt.SetFocus();
+    f.tree.SetFocus();
+    EXPECT_EQ(current(), "0 1 A01");
 }
 
 TEST_F(Controls, GridCellsRowsAndBounds) {

@@ -242,6 +242,48 @@ TEST_F(EventOrder, EnterAndEscapePressTheDefaultAndCancelButtons) {
                                                   "txtA.KeyPress 13"}));
 }
 
+TEST_F(EventOrder, AccessKeysClickTheirControlOrMoveTheFocusWhereShared) {
+    form.cmdOk.SetCaption("&Consultar");
+    form.cmdCancel.SetCaption("&Cancelar");
+    form.chk.SetCaption("&Activo");
+    constexpr int kC = vbKeyA + 2, kN = vbKeyA + 13;
+    form.SetKeyPreview(true);
+    form.txtB.SetFocus();
+    form.Log.clear();
+    // Shared: each press moves the focus on to the next button with the key,
+    // in tab order, and clicks none; no key event is raised.
+    form.PressKey(kC, vbAltMask);
+    EXPECT_TRUE(form.cmdOk.HasFocus());
+    form.PressKey(kC, vbAltMask | vbShiftMask);
+    EXPECT_TRUE(form.cmdCancel.HasFocus());
+    form.PressKey(kC, vbAltMask);
+    EXPECT_TRUE(form.cmdOk.HasFocus());
+    EXPECT_EQ(form.Log, (std::vector<std::string>{"txtB.LostFocus"}));
+    EXPECT_EQ(form.txtB.Text(), "");
+    // The keys then go to the button that has the focus, Tab from there.
+    form.PressKey(vbKeyTab);
+    EXPECT_TRUE(form.cmdCancel.HasFocus());
+    form.Log.clear();
+    form.PressKey(vbKeySpace);
+    EXPECT_EQ(form.Log, (std::vector<std::string>{"Form.KeyDown 32", "Form.KeyPress 32", "cmdCancel.Click"}));
+
+    // Alone with its key, a control acts as clicked; a hidden one does not count.
+    form.Log.clear();
+    form.PressKey(vbKeyA, vbAltMask);
+    EXPECT_TRUE(form.chk.HasFocus());
+    EXPECT_EQ(form.chk.Value(), vbChecked);
+    form.cmdCancel.SetVisible(false);
+    form.PressKey(kC, vbAltMask);
+    EXPECT_EQ(form.Log, (std::vector<std::string>{"chk.Click", "cmdOk.Click"}));
+    EXPECT_TRUE(form.cmdOk.HasFocus());
+
+    // "&&" marks no key, and a key nothing marks is an ordinary key.
+    form.cmdOk.SetCaption("Sí && no");
+    form.Log.clear();
+    form.PressKey(kN, vbAltMask);
+    EXPECT_EQ(form.Log.front(), "Form.KeyDown 78");
+}
+
 TEST_F(EventOrder, AFocusFromTheKeyboardSelectsTheWholeTextAClickDoesNot) {
     // Typed over, the old text goes: "10" then 5 is 5, not 105.
     form.txtA.SetText("10");

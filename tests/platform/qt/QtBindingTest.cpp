@@ -224,28 +224,15 @@ TEST_F(BindingTest, ListAndTreeClicksSelectRowsAndNodes) {
     EXPECT_EQ(f.TreeView1.SelectedItem()->Key(), "A01");
 }
 
-TEST_F(BindingTest, ListsFrameOnlyTheirCurrentRowAndTabMakesTheFirstRowCurrent) {
+TEST_F(BindingTest, ListsFrameOnlyTheirCurrentRowAndEveryFocusMakesTheFirstRowCurrent) {
     f.SSTab1.SetTab(1);
     f.lstItems.SetStyle(1);
     host.Flush();
     auto* lb = As<QListWidget>(f.lstItems);
     auto* lv = As<QTreeWidget>(f.ListView1);
     auto* tv = As<QTreeWidget>(f.TreeView1);
-    // A focus set by code changes no row: none is framed, Space ticks nothing.
+    // A focus set by code makes the first row current, and it is the framed one.
     Focus(f.lstItems);
-    EXPECT_EQ(lb->currentRow(), -1);
-    QTest::keyClick(lb, Qt::Key_Space);
-    EXPECT_EQ(f.lstItems.SelCount(), 0);
-
-    // Tab and Shift+Tab make the first row current, and it is the framed one.
-    QTest::keyClick(lb, Qt::Key_Tab);
-    ASSERT_EQ(f.ActiveControl(), &f.ListView1);
-    QApplication::processEvents();
-    EXPECT_EQ(f.ListView1.SelectedItem(), &f.ListView1.ListItems().Item(1));
-    EXPECT_EQ(lv->currentItem(), lv->topLevelItem(0));
-    QTest::keyClick(lv, Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_EQ(f.ActiveControl(), &f.lstItems);
-    QApplication::processEvents();
     EXPECT_EQ(f.lstItems.ListIndex(), 0);
     EXPECT_EQ(lb->currentRow(), 0);
     QTest::keyClick(lb, Qt::Key_Space);
@@ -253,11 +240,29 @@ TEST_F(BindingTest, ListsFrameOnlyTheirCurrentRowAndTabMakesTheFirstRowCurrent) 
     EXPECT_TRUE(f.lstItems.Selected(0));
     EXPECT_EQ(lb->item(0)->checkState(), Qt::Checked);
 
+    // So does Tab.
+    QTest::keyClick(lb, Qt::Key_Tab);
+    ASSERT_EQ(f.ActiveControl(), &f.ListView1);
+    QApplication::processEvents();
+    EXPECT_EQ(f.ListView1.SelectedItem(), &f.ListView1.ListItems().Item(1));
+    EXPECT_EQ(lv->currentItem(), lv->topLevelItem(0));
+
     // A click on a tree with no current node picks the clicked one alone.
     std::vector<std::string> clicked;
     f.TreeView1.OnNodeClick = [&](forms::Node& n) { clicked.push_back(n.Key()); };
     QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(tv->topLevelItem(0)->child(0)).center());
     EXPECT_EQ(clicked, std::vector<std::string>{"A01"});
+
+    // A click on the first item of a list box with none current raises its Click.
+    f.lstItems.SetStyle(0);
+    f.lstItems.SetListIndex(-1);
+    host.Flush();
+    int clicks = 0;
+    f.lstItems.OnClick = [&] { ++clicks; };
+    QTest::mouseClick(lb->viewport(), Qt::LeftButton, {}, lb->visualItemRect(lb->item(0)).center());
+    EXPECT_EQ(f.ActiveControl(), &f.lstItems);
+    EXPECT_EQ(f.lstItems.ListIndex(), 0);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(BindingTest, ScrollBarMovesRaiseChange) {
