@@ -492,6 +492,22 @@ TEST_F(ProcesoTest, ALaterListRowIsVariedFromWhatItHoldsWhenStored) {
     EXPECT_EQ(Lista("   2", 1006, "Precio1"), "550.0000");
 }
 
+// A row whose transaction fails after the previous row's delivered note was
+// removed in it: the note is removed all the same, never served again.
+TEST_F(ProcesoTest, ADeliveredNoteIsRemovedThoughTheNextRowFails) {
+    SoloArticulos(1020, 1022);
+    Main().Execute("CREATE TRIGGER rechaza BEFORE INSERT ON AUX_REPLICA WHEN NEW.Clave1 = '" + Id(1021) +
+                   "' BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+    host.AnswerWhen(T3("10"), forms::vbYes);
+    host.AnswerWhen("Ha ocurrido el Siguiente Error", vb::kAnswerIgnore);
+    Ventana& v = Abre();
+    v.TxtFields.SetText("10");
+    v.OptDestino(1).SetValue(true);
+    Graba(v);
+    EXPECT_EQ(v.replicaciones.size(), 2u);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM AUX_REPLICA"), "0");
+}
+
 TEST_F(ProcesoTest, AFailedStoreAnsweredIgnoreDropsTheRowEverywhere) {
     SoloArticulos(1001, 1006);
     for (int a : {1002, 1004, 1006}) FilaLista("   2", a, "Costo = 100, Precio1 = 120, ConIva = 0");
