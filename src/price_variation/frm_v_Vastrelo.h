@@ -192,7 +192,7 @@ private:
     std::string MensajeConfirmacion(Modo modo, double valor) const;
     bool DestinoOfrecido(Corrida& c);
     void RecorreFilas(Corrida& c);
-    bool CalculaFila(Corrida& c, Fila& f, bool releer);
+    bool CalculaFila(Corrida& c, Fila& f);
     void GrabaFila(Corrida& c, Fila& f, std::optional<ado::Transaction>& transaccion);
     void NotaInsumo(Corrida& c, Fila& f);
     void TerminaCorrida(Corrida& c);

@@ -28,7 +28,8 @@ struct frm_v_Vastrelo::Corrida {
     std::string idLista;           // FormatoCodigo(trimmed mIdLista, 4)
     std::string soloLista;         // "IDLISTA = ... AND TIPOLISTA = ..." (list runs)
     std::string condicionLista;    // the same joined to the filter's condition
-    ado::Recordset filas;
+    ado::Recordset filas;          // the rows to vary; their values are read again per row
+    std::string lecturaLista;      // the keyed read of a list row, as sent (list runs)
     int32_t contador = 0;
     std::string ids;               // "," + id literal per stored row, when consultaFinal
     bool consultaFinal = false;    // the end of the run offers the grid of the updated rows
@@ -38,10 +39,10 @@ struct frm_v_Vastrelo::Corrida {
 struct frm_v_Vastrelo::Fila {
     std::string id;                // IdArticulo as stored
     std::string literal;           // its SQL text literal
-    ado::Recordset maestro;        // the article's master row
-    // The row read again from the database when it is retried: another
-    // workstation may have changed it while the error dialog showed.
-    ado::Recordset releida;
+    // The article's master row, read in the row's transaction; the row
+    // itself in a master run.
+    ado::Recordset maestro;
+    ado::Recordset filaLista;      // the list row, read in the row's transaction (list runs)
     vb::Currency costoAntes;
     vb::Currency costoDespues;     // read back once the row is stored
     CambiosFila cambios;           // the row's new values
@@ -55,7 +56,7 @@ struct frm_v_Vastrelo::Fila {
         id.clear();
         literal.clear();
         if (maestro.State() == ado::adStateOpen) maestro.Close();
-        if (releida.State() == ado::adStateOpen) releida.Close();
+        if (filaLista.State() == ado::adStateOpen) filaLista.Close();
         costoAntes = vb::Currency();
         costoDespues = vb::Currency();
         cambios.clear();
@@ -64,6 +65,7 @@ struct frm_v_Vastrelo::Fila {
         replicaBorrador.clear();
     }
 
-    // The values the row's prices are computed from.
-    ado::Recordset& Datos(Corrida& c) { return releida.State() == ado::adStateOpen ? releida : c.filas; }
+    // The values the row's prices are computed from: the row as it is now,
+    // never as the run's row set read it when the run began.
+    ado::Recordset& Datos(const Corrida& c) { return c.lista ? filaLista : maestro; }
 };

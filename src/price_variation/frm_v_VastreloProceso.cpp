@@ -2,15 +2,16 @@
 // one pass over the article master or the named price list, row by row.
 //
 // A row counts as updated only once its store has succeeded. The row's
-// reads (the suspension test, the cost read back) and its local writes (the
-// row, its draft, the cost correction) go in one transaction, so a failing
+// reads (the suspension test, the row's values, the cost read back) and its
+// local writes (the row, its draft, the cost correction) go in one
+// transaction, so a row is computed from what it holds when it is stored,
+// whatever another workstation changed since the run began, and a failing
 // step leaves the row as it was; answering "retry" does the row again from
-// its suspension test, read anew, "ignore" drops it. The transaction is rolled back
+// its suspension test, "ignore" drops it. The transaction is rolled back
 // before the error dialog shows, and the messages run outside it.
 
 #include <functional>
 #include <string>
-#include <utility>
 
 #include "ado/Transaction.h"
 #include "database/DB_Dll.h"
@@ -108,16 +109,11 @@ void frm_v_Vastrelo::ProcesoPrincipal() {
             forms::DoEvents();
             Fila f;
             bool cambia = false;
-            // A retried row starts again from its suspension test, with the
-            // row read anew: while the error dialog showed, the database was
-            // free to another workstation.
-            bool releer = false;
             Fin r = paso([&] {
                 f.Reinicia();
                 transaccion.reset();
                 transaccion.emplace(gDB().gCnn, ado::Transaction::Intent::Write);
-                const bool reintento = std::exchange(releer, true);
-                cambia = CalculaFila(c, f, reintento);
+                cambia = CalculaFila(c, f);
                 if (cambia) {
                     GrabaFila(c, f, transaccion);
                 } else {
@@ -263,23 +259,24 @@ bool frm_v_Vastrelo::PreguntaConfirmacion(Corrida& c) {
     return true;
 }
 
-bool frm_v_Vastrelo::CalculaFila(Corrida& c, Fila& f, bool releer) {
+bool frm_v_Vastrelo::CalculaFila(Corrida& c, Fila& f) {
     ado::Recordset& rs = c.filas;
     f.id = vb::TextOf(suite::gUtil().ValorCampo(rs.Fields("IdArticulo")));
     f.literal = gDB().SQLValue(f.id, "'");
+    // The run's row set gives the row's key only; its values are read here,
+    // in the row's transaction: the master row by the suspension test, the
+    // list row by its key.
     const std::string condicion = "IDARTICULO = " + f.literal + " AND SUSPENDIDO = 0";
     if (!gDB().ExisteEnTabla("V_MA_ARTICULOS", f.id, "IDARTICULO", &f.maestro, 8, condicion, true)) return false;
-    if (releer) {
-        std::string sql = "SELECT * FROM " + c.tabla + " WHERE IdArticulo = ?";
-        ValoresSQL valores{rs.Fields("IdArticulo").Value()};
-        if (c.lista) {
-            sql += " AND IdLista = ? AND TipoLista = ?";
-            valores.push_back(rs.Fields("IdLista").Value());
-            valores.push_back(rs.Fields("TipoLista").Value());
-        }
-        f.releida.Open(gDB().ORACLE_Dicc(sql), gDB().gCnn, valores);
-        // Gone since the run read it: nothing left to vary.
-        if (f.releida.Eof()) return false;
+    if (c.lista) {
+        if (c.lecturaLista.empty())
+            c.lecturaLista = gDB().ORACLE_Dicc("SELECT * FROM " + c.tabla +
+                                               " WHERE IdArticulo = ? AND IdLista = ? AND TipoLista = ?");
+        f.filaLista.Open(c.lecturaLista, gDB().gCnn,
+                         ValoresSQL{rs.Fields("IdArticulo").Value(), rs.Fields("IdLista").Value(),
+                                    rs.Fields("TipoLista").Value()});
+        // Gone since the run began: nothing left to vary.
+        if (f.filaLista.Eof()) return false;
     }
     f.costoAntes = suite::gUtil().ConvierteAMoneda(suite::gUtil().ValorCampo(f.maestro.Fields("Costo")));
 

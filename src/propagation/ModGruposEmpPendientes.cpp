@@ -343,7 +343,7 @@ void BorraNotas(const std::vector<std::string>& notas) {
 
 // Notes of copies settled in the run and not yet removed: they go with the
 // next note's transaction, or when the run ends, which spares a commit per
-// replicated change.
+// replicated change. They leave this list only once their removal commits.
 std::vector<std::string> gNotasSaldadas;
 
 void SaldaNotas(const Cambio& cambio, const std::vector<std::string>& notas) {
@@ -443,8 +443,16 @@ void DevuelveNotas(const std::string& firma, const std::vector<std::string>& not
 }
 
 void QuitaSaldadas() {
+    if (gNotasSaldadas.empty()) return;
     std::vector<std::string> notas;
     notas.swap(gNotasSaldadas);
+    // Removed in the caller's transaction, they are removed only if it
+    // commits: rolled back (a failed row), they wait for the next removal.
+    ado::Connection& conexion = gDB().gCnn;
+    if (conexion.InTransaction())
+        conexion.WhenTransactionEnds([notas](bool confirmada) {
+            if (!confirmada) gNotasSaldadas.insert(gNotasSaldadas.end(), notas.begin(), notas.end());
+        });
     BorraNotas(notas);
 }
 

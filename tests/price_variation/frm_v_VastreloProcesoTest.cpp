@@ -443,6 +443,71 @@ TEST_F(ProcesoTest, ARetriedListRowIsReadAgain) {
     EXPECT_EQ(Lista("   2", 1004, "Precio1"), "550.0000");
 }
 
+// Every row is varied from what it holds when it is stored, not from what the
+// run read when it began: a later row that another workstation changes while
+// an earlier row's error dialog shows is computed from its new values, in the
+// main database and at the points of sale.
+TEST_F(ProcesoTest, ALaterRowIsVariedFromWhatItHoldsWhenStored) {
+    SoloArticulos(1020, 1022);
+    Articulo(1020, "Costo = 100, Exento = 1");
+    Articulo(1021, "Costo = 200, Exento = 1");
+    Articulo(1022, "Costo = 300, Exento = 1");
+    Main().Execute("CREATE TRIGGER rechaza BEFORE UPDATE ON V_MA_ARTICULOS WHEN NEW.IdArticulo = '" + Id(1021) +
+                   "' BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+    host.AnswerWhen(T3("10"), forms::vbYes);
+    host.AnswerWhen("Ha ocurrido el Siguiente Error", vb::kAnswerIgnore);
+    host.alMostrar = [&](const std::string& prompt) {
+        if (prompt.find("Ha ocurrido") != std::string::npos) Articulo(1022, "Costo = 1000");
+    };
+    Ventana& v = Abre();
+    v.TxtFields.SetText("10");
+    Graba(v);  // onto the cost
+    EXPECT_EQ(Maestro(1020, "Costo"), "110.0000");
+    EXPECT_EQ(Maestro(1021, "Costo"), "200.0000");
+    EXPECT_EQ(Maestro(1022, "Costo"), "1100.0000");
+    testing_support::SqliteFile pos(dir / "POS1.db");
+    EXPECT_EQ(pos.Scalar("SELECT printf('%.2f', Costo) FROM V_MA_ARTICULOS WHERE IdArticulo = '" + Id(1022) + "'"),
+              "1100.00");
+}
+
+TEST_F(ProcesoTest, ALaterListRowIsVariedFromWhatItHoldsWhenStored) {
+    SoloArticulos(1001, 1006);
+    for (int a : {1002, 1004, 1006}) FilaLista("   2", a, "Costo = 100, Precio1 = 120, ConIva = 0");
+    Main().Execute("CREATE TRIGGER rechaza BEFORE UPDATE ON V_MA_PRECIOS WHEN NEW.IdArticulo = '" + Id(1002) +
+                   "' BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+    host.AnswerWhen(T3("10"), forms::vbYes);
+    host.AnswerWhen("Ha ocurrido el Siguiente Error", vb::kAnswerIgnore);
+    host.AnswerWhen(vastrelo::kVerConsulta, forms::vbNo);
+    host.AnswerWhen("Se actualizaron correctamente 2 registros.", forms::vbOK);
+    host.alMostrar = [&](const std::string& prompt) {
+        if (prompt.find("Ha ocurrido") != std::string::npos) FilaLista("   2", 1006, "Precio1 = 500");
+    };
+    Ventana& v = Abre("2|V");
+    v.TxtFields.SetText("10");
+    v.OptOrigen(1).SetValue(true);
+    Graba(v);
+    EXPECT_EQ(Mensajes().back(), "Se actualizaron correctamente 2 registros.");
+    EXPECT_EQ(Lista("   2", 1002, "Precio1"), "120.0000");
+    EXPECT_EQ(Lista("   2", 1004, "Precio1"), "132.0000");
+    EXPECT_EQ(Lista("   2", 1006, "Precio1"), "550.0000");
+}
+
+// A row whose transaction fails after the previous row's delivered note was
+// removed in it: the note is removed all the same, never served again.
+TEST_F(ProcesoTest, ADeliveredNoteIsRemovedThoughTheNextRowFails) {
+    SoloArticulos(1020, 1022);
+    Main().Execute("CREATE TRIGGER rechaza BEFORE INSERT ON AUX_REPLICA WHEN NEW.Clave1 = '" + Id(1021) +
+                   "' BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+    host.AnswerWhen(T3("10"), forms::vbYes);
+    host.AnswerWhen("Ha ocurrido el Siguiente Error", vb::kAnswerIgnore);
+    Ventana& v = Abre();
+    v.TxtFields.SetText("10");
+    v.OptDestino(1).SetValue(true);
+    Graba(v);
+    EXPECT_EQ(v.replicaciones.size(), 2u);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM AUX_REPLICA"), "0");
+}
+
 TEST_F(ProcesoTest, AFailedStoreAnsweredIgnoreDropsTheRowEverywhere) {
     SoloArticulos(1001, 1006);
     for (int a : {1002, 1004, 1006}) FilaLista("   2", a, "Costo = 100, Precio1 = 120, ConIva = 0");

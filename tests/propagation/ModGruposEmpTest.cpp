@@ -840,6 +840,34 @@ TEST_F(ReplicationTest, WithinARunEveryNoteGoesAndATableNoTargetTakesStopsNoOthe
     EXPECT_TRUE(fx.AuxErr().empty());
 }
 
+// Settled notes removed in the next note's transaction are removed only if
+// it commits: rolled back (a failed row), they go with the next removal.
+TEST_F(ReplicationTest, ASettledNoteOutlivesARolledBackRemoval) {
+    auto notas = [&] { return fx.Main().Scalar("SELECT count(*) FROM AUX_REPLICA"); };
+    auto anota = [&](const std::string& codigo, bool confirma) {
+        DB_Dll& db = gDB();
+        db.gCnn.BeginTrans();
+        AnotaCambio("V_MA_ARTICULOS", kReplicaActualizar, "", "", "", "", "", "",
+                    " where idarticulo = '" + Id(codigo) + "'");
+        if (confirma) db.gCnn.CommitTrans();
+        else db.gCnn.RollbackTrans();
+    };
+    {
+        CorridaReplicacion corrida;
+        anota("1001", true);
+        ReplicaArticulo("1001");
+        anota("1002", false);
+        anota("1003", false);
+        EXPECT_EQ(notas(), "1");
+        anota("1002", true);
+        EXPECT_EQ(notas(), "1");  // 1002's own
+        ReplicaArticulo("1002");
+        anota("1003", false);
+    }
+    EXPECT_EQ(notas(), "0");
+    EXPECT_TRUE(fx.AuxErr().empty());
+}
+
 // Served notes are removed however many a serve settles, in statements within
 // every supported engine's limit on bound values; a removal that fails is
 // logged, and its notes are served again.

@@ -148,6 +148,9 @@ long Connection::BeginWriteTrans() { return session_->beginTrans(true); }
 void Connection::CommitTrans() { session_->commitTrans(); }
 void Connection::RollbackTrans() { session_->rollbackTrans(); }
 bool Connection::InTransaction() const { return session_->inTransaction(); }
+void Connection::WhenTransactionEnds(std::function<void(bool committed)> action) {
+    session_->whenTransactionEnds(std::move(action));
+}
 
 const Error& Errors::Item(long index) const {
     if (index < 0 || index >= Count()) throw vb::RuntimeError(err::ItemNotFound);

@@ -10,6 +10,7 @@
 // A lost link raises -2147467259 with native error 11 in Errors(); any use
 // of a closed connection raises 3709, opening an open one 3705.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,6 +92,13 @@ public:
     void RollbackTrans();
     // A transaction begun with BeginTrans (or a batch's BEGIN TRAN) is open.
     bool InTransaction() const;
+    // Runs `action` once the open transaction ends: with true when it has
+    // committed, with false when it was rolled back or the connection closed
+    // with it open. Without an open transaction it runs at once with true
+    // (each statement has committed on its own). Actions run in the order
+    // given and must not raise; a connection destroyed with its transaction
+    // open drops them unrun.
+    void WhenTransactionEnds(std::function<void(bool committed)> action);
 
     ado::Errors& Errors();
     const ado::Errors& Errors() const;

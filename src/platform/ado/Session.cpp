@@ -30,6 +30,7 @@ bool truthy(const StepResult& r) {
 }  // namespace
 
 Session::~Session() {
+    onTransactionEnd_.clear();
     try {
         close();
     } catch (...) {
@@ -86,11 +87,13 @@ void Session::close() {
     ++generation_;
     if (!provider_) return;
     std::unique_ptr<Provider> p = std::move(provider_);
+    const bool hadTransaction = tranCount_ > 0;
     try {
-        if (tranCount_ > 0) p->rollback();
+        if (hadTransaction) p->rollback();
     } catch (const ProviderFailure&) {
     }
     tranCount_ = 0;
+    if (hadTransaction) transactionEnded(false);
     try {
         p->close();
     } catch (const ProviderFailure&) {
@@ -311,7 +314,7 @@ void Session::runSteps(const std::vector<SqlStep>& steps, const std::vector<vb::
                                                  "TRANSACTION.",
                                                  p.sourceName())});
             if (tranCount_ == 1) p.commit();
-            --tranCount_;
+            if (--tranCount_ == 0) transactionEnded(true);
             break;
         case SqlStep::Kind::Rollback:
             if (tranCount_ == 0)
@@ -319,8 +322,14 @@ void Session::runSteps(const std::vector<SqlStep>& steps, const std::vector<vb::
                                                  "The ROLLBACK TRANSACTION request has no corresponding BEGIN "
                                                  "TRANSACTION.",
                                                  p.sourceName())});
-            p.rollback();
             tranCount_ = 0;
+            try {
+                p.rollback();
+            } catch (...) {
+                transactionEnded(false);
+                throw;
+            }
+            transactionEnded(false);
             break;
         }
     }
@@ -348,6 +357,7 @@ void Session::commitTrans() {
         p.commit();
         tranCount_ = 0;
     });
+    transactionEnded(true);
 }
 
 void Session::rollbackTrans() {
@@ -356,8 +366,25 @@ void Session::rollbackTrans() {
         if (tranCount_ == 0)
             throw ProviderFailure({MakeError(err::NoTransaction, 0, "", vb::DescriptionOf(err::NoTransaction), p.sourceName())});
         tranCount_ = 0;
-        p.rollback();
+        try {
+            p.rollback();
+        } catch (...) {
+            transactionEnded(false);
+            throw;
+        }
     });
+    transactionEnded(false);
+}
+
+void Session::whenTransactionEnds(std::function<void(bool committed)> action) {
+    if (tranCount_ > 0) onTransactionEnd_.push_back(std::move(action));
+    else action(true);
+}
+
+void Session::transactionEnded(bool committed) {
+    std::vector<std::function<void(bool committed)>> actions;
+    actions.swap(onTransactionEnd_);
+    for (auto& action : actions) action(committed);
 }
 
 std::vector<ObjectInfo> Session::objects() {

@@ -105,6 +105,8 @@ public:
     long beginTrans(bool forWriting = false);
     void commitTrans();
     void rollbackTrans();
+    // Connection::WhenTransactionEnds.
+    void whenTransactionEnds(std::function<void(bool committed)> action);
 
     // Schema knowledge, read once and forgotten when a batch changes the
     // schema or when checkSchema finds that another connection changed it.
@@ -128,11 +130,14 @@ private:
     void runSteps(const std::vector<SqlStep>& steps, const std::vector<vb::Variant>& params, BatchOutcome& out);
     const SchemaHints& hints();
     void forgetSchema();
+    void transactionEnded(bool committed);
 
     std::unique_ptr<Provider> provider_;
     ConnectionTarget target_;
     DataSource source_;
     int tranCount_ = 0;
+    // Run, and forgotten, when the open transaction ends.
+    std::vector<std::function<void(bool committed)>> onTransactionEnd_;
     std::optional<int64_t> schemaVersion_;   // the engine's, when the knowledge below was begun
     std::optional<SchemaHints> hints_;
     std::optional<std::vector<ObjectInfo>> objects_;

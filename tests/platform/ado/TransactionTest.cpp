@@ -1,6 +1,11 @@
 // The scoped transaction guard on a real SQLite file.
 
 #include "AdoFixture.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
 #include "ado/Transaction.h"
 
 using adotest::ErrorNumberOf;
@@ -119,6 +124,46 @@ TEST_F(TransactionTest, AWriteTransactionHoldsTheWriteLockFromItsBeginning) {
     EXPECT_EQ(prices(), 1);
     otro.Execute("DELETE FROM MA_PRECIOS");
     EXPECT_EQ(prices(), 0);
+}
+
+// What waits for the end of a transaction learns how it ended, however it
+// ended: its own calls, a batch's statements, a guard or the connection.
+TEST_F(TransactionTest, WhatWaitsForTheEndLearnsWhetherItCommitted) {
+    std::optional<ado::Transaction> guarda;
+    const struct {
+        const char* caso;
+        std::function<void()> comienza, termina;
+        bool confirmada;
+    } casos[] = {
+        {"CommitTrans", [&] { cn.BeginTrans(); }, [&] { cn.CommitTrans(); }, true},
+        {"RollbackTrans", [&] { cn.BeginWriteTrans(); }, [&] { cn.RollbackTrans(); }, false},
+        {"COMMIT TRAN", [&] { cn.Execute("BEGIN TRAN"); }, [&] { cn.Execute("DELETE FROM MA_PRECIOS COMMIT TRAN"); },
+         true},
+        {"ROLLBACK TRAN", [&] { cn.Execute("BEGIN TRAN"); }, [&] { cn.Execute("ROLLBACK TRAN"); }, false},
+        {"guard left", [&] { guarda.emplace(cn); }, [&] { guarda.reset(); }, false},
+        {"Close", [&] { cn.BeginTrans(); }, [&] { cn.Close(); }, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        std::vector<bool> avisos;
+        auto anota = [&](bool confirmada) { avisos.push_back(confirmada); };
+        c.comienza();
+        cn.WhenTransactionEnds(anota);
+        cn.WhenTransactionEnds(anota);
+        EXPECT_TRUE(avisos.empty());
+        c.termina();
+        EXPECT_EQ(avisos, std::vector<bool>(2, c.confirmada));
+        // Told once: a later transaction owes them nothing.
+        if (cn.State() != ado::adStateOpen) cn.Open(TempDatabases::ConnectionString("SRV", "OSTRANA"));
+        cn.BeginTrans();
+        cn.CommitTrans();
+        EXPECT_EQ(avisos.size(), 2u);
+    }
+    EXPECT_EQ(prices(), 0);
+    // Outside a transaction every statement has committed already.
+    bool confirmada = false;
+    cn.WhenTransactionEnds([&](bool c) { confirmada = c; });
+    EXPECT_TRUE(confirmada);
 }
 
 TEST_F(TransactionTest, NeverThrowsFromTheDestructorWhenTheLinkIsGone) {
