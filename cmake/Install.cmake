@@ -48,7 +48,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The shared libraries' packages (Qt, SQLite, ODBC, curl) as dpkg-shlibdeps
 # finds them; the Tahoma and MS Sans Serif metric twins the windows were laid
-# out for come from fonts-wine.
+# out for come from fonts-wine, Qt's own texts in Spanish from
+# qt6-translations-l10n.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, qt6-translations-l10n")
 include(CPack)

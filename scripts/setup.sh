@@ -20,6 +20,7 @@ qt6-base-dev
 libgl-dev
 fonts-dejavu-core
 fonts-wine
+qt6-translations-l10n
 file
 dpkg-dev
 "

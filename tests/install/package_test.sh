@@ -18,7 +18,7 @@ cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$WORK/package" > "$WORK/cpa
 DEB=$(find "$WORK/package" -maxdepth 1 -name 'variaciones_*.deb' | head -n 1)
 [ -n "$DEB" ] || fail "cpack made no package"
 depends=$(dpkg-deb -f "$DEB" Depends)
-for p in fonts-wine libqt6widgets6 libsqlite3-0 libodbc2; do
+for p in fonts-wine qt6-translations-l10n libqt6widgets6 libsqlite3-0 libodbc2; do
   echo "$depends" | grep -q "$p" || fail "the package does not depend on $p ($depends)"
 done
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "login/frmAcceso.h"
+#include "qt/Screenshot.h"
 #include "support/QtScreenshots.h"
 #include "suite/App.h"
 #include "testing/TempDir.h"
@@ -44,6 +45,25 @@ TEST(FrmAccesoPantalla, DrawsUnderTheQtHost) {
     auto [ancho, alto] = test_support::ReadPngSize(png);
     EXPECT_EQ(ancho, 9000u / 15);
     EXPECT_EQ(alto, 5880u / 15);
+}
+
+// Every stop Tab reaches shows that it has the focus, the list of
+// registered connections included (its chosen row alone barely changes).
+TEST(FrmAccesoPantalla, EveryTabStopShowsItsFocus) {
+    testing_support::TempDir dir("frm-acceso-foco");
+    suite::App::SetPath(dir.Path().string());
+    std::ofstream(dir / "BASES.TXT", std::ios::binary) << "OSTRANA / CENTRAL,ostrana,,,central\r\nPRUEBA / LOCAL,prueba,,,local\r\n";
+    std::vector<std::string> paradas, marcas;
+    test_support::RunInQtHost([&] {
+        frmAcceso dialogo;
+        dialogo.Show();
+        for (const forms::Control* c : qthost::TabStops(dialogo)) paradas.push_back(c->Name());
+        marcas = qthost::CheckFocusMarks(dialogo);
+        dialogo.Unload();
+    });
+    suite::App::Reset();
+    EXPECT_NE(std::find(paradas.begin(), paradas.end(), "lstBases"), paradas.end());
+    EXPECT_EQ(marcas, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "vastrelo_fixture.h"
 
+#include "qt/Screenshot.h"
 #include "support/QtScreenshots.h"
 #include "testing/Files.h"
 
@@ -42,6 +43,27 @@ TEST_F(PantallaTest, BothTabsDrawUnderTheQtHost) {
         EXPECT_GE(alto, 7000u / 15) << png;
     }
     EXPECT_NE(testing_support::ReadFile(tab0), testing_support::ReadFile(tab1));
+}
+
+// Every stop Tab reaches on the first tab shows that it has the focus, the
+// empty, locked confirmation box included.
+TEST_F(PantallaTest, EveryTabStopShowsItsFocus) {
+    SetProcessCommandLine("@Server=LOCAL;@DbName=OSTRANA;@Usuario=ADMIN;@ParametroAdicional=2|V;");
+    std::vector<std::string> paradas, marcas;
+    std::string mensaje = "-";
+    std::unique_ptr<frm_v_Vastrelo> v;
+    test_support::RunInQtHost([&] {
+        v = std::make_unique<frm_v_Vastrelo>();
+        v->Show();
+        mensaje = v->txtMensaje.Text();
+        for (const forms::Control* c : qthost::TabStops(*v)) paradas.push_back(c->Name());
+        marcas = qthost::CheckFocusMarks(*v);
+        v->Unload();
+    });
+    v.reset();
+    EXPECT_EQ(mensaje, "");
+    EXPECT_NE(std::find(paradas.begin(), paradas.end(), "txtMensaje"), paradas.end());
+    EXPECT_EQ(marcas, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,20 +1,41 @@
 // Running the program on Qt, and pictures of forms.
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QPixmap>
 #include <QTimer>
+#include <QTranslator>
 
 #include "qt/QtHost.h"
 #include "qt/Widgets.h"
 #include "qt/detail/Convert.h"
 #include "qt/detail/HostImpl.h"
 #include "qt/detail/Views.h"
+#include "runtime/Locale.h"
 
 namespace qthost {
+
+namespace detail {
+
+QTranslator* InstallQtTranslation(const vb::Locale& locale) {
+    const std::string& tag = locale.name;
+    const bool spanish = tag == "es" || tag.rfind("es-", 0) == 0;
+    if (!spanish || !QCoreApplication::instance()) return nullptr;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
+}
+
+}  // namespace detail
 
 int RunQtApplication(int argc, char** argv, std::function<void()> start, const std::string& title) {
     QApplication app(argc, argv);
     if (!title.empty()) QCoreApplication::setApplicationName(detail::Q(title));
+    detail::InstallQtTranslation(vb::Locale::current());
     QtHost host;
     forms::HostScope scope(host);
     QTimer::singleShot(0, &app, [&host, &start] {

@@ -213,6 +213,19 @@ void CheckLines(std::vector<std::string>& out, const QPlainTextEdit* e) {
     }
 }
 
+// Whether a control drawn with the focus (`with`) shows a mark the eye finds
+// at a glance: pixels that changed with a clear contrast, at least twice as
+// many as the control's shorter side (a line along one of its edges).
+bool ShowsFocus(const QImage& without, const QImage& with) {
+    if (without.size() != with.size()) return true;
+    const int need = 2 * std::min(with.width(), with.height());
+    int marked = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (Distance(without.pixelColor(x, y), with.pixelColor(x, y)) >= 150 && ++marked >= need) return true;
+    return false;
+}
+
 bool TakesInput(const forms::Control& c) {
     if (dynamic_cast<const forms::Label*>(&c) || dynamic_cast<const forms::Frame*>(&c)) return false;
     if (auto* t = dynamic_cast<const forms::TextBox*>(&c)) return !t->Locked();
@@ -280,8 +293,11 @@ std::vector<std::string> CheckFocusMarks(forms::Form& form) {
     auto picture = [&](forms::Control* c) {
         host->Flush();
         QCoreApplication::processEvents();
+        // The widget that takes the focus alone: a tab control's pages hold
+        // other stops, whose marks are theirs.
         detail::ControlView* v = host->impl().ViewOf(*c);
-        return v && v->widget() ? v->widget()->grab().toImage() : QImage();
+        QWidget* w = v ? v->FocusWidget() : nullptr;
+        return w ? w->grab().toImage() : QImage();
     };
     // Each stop drawn while the one before it has the focus, then with the focus.
     for (size_t i = 1; i <= stops.size(); ++i) {
@@ -293,7 +309,7 @@ std::vector<std::string> CheckFocusMarks(forms::Form& form) {
             break;
         }
         const QImage with = picture(c);
-        if (!without.isNull() && without == with)
+        if (!without.isNull() && !ShowsFocus(without, with))
             out.push_back(c->Name() + (c->IsArrayElement() ? "(" + std::to_string(c->Index()) + ")" : std::string()) +
                           ": shows no mark when it has the focus");
     }

@@ -50,8 +50,10 @@ std::vector<std::string> CheckFormDrawing(forms::Form& form);
 // control that has the focus, that one first; once round.
 std::vector<forms::Control*> TabStops(forms::Form& form);
 // Goes round the tab stops with Tab as the operator does, one line per stop
-// whose control looks the same with the focus as without it. The stops'
-// GotFocus and LostFocus handlers run; the focus ends where it started.
+// whose control shows no clear mark with the focus: it looks the same as
+// without it, or only a few pixels or a faint shade change (a chosen row
+// turning a little brighter). The stops' GotFocus and LostFocus handlers
+// run; the focus ends where it started.
 std::vector<std::string> CheckFocusMarks(forms::Form& form);
 
 // The tool: 0 done, 1 bad arguments, 2 unknown form, 3 a picture not written,

@@ -148,6 +148,7 @@ public:
         auto* w = new QFrame;
         surface_ = new Surface(w, c);
         SetWidget(w);
+        AddFocusFrame(w);
         Register(surface_);
         sinceRepaint_.start();
     }

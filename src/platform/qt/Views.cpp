@@ -1,5 +1,6 @@
 #include "qt/detail/Views.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPainter>
@@ -34,7 +35,47 @@ protected:
     }
 };
 
+// A widget of its own above the target's others, so scrolling never moves it.
+class FocusFrame : public QWidget {
+public:
+    explicit FocusFrame(QWidget* target) : QWidget(target), target_(target) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setObjectName(QStringLiteral("focusFrame"));
+        hide();
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::Resize:
+            setGeometry(target_->rect());
+            setVisible(target_->hasFocus());
+            if (isVisible()) raise();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(QPen(target_->palette().color(QPalette::Active, QPalette::Highlight), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    QWidget* target_;
+};
+
 }  // namespace
+
+void AddFocusFrame(QWidget* w) { new FocusFrame(w); }
 
 FormWindow::FormWindow(QtHost::Impl& host, forms::Form& form)
     : QWidget(nullptr, FlagsFor(form)), host_(host), form_(&form) {
@@ -203,6 +244,7 @@ void ControlView::SetWidget(QWidget* w) {
     // The forms move the focus themselves (Tab, Enter, clicks): the widget
     // only takes it from a click, which the host first asks the form about.
     w->setFocusPolicy(control_.CanFocus() ? Qt::ClickFocus : Qt::NoFocus);
+    if (qobject_cast<QAbstractScrollArea*>(w)) AddFocusFrame(w);
     host_.viewOfWidget.insert(w, this);
 }
 

@@ -89,7 +89,9 @@ private:
     forms::Label& label_;
 };
 
-// A flat text box: no 3-D frame, a one-pixel line round it instead.
+// A flat text box: no 3-D frame, a one-pixel line round it instead. A box
+// without any edge gets that line while it has the focus, since a locked
+// one shows no caret.
 class FlatLineEdit : public QLineEdit {
 public:
     void SetFlatEdge(bool on) {
@@ -102,7 +104,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override {
         QLineEdit::paintEvent(e);
-        if (!flat_) return;
+        if (!flat_ && (hasFrame() || !hasFocus())) return;
         QPainter p(this);
         p.setPen(QPen(palette().color(hasFocus() ? QPalette::Highlight : QPalette::Dark), 1));
         p.setBrush(Qt::NoBrush);

@@ -2,7 +2,7 @@
 // layouts expect, flat buttons that show they can be clicked, disabled
 // controls that look disabled, cue texts from their start, the desktop's own
 // message pictures, an edge around borderless windows and header captions
-// in the middle of their bars.
+// in the middle of their bars, and a clear mark on whatever has the focus.
 
 #include <QFileInfo>
 #include <QFontInfo>
@@ -261,4 +261,70 @@ TEST(FitColumns, CutColumnsTakeTheFreeRoomThenTheSpareOfOthersThenScroll) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(FitColumns(r.widths, r.need, r.room), r.out);
     }
+}
+
+namespace {
+
+// One control of each kind that draws no focus mark of its style's own: a
+// list with a chosen row (the row only turns a shade brighter), lists and a
+// grid with none, multi-line boxes, locked and empty, a locked one-line box
+// without an edge (no caret shows in either) and a picture box.
+class Marcas : public forms::Form {
+public:
+    Marcas() : forms::Form("Marcas") {
+        SetWidth(9000);
+        SetHeight(6000);
+        Elegida.Move(120, 120, 2500, 1500);
+        Ninguna.Move(3000, 120, 2500, 1500);
+        for (forms::ListBox* l : {&Elegida, &Ninguna}) {
+            l->AddItem("OSTRANA / CENTRAL");
+            l->AddItem("PRUEBA / LOCAL");
+        }
+        Elegida.SetListIndex(0);
+        Mensaje.Move(120, 1800, 4000, 1140);
+        Mensaje.SetAppearance(0);
+        Mensaje3d.Move(4500, 1800, 4000, 1140);
+        for (forms::TextBox* t : {&Mensaje, &Mensaje3d}) {
+            t->SetMultiLine(true);
+            t->SetScrollBars(3);
+        }
+        SinBorde.Move(120, 3100, 2000, 315);
+        SinBorde.SetBorderStyle(0);
+        for (forms::TextBox* t : {&Mensaje, &Mensaje3d, &SinBorde}) t->SetLocked(true);
+        Grilla.Move(120, 3600, 4000, 1500);
+        Filas.Move(4500, 3600, 2000, 1500);
+        Filas.SetView(forms::lvwReport);
+        Filas.ColumnHeaders().Add("", "NOMBRE", 1500);
+        Filas.ListItems().Add("", "CENTRAL");
+        Arbol.Move(6600, 3600, 2000, 1500);
+        Arbol.Nodes().Add("R", "RUBROS");
+        Panel.Move(120, 5200, 2000, 600);
+    }
+    forms::ListBox& Elegida = New<forms::ListBox>("Elegida");
+    forms::ListBox& Ninguna = New<forms::ListBox>("Ninguna");
+    forms::TextBox& Mensaje = New<forms::TextBox>("Mensaje");
+    forms::TextBox& Mensaje3d = New<forms::TextBox>("Mensaje3d");
+    forms::TextBox& SinBorde = New<forms::TextBox>("SinBorde");
+    forms::FlexGrid& Grilla = New<forms::FlexGrid>("Grilla");
+    forms::ListView& Filas = New<forms::ListView>("Filas");
+    forms::TreeView& Arbol = New<forms::TreeView>("Arbol");
+    forms::PictureBox& Panel = New<forms::PictureBox>("Panel");
+};
+
+}  // namespace
+
+TEST_F(DrawingTest, EveryControlShowsAClearMarkWhileItHasTheFocus) {
+    Marcas f;
+    f.Show();
+    host.Flush();
+    ASSERT_EQ(qthost::TabStops(f).size(), 9u);
+    EXPECT_EQ(qthost::CheckFocusMarks(f), std::vector<std::string>{});
+    // The mark is the highlight colour along the edge.
+    f.Elegida.SetFocus();
+    host.Flush();
+    QCoreApplication::processEvents();
+    const QImage img = Grab(W(f.Elegida));
+    const QColor marca = W(f.Elegida)->palette().color(QPalette::Active, QPalette::Highlight);
+    EXPECT_EQ(img.pixelColor(0, img.height() / 2), marca);
+    EXPECT_EQ(img.pixelColor(img.width() / 2, img.height() - 1), marca);
 }

@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "QtTestSupport.h"
 #include "qt/detail/Convert.h"
 #include "qt/detail/TextPositions.h"
+#include "runtime/Locale.h"
 
 namespace {
 
@@ -277,6 +279,40 @@ void RunAndExit() {
 TEST(QtApplication, RunsUntilNoFormIsLoaded) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunAndExit(), testing::ExitedWithCode(7), "");
+}
+
+// Starts the program on a workstation of `locale` and prints the entries of
+// a text box's context menu, without their shortcuts.
+void PrintTextBoxMenu(const char* locale) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    vb::Locale::setCurrent(vb::Locale::fromName(locale));
+    static char name[] = "app";
+    static char* argv[] = {name, nullptr};
+    qthost::RunQtApplication(1, argv, [] {
+        QLineEdit box;
+        std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) std::cerr << a->text().section(QLatin1Char('\t'), 0, 0).toStdString() << "|";
+        std::cerr << std::endl;
+    });
+    std::exit(0);
+}
+
+TEST(QtApplication, QtsOwnTextsAreInTheWorkstationsLanguage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* locale;
+        const char* menu;
+    } rows[] = {
+        {"es_AR.UTF-8", "&Deshacer|&Rehacer|Cor&tar|&Copiar|&Pegar|Borrar|Seleccionar todo|"},
+        {"es_ES", "&Deshacer|"},
+        {"en_US.UTF-8", "&Undo|&Redo|Cu&t|&Copy|&Paste|Delete|Select All|"},
+        {"C", "&Undo|"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.locale);
+        EXPECT_EXIT(PrintTextBoxMenu(r.locale), testing::ExitedWithCode(0), testing::HasSubstr(r.menu));
+    }
 }
 
 }  // namespace

@@ -14,6 +14,12 @@
 
 #include "forms/Control.h"
 
+class QTranslator;
+
+namespace vb {
+class Locale;
+}
+
 namespace qthost::detail {
 
 inline constexpr int kTwipsPerPixel = 15;
@@ -53,5 +59,12 @@ QPixmap ToStockPixmap(const forms::Picture& p, int size);
 // application and maps the names onto them; where the twins are missing, the
 // closest installed fonts stand in. Runs once per process.
 void InstallFontSubstitutes();
+
+// Qt's own texts (a text box's context menu, the file dialog) in the
+// workstation's language: on a Spanish-speaking workstation (`locale`, as
+// the program reads it) installs Qt's Spanish translation, owned by the
+// application; elsewhere Qt keeps its English. The translator installed, or
+// nullptr (another language, or the translation files are missing).
+QTranslator* InstallQtTranslation(const vb::Locale& locale);
 
 }  // namespace qthost::detail

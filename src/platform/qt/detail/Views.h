@@ -122,6 +122,13 @@ protected:
     }
 };
 
+// A frame in the highlight colour along a widget's edge while the widget has
+// the focus, for widgets whose own sign cannot be seen: lists, grids, trees
+// and multi-line boxes (a chosen row only turns a shade brighter; a list
+// without one, or a locked box without a caret, shows nothing at all) and
+// picture boxes. The view's widget gets it when it is a scroll area.
+void AddFocusFrame(QWidget* w);
+
 // Drawn column widths, in pixels: a column narrower than its cells (`need`)
 // grows into the room the columns leave free, then takes the width that
 // columns wider than their own need can give (the rightmost first); a column
