@@ -154,8 +154,10 @@ public:
 
     // A number that changes whenever the database's schema changes, by this
     // connection or another one; nullopt where the engine tells none. Asked
-    // before every batch outside a transaction, so it must be cheap, and
-    // never inside one, which would keep any lock the look takes.
+    // before every batch outside a transaction and before the first one of a
+    // transaction, so it must be cheap; inside a transaction only before it
+    // holds a lock or once it holds the write lock, since a lock the look
+    // takes would be kept.
     virtual std::optional<int64_t> schemaVersion() { return std::nullopt; }
 
     virtual void setCommandTimeout(long seconds) = 0;

@@ -1,6 +1,7 @@
 #include "ado/Session.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "ado/SqlTokens.h"
 #include "ado/Values.h"
@@ -122,21 +123,29 @@ BatchOutcome Session::execute(const std::string& sql, const std::vector<vb::Vari
     Provider& p = provider();
     return guarded([&] {
         checkSchema();
-        // Held here: a step that changes the schema drops the cached translations.
-        std::vector<vb::Variant> texts;
-        const std::shared_ptr<const Batch> batch = translated(sql, params.size(), texts);
-        for (const auto& db : batch->otherDatabases) p.attachDatabase(db);
-        BatchOutcome out;
-        if (texts.empty()) {
-            runSteps(batch->steps, params, out);
-        } else {
-            std::vector<vb::Variant> values;
-            values.reserve(params.size() + texts.size());
-            values.insert(values.end(), params.begin(), params.end());
-            values.insert(values.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
-            runSteps(batch->steps, values, out);
+        // The transaction's first statement takes its lock, unless it fails
+        // before: the next one checks again then.
+        const bool firstOfTransaction = std::exchange(uncheckedTransaction_, false);
+        try {
+            // Held here: a step that changes the schema drops the cached translations.
+            std::vector<vb::Variant> texts;
+            const std::shared_ptr<const Batch> batch = translated(sql, params.size(), texts);
+            for (const auto& db : batch->otherDatabases) p.attachDatabase(db);
+            BatchOutcome out;
+            if (texts.empty()) {
+                runSteps(batch->steps, params, out);
+            } else {
+                std::vector<vb::Variant> values;
+                values.reserve(params.size() + texts.size());
+                values.insert(values.end(), params.begin(), params.end());
+                values.insert(values.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
+                runSteps(batch->steps, values, out);
+            }
+            return out;
+        } catch (...) {
+            if (firstOfTransaction && tranCount_ > 0) uncheckedTransaction_ = true;
+            throw;
         }
-        return out;
     });
 }
 
@@ -301,7 +310,10 @@ void Session::runSteps(const std::vector<SqlStep>& steps, const std::vector<vb::
             runSteps(truthy(p.run(step.sql, values(step))) ? step.thenSteps : step.elseSteps, params, out);
             break;
         case SqlStep::Kind::Begin:
-            if (tranCount_ == 0) p.begin();
+            if (tranCount_ == 0) {
+                p.begin();
+                uncheckedTransaction_ = true;
+            }
             ++tranCount_;
             break;
         case SqlStep::Kind::Commit:
@@ -332,9 +344,23 @@ long Session::beginTrans(bool forWriting) {
         if (tranCount_ > 0)
             throw ProviderFailure({MakeError(err::TransactionExists, 0, "",
                                              "Sólo puede haber una transacción activa en esta sesión.", p.sourceName())});
-        checkSchema();
-        if (forWriting) p.beginForWriting();
-        else p.begin();
+        if (forWriting) {
+            // The engine holds the write lock from here, however long it
+            // waited for it: the look after it is exact.
+            p.beginForWriting();
+            try {
+                checkSchema();
+            } catch (...) {
+                try {
+                    p.rollback();
+                } catch (const ProviderFailure&) {
+                }
+                throw;
+            }
+        } else {
+            p.begin();
+        }
+        uncheckedTransaction_ = !forWriting;
         tranCount_ = 1;
         return 1L;
     });
@@ -413,7 +439,7 @@ const SchemaHints& Session::hints() {
 }
 
 void Session::checkSchema() {
-    if (tranCount_ > 0) return;
+    if (tranCount_ > 0 && !uncheckedTransaction_) return;
     std::optional<int64_t> version = guarded([&] { return provider().schemaVersion(); });
     if (version == schemaVersion_) return;
     forgetSchema();

@@ -108,11 +108,14 @@ public:
 
     // Schema knowledge, read once and forgotten when a batch changes the
     // schema or when checkSchema finds that another connection changed it.
-    // Outside a transaction, checkSchema compares the engine's schema
-    // version with the one the knowledge was read under; batches and
-    // transactions check before they start, and a transaction's lock keeps
-    // other connections from changing the schema until it ends. A change
-    // committed between the check and the statement's own lock is not seen.
+    // checkSchema compares the engine's schema version with the one the
+    // knowledge was read under: before each batch outside a transaction,
+    // before the first batch of a transaction (one begun by beginTrans or by
+    // a batch takes no lock until then), and right after beginning one for
+    // writing, which holds its lock from the start. The transaction's lock
+    // then keeps other connections from changing the schema until it ends.
+    // A change committed between the check and the statement's own lock is
+    // not seen.
     void checkSchema();
     const std::vector<TableColumn>& columnsOf(const std::string& object);
     const std::vector<std::string>& keyColumnsOf(const std::string& object);
@@ -133,6 +136,7 @@ private:
     ConnectionTarget target_;
     DataSource source_;
     int tranCount_ = 0;
+    bool uncheckedTransaction_ = false;   // the open transaction holds no lock yet: its first batch checks
     std::optional<int64_t> schemaVersion_;   // the engine's, when the knowledge below was begun
     std::optional<SchemaHints> hints_;
     std::optional<std::vector<ObjectInfo>> objects_;
