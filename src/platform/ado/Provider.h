@@ -139,7 +139,12 @@ public:
     // A transaction that will write: an engine that locks the whole file
     // takes its write lock now, so that reads before the first write cannot
     // leave the transaction unable to write.
-    virtual void beginForWriting() { begin(); }
+    // True when the engine holds that lock on return; an engine that takes
+    // its locks as statements need them begins as begin() does.
+    virtual bool beginForWriting() {
+        begin();
+        return false;
+    }
     virtual void commit() = 0;
     virtual void rollback() = 0;
 

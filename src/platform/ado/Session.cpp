@@ -344,10 +344,12 @@ long Session::beginTrans(bool forWriting) {
         if (tranCount_ > 0)
             throw ProviderFailure({MakeError(err::TransactionExists, 0, "",
                                              "Sólo puede haber una transacción activa en esta sesión.", p.sourceName())});
-        if (forWriting) {
-            // The engine holds the write lock from here, however long it
-            // waited for it: the look after it is exact.
-            p.beginForWriting();
+        bool locked = false;
+        if (forWriting) locked = p.beginForWriting();
+        else p.begin();
+        if (locked) {
+            // However long the engine waited for the write lock, the look
+            // after it is exact.
             try {
                 checkSchema();
             } catch (...) {
@@ -357,10 +359,8 @@ long Session::beginTrans(bool forWriting) {
                 }
                 throw;
             }
-        } else {
-            p.begin();
         }
-        uncheckedTransaction_ = !forWriting;
+        uncheckedTransaction_ = !locked;
         tranCount_ = 1;
         return 1L;
     });

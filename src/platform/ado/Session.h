@@ -111,8 +111,9 @@ public:
     // checkSchema compares the engine's schema version with the one the
     // knowledge was read under: before each batch outside a transaction,
     // before the first batch of a transaction (one begun by beginTrans or by
-    // a batch takes no lock until then), and right after beginning one for
-    // writing, which holds its lock from the start. The transaction's lock
+    // a batch takes no lock until then), or right after beginning one for
+    // writing where the engine holds the write lock from the start (however
+    // long it waited for it). The transaction's lock
     // then keeps other connections from changing the schema until it ends.
     // A change committed between the check and the statement's own lock is
     // not seen.

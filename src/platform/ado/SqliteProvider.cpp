@@ -425,9 +425,10 @@ public:
         runNow("BEGIN", {});
         beginPending_ = false;
     }
-    void beginForWriting() override {
+    bool beginForWriting() override {
         beginPending_ = false;
         exec("BEGIN IMMEDIATE");
+        return true;
     }
     void commit() override {
         if (std::exchange(beginPending_, false)) return;

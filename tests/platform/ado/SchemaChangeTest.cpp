@@ -62,9 +62,12 @@ TEST_P(SchemaChangeTest, ADateIsStoredAsADateOnceAnotherHandleMadeTheColumnOne) 
         {"on a file with a write-ahead log", kGuardaVence, Tran::None, true, false},
         {"in a transaction that began before the change", kGuardaVence, Tran::Read, false, true},
         {"the same, on a file with a write-ahead log", kGuardaVence, Tran::Read, true, true},
+        // Through ODBC only: the embedded engine's write lock keeps the other handle out.
+        {"in a write transaction that began before the change", kGuardaVence, Tran::Write, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.tran == Tran::Write && c.afterBegin && GetParam() == Engine::Sqlite) continue;
         dbs.Create("VENCE", kVencimientos);
         ado::Connection cn;
         cn.Open(connectionString());
