@@ -1,7 +1,6 @@
 #include "ado/Session.h"
 
 #include <stdexcept>
-#include <utility>
 
 #include "ado/SqlTokens.h"
 #include "ado/Values.h"
@@ -123,29 +122,21 @@ BatchOutcome Session::execute(const std::string& sql, const std::vector<vb::Vari
     Provider& p = provider();
     return guarded([&] {
         checkSchema();
-        // The transaction's first statement takes its lock, unless it fails
-        // before: the next one checks again then.
-        const bool firstOfTransaction = std::exchange(uncheckedTransaction_, false);
-        try {
-            // Held here: a step that changes the schema drops the cached translations.
-            std::vector<vb::Variant> texts;
-            const std::shared_ptr<const Batch> batch = translated(sql, params.size(), texts);
-            for (const auto& db : batch->otherDatabases) p.attachDatabase(db);
-            BatchOutcome out;
-            if (texts.empty()) {
-                runSteps(batch->steps, params, out);
-            } else {
-                std::vector<vb::Variant> values;
-                values.reserve(params.size() + texts.size());
-                values.insert(values.end(), params.begin(), params.end());
-                values.insert(values.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
-                runSteps(batch->steps, values, out);
-            }
-            return out;
-        } catch (...) {
-            if (firstOfTransaction && tranCount_ > 0) uncheckedTransaction_ = true;
-            throw;
+        // Held here: a step that changes the schema drops the cached translations.
+        std::vector<vb::Variant> texts;
+        const std::shared_ptr<const Batch> batch = translated(sql, params.size(), texts);
+        for (const auto& db : batch->otherDatabases) p.attachDatabase(db);
+        BatchOutcome out;
+        if (texts.empty()) {
+            runSteps(batch->steps, params, out);
+        } else {
+            std::vector<vb::Variant> values;
+            values.reserve(params.size() + texts.size());
+            values.insert(values.end(), params.begin(), params.end());
+            values.insert(values.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
+            runSteps(batch->steps, values, out);
         }
+        return out;
     });
 }
 
@@ -298,6 +289,9 @@ void Session::runSteps(const std::vector<SqlStep>& steps, const std::vector<vb::
         case SqlStep::Kind::Statement: {
             if (step.sql.empty()) break;
             StepResult r = p.run(step.sql, values(step));
+            // The transaction holds its lock once a statement of it ran;
+            // until then each batch checks the schema again.
+            uncheckedTransaction_ = false;
             if (step.changesSchema) forgetSchema();
             if (r.hasRows) {
                 if (!out.rows) out.rows = std::move(r.data);

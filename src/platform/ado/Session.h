@@ -137,7 +137,7 @@ private:
     ConnectionTarget target_;
     DataSource source_;
     int tranCount_ = 0;
-    bool uncheckedTransaction_ = false;   // the open transaction holds no lock yet: its first batch checks
+    bool uncheckedTransaction_ = false;   // no statement of the open transaction ran yet: a batch checks first
     std::optional<int64_t> schemaVersion_;   // the engine's, when the knowledge below was begun
     std::optional<SchemaHints> hints_;
     std::optional<std::vector<ObjectInfo>> objects_;
