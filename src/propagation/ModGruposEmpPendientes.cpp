@@ -351,9 +351,9 @@ void SaldaNotas(const Cambio& cambio, const std::vector<std::string>& notas) {
     else BorraNotas(notas);
 }
 
-// The notes one serve drops. The first ten get a row of AUX_ERR each; one
-// row sums up them all, so that a table full of forged or old-form notes
-// costs a few rows, not one per note.
+// The notes one serve drops. The first ten get a row of AUX_ERR each; when
+// some have none, one more row sums them all up, so that a table full of
+// forged or old-form notes costs a few rows, not one per note.
 class NotasDescartadas {
 public:
     static constexpr size_t kConRenglonPropio = 10;
@@ -377,24 +377,76 @@ public:
         else sinRenglon_.push_back(n.nota);
     }
 
-    // Writes the summary. A note goes once its drop is on record: with its
-    // own row, or with the summary; the rest are dropped again by the next
-    // serve.
+    // Writes the summary when some dropped note has no row of its own. A
+    // note goes once its drop is on record: with its own row, or with the
+    // summary; the rest are dropped again by the next serve.
     void Cierra() {
-        if (cuantas_ == 0) return;
-        // The most frequent reasons first: AUX_ERR keeps 250 characters.
-        std::stable_sort(motivos_.begin(), motivos_.end(),
-                         [](const auto& a, const auto& b) { return a.second > b.second; });
-        std::string descripcion = std::to_string(cuantas_) + " notas de replicación descartadas, de " + primera_ +
-                                  " a " + ultima_ + "; no se replicaron. Motivos:";
-        for (size_t i = 0; i < motivos_.size(); ++i)
-            descripcion += std::string(i ? ", " : " ") + TextoDescarte(motivos_[i].first) + " (" +
-                           std::to_string(motivos_[i].second) + ")";
-        if (GrabaErrorSQL("", suite::App::EXEName(), 0, descripcion))
+        if (sinRenglon_.empty()) return;
+        if (GrabaErrorSQL("", suite::App::EXEName(), 0, Resumen()))
             gNotasSaldadas.insert(gNotasSaldadas.end(), sinRenglon_.begin(), sinRenglon_.end());
     }
 
 private:
+    // AUX_ERR keeps this many characters of a description.
+    static constexpr long kLargoDescripcion = 250;
+    // A note's id is never shortened below this.
+    static constexpr long kLargoMinimoNota = 12;
+
+    // A reason's text cut to `largo` characters (4 or more), the cut marked "...".
+    static std::string Recorta(const std::string& texto, long largo) {
+        return vb::Len(texto) <= largo ? texto : vb::Left(texto, largo - 3) + "...";
+    }
+
+    // A note's id shortened to `largo` characters (5 or more) in its middle,
+    // marked "...": its start names the process that wrote it, its end the
+    // note's number.
+    static std::string Acorta(const std::string& nota, long largo) {
+        if (vb::Len(nota) <= largo) return nota;
+        const long inicio = (largo - 3) / 2;
+        return vb::Left(nota, inicio) + "..." + vb::Right(nota, largo - 3 - inicio);
+    }
+
+    // The count and every reason with its count, the most frequent first,
+    // then the first and the last note, within what AUX_ERR keeps: where
+    // they do not fit whole, the notes' ids are shortened, and then the
+    // reasons' texts are cut to one length; every cut is marked.
+    std::string Resumen() {
+        std::stable_sort(motivos_.begin(), motivos_.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
+        std::string descripcion =
+            std::to_string(cuantas_) + " notas de replicación descartadas; no se replicaron. Motivos:";
+        const long largoPrimera = vb::Len(primera_), largoUltima = vb::Len(ultima_);
+        // What the notes take at the least ("; de ", " a " and their ids
+        // shortened), and what each reason takes besides its text.
+        long fijo = vb::Len(descripcion) + 8 + std::min(largoPrimera, kLargoMinimoNota) +
+                    std::min(largoUltima, kLargoMinimoNota);
+        long tope = 0;
+        for (size_t i = 0; i < motivos_.size(); ++i) {
+            fijo += (i ? 2 : 1) + 3 + static_cast<long>(std::to_string(motivos_[i].second).size());
+            tope = std::max(tope, vb::Len(TextoDescarte(motivos_[i].first)));
+        }
+        auto largoCon = [&](long t) {
+            long largo = fijo;
+            for (const auto& m : motivos_) largo += std::min(vb::Len(TextoDescarte(m.first)), t);
+            return largo;
+        };
+        while (tope > 4 && largoCon(tope) > kLargoDescripcion) --tope;
+        for (size_t i = 0; i < motivos_.size(); ++i)
+            descripcion += std::string(i ? ", " : " ") + Recorta(TextoDescarte(motivos_[i].first), tope) + " (" +
+                           std::to_string(motivos_[i].second) + ")";
+
+        const long libre = kLargoDescripcion - vb::Len(descripcion) - 8;
+        if (largoPrimera + largoUltima <= libre) return descripcion + "; de " + primera_ + " a " + ultima_;
+        // The shorter id whole when it leaves the other its share; neither
+        // below the least (past 250 only with counts of eleven digits).
+        const long minimoPrimera = std::min(largoPrimera, kLargoMinimoNota);
+        const long minimoUltima = std::min(largoUltima, kLargoMinimoNota);
+        const long paraPrimera =
+            std::max(minimoPrimera, std::min(largoPrimera, std::max(libre / 2, libre - largoUltima)));
+        const long paraUltima = std::max(minimoUltima, libre - paraPrimera);
+        return descripcion + "; de " + Acorta(primera_, paraPrimera) + " a " + Acorta(ultima_, paraUltima);
+    }
+
     size_t cuantas_ = 0;
     std::vector<std::string> sinRenglon_;
     std::string primera_, ultima_;

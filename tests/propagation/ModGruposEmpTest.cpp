@@ -1,5 +1,6 @@
 #include "PropagationFixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -725,10 +726,10 @@ TEST_F(ReplicationTest, DroppedNotesAreSummedUpInOneRowAfterTheFirstTen) {
         EXPECT_EQ(errores[i].descripcion.rfind(std::string("Nota de replicación ") + propias[i] + " descartada", 0), 0u)
             << errores[i].descripcion;
     const std::string& resumen = errores[10].descripcion;
-    for (const char* parte : {"25 notas de replicación descartadas, de D01 a D26",
-                              "la nota no nombra las columnas de clave de la tabla (9)", "operación desconocida (6)",
-                              "nombre de tabla no válido (5)", "la tabla no se replica (5)"})
-        EXPECT_NE(resumen.find(parte), std::string::npos) << parte << " in " << resumen;
+    EXPECT_EQ(resumen,
+              "25 notas de replicación descartadas; no se replicaron. Motivos: la nota no nombra las columnas de clave "
+              "de la tabla (9), operación desconocida (6), la tabla no se replica (5), nombre de tabla no válido (5); "
+              "de D01 a D26");
     for (const auto& e : errores) EXPECT_EQ(e.sql, "") << e.descripcion;
     EXPECT_TRUE(host.Messages().empty());
 }
@@ -758,8 +759,118 @@ TEST_F(ReplicationTest, ATableFullOfForgedNotesCostsElevenRowsOfAuxErr) {
     const auto errores = fx.AuxErr();
     ASSERT_EQ(errores.size(), 11u);
     EXPECT_NE(errores[0].descripcion.find("F00011"), std::string::npos) << errores[0].descripcion;
-    EXPECT_EQ(errores[10].descripcion.rfind("4990 notas de replicación descartadas, de F00011 a F05000", 0), 0u)
-        << errores[10].descripcion;
+    EXPECT_EQ(errores[10].descripcion,
+              "4990 notas de replicación descartadas; no se replicaron. Motivos: la nota no nombra las columnas de "
+              "clave de la tabla (4990); de F00011 a F05000");
+}
+
+// The summary row comes only when some dropped note has no row of its own.
+// It keeps, within the 250 characters of AUX_ERR, the count, every reason
+// with its count and the first and last note; long note ids are shortened,
+// then the reasons' texts cut, and every cut is marked.
+TEST_F(ReplicationTest, TheDroppedNotesSummaryKeepsEveryCountWithinAuxErrsLimit) {
+    // By the note's number modulo the reasons in play.
+    const char* const motivos[] = {"la nota no nombra las columnas de clave de la tabla",
+                                   "la nota tiene más valores que columnas de clave",
+                                   "nombre de tabla no válido",
+                                   "operación desconocida",
+                                   "la tabla no se replica",
+                                   "la base principal todavía tiene la fila"};
+    const std::string largo = "NOTA-DE-UN-PROCESO-QUE-NO-LA-SIRVE-";   // with the number, 40 characters
+    const struct {
+        int notas;
+        int motivos;
+        std::string prefijo;   // of the note ids, numbered after it in five digits
+        size_t filas;
+    } casos[] = {
+        {3, 3, "N", 3},
+        {10, 6, "N", 10},
+        {11, 1, "N", 11},
+        {11, 2, largo, 11},   // the ids shortened
+        {11, 6, "N", 11},     // the reasons cut
+        {5000, 6, largo, 11},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.notas) + " notas, " + std::to_string(c.motivos) + " motivos, ids de " +
+                     std::to_string(c.prefijo.size() + 5));
+        fx.Main().Execute("DELETE FROM AUX_ERR");
+        const std::string m = std::to_string(c.motivos);
+        fx.Main().Execute(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(c.notas - 1) +
+            ") INSERT INTO AUX_REPLICA (Nota, Fecha, Tabla, Operacion, Clave1, Clave2, Condicion) SELECT printf('" +
+            c.prefijo + "%05d', i + 1), '2025-12-15 14:00:00', " +
+            "CASE i % " + m + " WHEN 2 THEN 'V_MA_ARTICULOS X' WHEN 4 THEN 'AUX_ERR' ELSE 'V_MA_ARTICULOS' END, " +
+            "CASE i % " + m + " WHEN 3 THEN 7 WHEN 5 THEN 3 ELSE 2 END, " +
+            "CASE i % " + m + " WHEN 5 THEN '" + Id("1001") + "' ELSE 'x' END, " +
+            "CASE i % " + m + " WHEN 1 THEN 'y' END, " +
+            "CASE i % " + m + " WHEN 0 THEN ' where idarticulo = ''x''' ELSE 'IDARTICULO' END FROM n");
+
+        ReplicaPendientes();
+
+        EXPECT_EQ(fx.Main().Scalar("SELECT count(*) FROM AUX_REPLICA"), "0");
+        const auto errores = fx.AuxErr();
+        EXPECT_EQ(errores.size(), c.filas);
+        if (errores.size() != c.filas || c.notas <= 10) continue;
+        const std::string& resumen = errores.back().descripcion;
+        EXPECT_LE(vb::Len(resumen), 250) << resumen;
+        const std::string cabeza =
+            std::to_string(c.notas) + " notas de replicación descartadas; no se replicaron. Motivos: ";
+        EXPECT_EQ(resumen.rfind(cabeza, 0), 0u) << resumen;
+        if (resumen.rfind(cabeza, 0) != 0) continue;
+
+        // "reason (n), reason (n)": each reason once, whole or cut with
+        // "...", with its count; the counts add up to the notes.
+        std::string lista = resumen.substr(cabeza.size());
+        const size_t deNotas = lista.find("; de ");
+        ASSERT_NE(deNotas, std::string::npos) << resumen;
+        const std::string cola = lista.substr(deNotas);
+        lista = lista.substr(0, deNotas);
+        std::vector<bool> visto(c.motivos, false);
+        long suma = 0;
+        bool cortado = false;
+        for (size_t desde = 0; desde < lista.size();) {
+            const size_t hasta = std::min(lista.find("), ", desde), lista.size() - 1);
+            const std::string item = lista.substr(desde, hasta + 1 - desde);
+            desde = hasta + 3;
+            const size_t abre = item.rfind(" (");
+            ASSERT_NE(abre, std::string::npos) << item << " in " << resumen;
+            suma += std::stol(item.substr(abre + 2));
+            std::string texto = item.substr(0, abre);
+            const bool corto = texto.size() > 3 && texto.compare(texto.size() - 3, 3, "...") == 0;
+            if (corto) texto.erase(texto.size() - 3);
+            cortado = cortado || corto;
+            bool hallado = false;
+            for (int k = 0; k < c.motivos && !hallado; ++k) {
+                if (visto[k] || (corto ? std::string(motivos[k]).rfind(texto, 0) != 0 : texto != motivos[k])) continue;
+                visto[k] = hallado = true;
+            }
+            EXPECT_TRUE(hallado) << item << " in " << resumen;
+        }
+        EXPECT_EQ(suma, c.notas) << resumen;
+        EXPECT_EQ(std::count(visto.begin(), visto.end(), true), c.motivos) << resumen;
+
+        // The first and the last note, each whole or shortened in its middle
+        // to its start and its number; shortened before a reason is cut.
+        const std::string primera = c.prefijo + "00001";
+        const std::string ultima = c.prefijo + std::to_string(100000 + c.notas).substr(1);
+        const size_t a = cola.find(" a ");
+        ASSERT_EQ(cola.rfind("; de ", 0), 0u) << resumen;
+        ASSERT_NE(a, std::string::npos) << resumen;
+        auto es = [&](const std::string& dicha, const std::string& nota) {
+            if (dicha == nota) return true;
+            const size_t corte = dicha.find("...");
+            if (corte == std::string::npos || corte == 0 || dicha.size() - corte - 3 < 5) return false;
+            const std::string fin = dicha.substr(corte + 3);
+            return nota.rfind(dicha.substr(0, corte), 0) == 0 &&
+                   nota.compare(nota.size() - fin.size(), fin.size(), fin) == 0;
+        };
+        const std::string dichaPrimera = cola.substr(5, a - 5), dichaUltima = cola.substr(a + 3);
+        EXPECT_TRUE(es(dichaPrimera, primera)) << resumen;
+        EXPECT_TRUE(es(dichaUltima, ultima)) << resumen;
+        if (cortado && primera.size() > 12) {
+            EXPECT_NE(dichaPrimera, primera) << resumen;
+        }
+    }
 }
 
 // The notes the callers write hold the key values, never a condition's text;

@@ -149,9 +149,9 @@ public:
         check();
         inner_->begin();
     }
-    void beginForWriting() override {
+    bool beginForWriting() override {
         check();
-        inner_->beginForWriting();
+        return inner_->beginForWriting();
     }
     void commit() override {
         check();

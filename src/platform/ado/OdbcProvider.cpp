@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "ado/Provider.h"
 #include "ado/SqlTokens.h"
@@ -123,6 +124,7 @@ public:
         dbc_ = SQL_NULL_HDBC;
         env_ = SQL_NULL_HENV;
         connected_ = false;
+        beginPending_ = false;
     }
 
     const Dialect& dialect() const override { return *dialect_; }
@@ -374,6 +376,12 @@ public:
 
     StepResult run(const std::string& sql, const std::vector<vb::Variant>& params) override {
         requireOpen();
+        if (beginPending_) beginNow();
+        return runNow(sql, params);
+    }
+
+    // Runs sql as it comes, a pending begin left pending.
+    StepResult runNow(const std::string& sql, const std::vector<vb::Variant>& params) {
         Statement st(dbc_);
         setTimeout(st.h);
         std::vector<BoundValue> buffers;
@@ -394,6 +402,7 @@ public:
         }
         long execute(const ValueRefs& params) override {
             owner_.requireOpen();
+            if (owner_.beginPending_) owner_.beginNow();
             std::vector<BoundValue> buffers;
             SQLFreeStmt(st_.h, SQL_RESET_PARAMS);
             owner_.bind(st_.h, params, buffers);
@@ -414,13 +423,21 @@ public:
         return std::make_unique<Prepared>(*this, sql);
     }
 
+    // An SQLite target begins at the first statement as the embedded engine
+    // does (see there): the manual mode starts with that statement.
     void begin() override {
         requireOpen();
+        if (sqlite_) beginPending_ = true;
+        else beginNow();
+    }
+    void beginNow() {
         check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
               SQL_HANDLE_DBC, dbc_);
+        beginPending_ = false;
     }
     void endTransaction(SQLSMALLINT how) {
         requireOpen();
+        if (std::exchange(beginPending_, false)) return;
         check(SQLEndTran(SQL_HANDLE_DBC, dbc_, how), SQL_HANDLE_DBC, dbc_);
         check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0),
               SQL_HANDLE_DBC, dbc_);
@@ -428,8 +445,22 @@ public:
     void commit() override { endTransaction(SQL_COMMIT); }
     void rollback() override { endTransaction(SQL_ROLLBACK); }
 
+    // Runs f with a pending begin left pending.
+    template <class F>
+    auto outsidePendingBegin(F&& f) -> decltype(f()) {
+        const bool pending = std::exchange(beginPending_, false);
+        try {
+            auto r = f();
+            beginPending_ = pending;
+            return r;
+        } catch (...) {
+            beginPending_ = pending;
+            throw;
+        }
+    }
+
     std::vector<ObjectInfo> objects() override {
-        if (sqlite_) return SqliteObjects(*this);
+        if (sqlite_) return outsidePendingBegin([&] { return SqliteObjects(*this); });
         requireOpen();
         Statement st(dbc_);
         check(SQLTables(st.h, nullptr, 0, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(const_cast<char*>("TABLE,VIEW")),
@@ -442,7 +473,7 @@ public:
     }
 
     std::vector<TableColumn> columns(const std::string& object) override {
-        if (sqlite_) return SqliteColumns(*this, object);
+        if (sqlite_) return outsidePendingBegin([&] { return SqliteColumns(*this, object); });
         requireOpen();
         Statement st(dbc_);
         check(SQLColumns(st.h, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(const_cast<char*>(object.c_str())),
@@ -468,7 +499,7 @@ public:
     }
 
     std::vector<std::string> keyColumns(const std::string& object) override {
-        if (sqlite_) return SqliteKeyColumns(*this, object);
+        if (sqlite_) return outsidePendingBegin([&] { return SqliteKeyColumns(*this, object); });
         // A server's view: the keys the installation recorded for it, if any.
         try {
             auto rows = query("SELECT key_columns FROM ado_view_keys WHERE view_name = ?", {object}).rows;
@@ -511,7 +542,8 @@ public:
     // An SQLite target tells its schema cookie; the others none.
     std::optional<int64_t> schemaVersion() override {
         if (!sqlite_) return std::nullopt;
-        const ResultData r = query("PRAGMA schema_version", {});
+        requireOpen();
+        const ResultData r = runNow("PRAGMA schema_version", {}).data;
         return r.rows.empty() ? std::nullopt : std::optional<int64_t>(r.rows[0][0].toLong());
     }
 
@@ -533,6 +565,7 @@ private:
     DataSource source_;
     std::unique_ptr<Dialect> dialect_;
     bool sqlite_ = false;
+    bool beginPending_ = false;   // begin() ran; the manual mode starts with the next statement
     SQLHENV env_ = SQL_NULL_HENV;
     SQLHDBC dbc_ = SQL_NULL_HDBC;
     bool connected_ = false;

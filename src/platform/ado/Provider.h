@@ -139,7 +139,12 @@ public:
     // A transaction that will write: an engine that locks the whole file
     // takes its write lock now, so that reads before the first write cannot
     // leave the transaction unable to write.
-    virtual void beginForWriting() { begin(); }
+    // True when the engine holds that lock on return; an engine that takes
+    // its locks as statements need them begins as begin() does.
+    virtual bool beginForWriting() {
+        begin();
+        return false;
+    }
     virtual void commit() = 0;
     virtual void rollback() = 0;
 
@@ -154,8 +159,10 @@ public:
 
     // A number that changes whenever the database's schema changes, by this
     // connection or another one; nullopt where the engine tells none. Asked
-    // before every batch outside a transaction, so it must be cheap, and
-    // never inside one, which would keep any lock the look takes.
+    // before every batch outside a transaction and before the first one of a
+    // transaction, so it must be cheap; inside a transaction only before it
+    // holds a lock or once it holds the write lock, since a lock the look
+    // takes would be kept.
     virtual std::optional<int64_t> schemaVersion() { return std::nullopt; }
 
     virtual void setCommandTimeout(long seconds) = 0;

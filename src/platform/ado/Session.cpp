@@ -292,6 +292,9 @@ void Session::runSteps(const std::vector<SqlStep>& steps, const std::vector<vb::
         case SqlStep::Kind::Statement: {
             if (step.sql.empty()) break;
             StepResult r = p.run(step.sql, values(step));
+            // The transaction holds its lock once a statement of it ran;
+            // until then each batch checks the schema again.
+            uncheckedTransaction_ = false;
             if (step.changesSchema) forgetSchema();
             if (r.hasRows) {
                 if (!out.rows) out.rows = std::move(r.data);
@@ -304,7 +307,10 @@ void Session::runSteps(const std::vector<SqlStep>& steps, const std::vector<vb::
             runSteps(truthy(p.run(step.sql, values(step))) ? step.thenSteps : step.elseSteps, params, out);
             break;
         case SqlStep::Kind::Begin:
-            if (tranCount_ == 0) p.begin();
+            if (tranCount_ == 0) {
+                p.begin();
+                uncheckedTransaction_ = true;
+            }
             ++tranCount_;
             break;
         case SqlStep::Kind::Commit:
@@ -341,9 +347,23 @@ long Session::beginTrans(bool forWriting) {
         if (tranCount_ > 0)
             throw ProviderFailure({MakeError(err::TransactionExists, 0, "",
                                              "Sólo puede haber una transacción activa en esta sesión.", p.sourceName())});
-        checkSchema();
-        if (forWriting) p.beginForWriting();
+        bool locked = false;
+        if (forWriting) locked = p.beginForWriting();
         else p.begin();
+        if (locked) {
+            // However long the engine waited for the write lock, the look
+            // after it is exact.
+            try {
+                checkSchema();
+            } catch (...) {
+                try {
+                    p.rollback();
+                } catch (const ProviderFailure&) {
+                }
+                throw;
+            }
+        }
+        uncheckedTransaction_ = !locked;
         tranCount_ = 1;
         return 1L;
     });
@@ -440,7 +460,7 @@ const SchemaHints& Session::hints() {
 }
 
 void Session::checkSchema() {
-    if (tranCount_ > 0) return;
+    if (tranCount_ > 0 && !uncheckedTransaction_) return;
     std::optional<int64_t> version = guarded([&] { return provider().schemaVersion(); });
     if (version == schemaVersion_) return;
     forgetSchema();

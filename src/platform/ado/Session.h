@@ -110,11 +110,15 @@ public:
 
     // Schema knowledge, read once and forgotten when a batch changes the
     // schema or when checkSchema finds that another connection changed it.
-    // Outside a transaction, checkSchema compares the engine's schema
-    // version with the one the knowledge was read under; batches and
-    // transactions check before they start, and a transaction's lock keeps
-    // other connections from changing the schema until it ends. A change
-    // committed between the check and the statement's own lock is not seen.
+    // checkSchema compares the engine's schema version with the one the
+    // knowledge was read under: before each batch outside a transaction,
+    // before the first batch of a transaction (one begun by beginTrans or by
+    // a batch takes no lock until then), or right after beginning one for
+    // writing where the engine holds the write lock from the start (however
+    // long it waited for it). The transaction's lock
+    // then keeps other connections from changing the schema until it ends.
+    // A change committed between the check and the statement's own lock is
+    // not seen.
     void checkSchema();
     const std::vector<TableColumn>& columnsOf(const std::string& object);
     const std::vector<std::string>& keyColumnsOf(const std::string& object);
@@ -138,6 +142,7 @@ private:
     int tranCount_ = 0;
     // Run, and forgotten, when the open transaction ends.
     std::vector<std::function<void(bool committed)>> onTransactionEnd_;
+    bool uncheckedTransaction_ = false;   // no statement of the open transaction ran yet: a batch checks first
     std::optional<int64_t> schemaVersion_;   // the engine's, when the knowledge below was begun
     std::optional<SchemaHints> hints_;
     std::optional<std::vector<ObjectInfo>> objects_;

@@ -9,6 +9,7 @@
 #include <list>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "ado/Collation.h"
 #include "ado/Provider.h"
@@ -152,6 +153,7 @@ public:
     }
 
     void close() override {
+        beginPending_ = false;
         forget();
         if (db_) sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -328,6 +330,13 @@ public:
 
     StepResult run(const std::string& sql, const std::vector<vb::Variant>& params) override {
         requireOpen();
+        if (beginPending_) beginNow();
+        return runNow(sql, params);
+    }
+
+    // Runs sql as it comes, in or out of a transaction, a pending BEGIN
+    // left pending.
+    StepResult runNow(const std::string& sql, const std::vector<vb::Variant>& params) {
         // A text run before as it stands (it had no literal to take) skips
         // the look for literals.
         if (sqlite3_stmt* stmt = lookup(sql)) {
@@ -377,6 +386,7 @@ public:
         ~Prepared() override { sqlite3_finalize(stmt_); }
         long execute(const ValueRefs& params) override {
             owner_.requireOpen();
+            if (owner_.beginPending_) owner_.beginNow();
             owner_.bind(stmt_, params, [](const vb::Variant* v) -> const vb::Variant& { return *v; });
             long before = sqlite3_total_changes(owner_.db_);
             int rc;
@@ -401,18 +411,57 @@ public:
         return std::make_unique<Prepared>(*this, compile(sql));
     }
 
-    void begin() override { exec("BEGIN"); }
-    // A deferred transaction that has read cannot wait for the write lock:
-    // the engine refuses it at once when another connection holds it.
-    void beginForWriting() override { exec("BEGIN IMMEDIATE"); }
-    void commit() override { exec("COMMIT"); }
+    // A deferred transaction takes no lock until its first statement, so
+    // BEGIN goes with that statement: what is read of the schema before it
+    // is read outside the transaction and leaves no read lock behind. A
+    // deferred transaction that holds one cannot wait for the write lock:
+    // the engine refuses its first write at once when another connection
+    // holds it.
+    void begin() override {
+        requireOpen();
+        beginPending_ = true;
+    }
+    void beginNow() {
+        runNow("BEGIN", {});
+        beginPending_ = false;
+    }
+    bool beginForWriting() override {
+        beginPending_ = false;
+        exec("BEGIN IMMEDIATE");
+        return true;
+    }
+    void commit() override {
+        if (std::exchange(beginPending_, false)) return;
+        exec("COMMIT");
+    }
     void rollback() override {
+        beginPending_ = false;
         if (db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
     }
 
-    std::vector<ObjectInfo> objects() override { return SqliteObjects(*this); }
-    std::vector<TableColumn> columns(const std::string& object) override { return SqliteColumns(*this, object); }
-    std::vector<std::string> keyColumns(const std::string& object) override { return SqliteKeyColumns(*this, object); }
+    // Runs f with a pending BEGIN left pending.
+    template <class F>
+    auto outsidePendingBegin(F&& f) -> decltype(f()) {
+        const bool pending = std::exchange(beginPending_, false);
+        try {
+            auto r = f();
+            beginPending_ = pending;
+            return r;
+        } catch (...) {
+            beginPending_ = pending;
+            throw;
+        }
+    }
+
+    std::vector<ObjectInfo> objects() override {
+        return outsidePendingBegin([&] { return SqliteObjects(*this); });
+    }
+    std::vector<TableColumn> columns(const std::string& object) override {
+        return outsidePendingBegin([&] { return SqliteColumns(*this, object); });
+    }
+    std::vector<std::string> keyColumns(const std::string& object) override {
+        return outsidePendingBegin([&] { return SqliteKeyColumns(*this, object); });
+    }
     vb::Variant storedForm(const vb::Variant& v) const override { return SqliteStoredForm(v); }
 
     // The schema cookie in the file's header (bytes 40 to 43), read without
@@ -428,7 +477,7 @@ public:
             if ((rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ) && h[0] != 2 && h[1] != 2)
                 return static_cast<int64_t>(uint32_t{h[22]} << 24 | uint32_t{h[23]} << 16 | uint32_t{h[24]} << 8 | h[25]);
         }
-        const StepResult r = run("PRAGMA schema_version", {});
+        const StepResult r = runNow("PRAGMA schema_version", {});
         return r.data.rows.empty() ? std::nullopt : std::optional<int64_t>(r.data.rows[0][0].toLong());
     }
 
@@ -454,6 +503,7 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+    bool beginPending_ = false;      // begin() ran; BEGIN goes with the next statement
     sqlite3_file* file_ = nullptr;   // the main database's, owned by the engine
     std::unique_ptr<Dialect> dialect_;
     std::string database_;

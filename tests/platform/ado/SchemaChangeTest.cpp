@@ -2,6 +2,9 @@
 // program: a table the other one recreates is worked with as it is now,
 // not as the connection first read it.
 
+#include <chrono>
+#include <thread>
+
 #include "AdoFixture.h"
 #include "testing/SqliteFile.h"
 
@@ -40,7 +43,8 @@ protected:
 // The connection translated statements on the column while it was text; the
 // other handle turns it into a date; a date text the connection then stores
 // becomes the same date a fresh connection stores, wherever its translation
-// would have come from and however the statement is run.
+// would have come from and however the statement is run. A transaction that
+// takes no lock when it begins can see the change after it began.
 TEST_P(SchemaChangeTest, ADateIsStoredAsADateOnceAnotherHandleMadeTheColumnOne) {
     enum class Tran { None, Read, Write };
     const struct {
@@ -48,15 +52,22 @@ TEST_P(SchemaChangeTest, ADateIsStoredAsADateOnceAnotherHandleMadeTheColumnOne) 
         const char* before;   // run while the column is text
         Tran tran;
         bool wal;             // the other handle keeps the file with a write-ahead log
+        bool afterBegin;      // the other handle changes the column once the transaction began
     } cases[] = {
-        {"the same statement again", kGuardaVence, Tran::None, false},
-        {"a statement of the same shape", "UPDATE T_VENCE SET Vence = '01/01/2020' WHERE Id = 2", Tran::None, false},
-        {"in a transaction", kGuardaVence, Tran::Read, false},
-        {"in a write transaction", kGuardaVence, Tran::Write, false},
-        {"on a file with a write-ahead log", kGuardaVence, Tran::None, true},
+        {"the same statement again", kGuardaVence, Tran::None, false, false},
+        {"a statement of the same shape", "UPDATE T_VENCE SET Vence = '01/01/2020' WHERE Id = 2", Tran::None, false,
+         false},
+        {"in a transaction", kGuardaVence, Tran::Read, false, false},
+        {"in a write transaction", kGuardaVence, Tran::Write, false, false},
+        {"on a file with a write-ahead log", kGuardaVence, Tran::None, true, false},
+        {"in a transaction that began before the change", kGuardaVence, Tran::Read, false, true},
+        {"the same, on a file with a write-ahead log", kGuardaVence, Tran::Read, true, true},
+        // Through ODBC only: the embedded engine's write lock keeps the other handle out.
+        {"in a write transaction that began before the change", kGuardaVence, Tran::Write, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.tran == Tran::Write && c.afterBegin && GetParam() == Engine::Sqlite) continue;
         dbs.Create("VENCE", kVencimientos);
         ado::Connection cn;
         cn.Open(connectionString());
@@ -66,10 +77,11 @@ TEST_P(SchemaChangeTest, ADateIsStoredAsADateOnceAnotherHandleMadeTheColumnOne) 
         // Kept open until the end: a write-ahead log stays unmerged meanwhile.
         SqliteFile otro(file());
         if (c.wal) otro.Execute("PRAGMA journal_mode = WAL");
-        otro.Execute(kConFecha);
+        if (!c.afterBegin) otro.Execute(kConFecha);
 
         if (c.tran == Tran::Read) cn.BeginTrans();
         if (c.tran == Tran::Write) cn.BeginWriteTrans();
+        if (c.afterBegin) otro.Execute(kConFecha);
         cn.Execute(kGuardaVence);
         if (c.tran != Tran::None) cn.CommitTrans();
 
@@ -80,6 +92,71 @@ TEST_P(SchemaChangeTest, ADateIsStoredAsADateOnceAnotherHandleMadeTheColumnOne) 
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_EQ(rows[1][0], "text 2024-12-31 00:00:00");
         EXPECT_EQ(rows[0][0], rows[1][0]);
+    }
+}
+
+// A write transaction waits for the other handle's write lock; what the
+// other handle changed while it waited is what the transaction works with.
+// The embedded engine only: through ODBC the transaction takes its lock at
+// its first statement, as a read one does.
+TEST_P(SchemaChangeTest, AWriteTransactionWorksWithTheSchemaChangedWhileItWaitedForTheLock) {
+    if (GetParam() != Engine::Sqlite) GTEST_SKIP() << "the lock is taken at the begin by the embedded engine only";
+    ado::Connection cn;
+    cn.Open(connectionString());
+    cn.Execute(kGuardaVence);
+
+    SqliteFile otro(file());
+    otro.Execute(std::string("BEGIN IMMEDIATE;") + kConFecha);
+    std::thread confirma([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        otro.Execute("COMMIT");
+    });
+    try {
+        cn.BeginWriteTrans();
+    } catch (...) {
+        confirma.join();
+        throw;
+    }
+    confirma.join();
+    cn.Execute(kGuardaVence);
+    cn.CommitTrans();
+    EXPECT_EQ(otro.Scalar("SELECT typeof(Vence) || ' ' || Vence FROM T_VENCE WHERE Id = 1"),
+              "text 2024-12-31 00:00:00");
+}
+
+// A transaction that begins without a lock takes none until its first
+// statement, the look at the schema before it included: that statement, a
+// write, waits for another handle's write lock as it would outside a
+// transaction, instead of failing at once for holding a read lock.
+TEST_P(SchemaChangeTest, TheFirstWriteOfATransactionWaitsForAnotherHandlesWriteLock) {
+    for (const bool wal : {false, true}) {
+        SCOPED_TRACE(wal ? "write-ahead log" : "rollback journal");
+        dbs.Create("VENCE", kVencimientos);
+        SqliteFile otro(file());
+        otro.Execute("PRAGMA busy_timeout = 10000");
+        if (wal) otro.Execute("PRAGMA journal_mode = WAL");
+        ado::Connection cn;
+        cn.Open(connectionString());
+        cn.BeginTrans();
+        otro.Execute("BEGIN IMMEDIATE; UPDATE T_VENCE SET Vence = 'otro' WHERE Id = 2");
+        std::string confirmacion;
+        std::thread confirma([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            try {
+                otro.Execute("COMMIT");
+            } catch (const std::exception& e) {
+                confirmacion = e.what();
+            }
+        });
+        const long error = ErrorNumberOf([&] {
+            cn.Execute("UPDATE T_VENCE SET Vence = 'cn' WHERE Id = 1");
+            cn.CommitTrans();
+        });
+        confirma.join();
+        EXPECT_EQ(confirmacion, "");
+        EXPECT_EQ(error, 0);
+        EXPECT_EQ(otro.Scalar("SELECT group_concat(Vence, ',') FROM (SELECT Vence FROM T_VENCE ORDER BY Id)"),
+                  error ? ",otro" : "cn,otro");
     }
 }
 
