@@ -445,18 +445,11 @@ public:
     void commit() override { endTransaction(SQL_COMMIT); }
     void rollback() override { endTransaction(SQL_ROLLBACK); }
 
-    // Runs f with a pending begin left pending.
+    // Runs f with a pending begin left pending: what it reads is read
+    // outside the transaction.
     template <class F>
     auto outsidePendingBegin(F&& f) -> decltype(f()) {
-        const bool pending = std::exchange(beginPending_, false);
-        try {
-            auto r = f();
-            beginPending_ = pending;
-            return r;
-        } catch (...) {
-            beginPending_ = pending;
-            throw;
-        }
+        return WithFlagCleared(beginPending_, std::forward<F>(f));
     }
 
     std::vector<ObjectInfo> objects() override {

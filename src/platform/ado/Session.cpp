@@ -329,13 +329,7 @@ void Session::runSteps(const std::vector<SqlStep>& steps, const std::vector<vb::
                                                  "TRANSACTION.",
                                                  p.sourceName())});
             tranCount_ = 0;
-            try {
-                p.rollback();
-            } catch (...) {
-                transactionEnded(false);
-                throw;
-            }
-            transactionEnded(false);
+            rollbackEnding(p);
             break;
         }
     }
@@ -386,13 +380,17 @@ void Session::rollbackTrans() {
         if (tranCount_ == 0)
             throw ProviderFailure({MakeError(err::NoTransaction, 0, "", vb::DescriptionOf(err::NoTransaction), p.sourceName())});
         tranCount_ = 0;
-        try {
-            p.rollback();
-        } catch (...) {
-            transactionEnded(false);
-            throw;
-        }
+        rollbackEnding(p);
     });
+}
+
+void Session::rollbackEnding(Provider& p) {
+    try {
+        p.rollback();
+    } catch (...) {
+        transactionEnded(false);
+        throw;
+    }
     transactionEnded(false);
 }
 

@@ -135,6 +135,8 @@ private:
     const SchemaHints& hints();
     void forgetSchema();
     void transactionEnded(bool committed);
+    // Rolls the engine's transaction back and tells what waits for its end.
+    void rollbackEnding(Provider& p);
 
     std::unique_ptr<Provider> provider_;
     ConnectionTarget target_;

@@ -439,18 +439,11 @@ public:
         if (db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
     }
 
-    // Runs f with a pending BEGIN left pending.
+    // Runs f with a pending begin left pending: what it reads is read
+    // outside the transaction.
     template <class F>
     auto outsidePendingBegin(F&& f) -> decltype(f()) {
-        const bool pending = std::exchange(beginPending_, false);
-        try {
-            auto r = f();
-            beginPending_ = pending;
-            return r;
-        } catch (...) {
-            beginPending_ = pending;
-            throw;
-        }
+        return WithFlagCleared(beginPending_, std::forward<F>(f));
     }
 
     std::vector<ObjectInfo> objects() override {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "ado/Errors.h"
 #include "ado/Provider.h"
@@ -20,6 +21,19 @@ std::vector<std::string> SqliteKeyColumns(Provider& p, const std::string& object
 // A typed value as SQLite keeps it: numbers as int64/double, money as
 // double, dates as ISO text.
 vb::Variant SqliteStoredForm(const vb::Variant& v);
+
+// Runs f with `flag` cleared and gives it back its value after, also when f
+// throws: a transaction whose BEGIN waits for its first statement reads the
+// schema outside it.
+template <class F>
+auto WithFlagCleared(bool& flag, F&& f) -> decltype(f()) {
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{flag, std::exchange(flag, false)};
+    return f();
+}
 
 // The server's words for a statement nested deeper than it can parse
 // (native error 191): the translation's refusal and the engine's own

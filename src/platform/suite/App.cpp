@@ -66,17 +66,27 @@ std::string executableFolder() {
     return exe.parent_path().string();
 }
 
-// The account's home in the password database, "" when it has none.
-std::string accountHome() {
+struct Account {
+    std::string name;
+    std::string home;
+};
+
+// An account's entry in the password database; empty fields when it has none.
+Account accountOf(uid_t uid) {
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
     struct passwd entry {};
     struct passwd* found = nullptr;
-    while (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
-           buffer.size() < (1u << 20))
+    while (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
         buffer.resize(buffer.size() * 2);
-    return found && found->pw_dir ? std::string(found->pw_dir) : std::string();
+    Account a;
+    if (found && found->pw_name) a.name = found->pw_name;
+    if (found && found->pw_dir) a.home = found->pw_dir;
+    return a;
 }
+
+// The account's home in the password database, "" when it has none.
+std::string accountHome() { return accountOf(::geteuid()).home; }
 
 bool absolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
@@ -120,15 +130,6 @@ GroupMembers membersOf(gid_t gid) {
     return g;
 }
 
-std::string accountName(uid_t uid) {
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    while (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
-        buffer.resize(buffer.size() * 2);
-    return found && found->pw_name ? std::string(found->pw_name) : std::string();
-}
 
 // Who may change a folder: it must belong to the user (or to root, for the
 // folders above), and no one else may write in it -- above, unless it is
@@ -145,7 +146,7 @@ void checkOwnership(const fs::path& folder, bool itself, const std::string& show
     if (!itself && (st.st_mode & S_ISVTX) != 0) return;
     const bool othersWrite = (st.st_mode & S_IWOTH) != 0 ||
                              ((st.st_mode & S_IWGRP) != 0 &&
-                              !App::GroupHoldsOnly(membersOf(st.st_gid), st.st_uid, accountName(st.st_uid)));
+                              !App::GroupHoldsOnly(membersOf(st.st_gid), st.st_uid, accountOf(st.st_uid).name));
     if (othersWrite) refuse(shown, "otros usuarios pueden escribir en " + folder.string(), makeItYours(folder));
 }
 
