@@ -28,7 +28,7 @@ struct frm_v_Vastrelo::Corrida {
     std::string idLista;           // FormatoCodigo(trimmed mIdLista, 4)
     std::string soloLista;         // "IDLISTA = ... AND TIPOLISTA = ..." (list runs)
     std::string condicionLista;    // the same joined to the filter's condition
-    ado::Recordset filas;          // the rows to vary; their values are read again per row
+    ado::Recordset filas;          // the keys of the rows to vary; their values are read per row
     std::string lecturaLista;      // the keyed read of a list row, as sent (list runs)
     int32_t contador = 0;
     std::string ids;               // "," + id literal per stored row, when consultaFinal

@@ -101,7 +101,10 @@ void frm_v_Vastrelo::ProcesoPrincipal() {
     if (paso([&] { seguir = PreparaCorrida(c); }) != Fin::Hecho || !seguir) return;
 
     PicMsg.SetVisible(true);
-    std::string sentencia = "SELECT * FROM " + c.tabla + " " + mFiltro + c.condicionLista;
+    // The row set gives each row's key; the row's values are read in its own
+    // transaction.
+    std::string sentencia = std::string("SELECT IdArticulo") + (c.lista ? ", IdLista, TipoLista" : "") + " FROM " +
+                            c.tabla + " " + mFiltro + c.condicionLista;
     if (paso([&] { gDB().AbrirRecordset(sentencia, c.filas, nullptr, 0, 1); }) == Fin::Salir) return;
 
     if (c.filas.State() == ado::adStateOpen) {
@@ -270,8 +273,11 @@ bool frm_v_Vastrelo::CalculaFila(Corrida& c, Fila& f) {
     if (!gDB().ExisteEnTabla("V_MA_ARTICULOS", f.id, "IDARTICULO", &f.maestro, 8, condicion, true)) return false;
     if (c.lista) {
         if (c.lecturaLista.empty())
-            c.lecturaLista = gDB().ORACLE_Dicc("SELECT * FROM " + c.tabla +
-                                               " WHERE IdArticulo = ? AND IdLista = ? AND TipoLista = ?");
+            // What a list row's prices, markup and draft are computed from.
+            c.lecturaLista = gDB().ORACLE_Dicc(
+                "SELECT Costo, Precio1, Precio2, Precio3, Precio4, Precio5, Precio6, Precio7, Precio8, Utilidad, "
+                "ConIva, FhOfertaDesde, FhOfertaHasta, DescripcionArticulo FROM " +
+                c.tabla + " WHERE IdArticulo = ? AND IdLista = ? AND TipoLista = ?");
         f.filaLista.Open(c.lecturaLista, gDB().gCnn,
                          ValoresSQL{rs.Fields("IdArticulo").Value(), rs.Fields("IdLista").Value(),
                                     rs.Fields("TipoLista").Value()});
