@@ -35,6 +35,10 @@ protected:
         r.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
         return r;
     }
+    // One value read from a database of the demo ("OSTRANA", "POS1", ...).
+    std::string ValorEn(const std::string& base, const std::string& sql) {
+        return testing_support::SqliteFile(dir / (base + ".db")).Scalar(sql);
+    }
 };
 
 TEST_F(GuionTest, AListRunWithAFilterFromAScriptFile) {
@@ -77,8 +81,8 @@ print LblTitulo
 TEST_F(GuionTest, TheDemoOnACommaDecimalWorkstation) {
     const std::string espanol = "LC_ALL= LC_NUMERIC= LANG=es_AR.UTF-8";
     auto costo = [&](const std::string& base, int articulo) {
-        return testing_support::SqliteFile(dir / (base + ".db"))
-            .Scalar("SELECT printf('%.2f', Costo) FROM V_MA_ARTICULOS WHERE IdArticulo = '" + Id(articulo) + "'");
+        return ValorEn(base, "SELECT printf('%.2f', Costo) FROM V_MA_ARTICULOS WHERE IdArticulo = '" +
+                                 Id(articulo) + "'");
     };
     const std::string antes1007 = costo("OSTRANA", 1007);
     CierraMain();
@@ -123,11 +127,11 @@ toolbar GRABAR
 // database and at the points of sale.
 TEST_F(GuionTest, AMasterRunLeavesTheComposedArticlesSalePricesAsTheyWere) {
     auto precios = [&](const std::string& base) {
-        return testing_support::SqliteFile(dir / (base + ".db"))
-            .Scalar("SELECT group_concat(printf('%s %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f', trim(IdArticulo), "
-                    "Precio1, Precio2, Precio3, Precio4, Precio5, Precio6, Precio7, Precio8), ' | ') "
-                    "FROM (SELECT * FROM V_MA_ARTICULOS WHERE trim(IdArticulo) IN ('9001', '9002', '9003', '9004') "
-                    "ORDER BY IdArticulo)");
+        return ValorEn(base,
+                       "SELECT group_concat(printf('%s %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f', trim(IdArticulo), "
+                       "Precio1, Precio2, Precio3, Precio4, Precio5, Precio6, Precio7, Precio8), ' | ') "
+                       "FROM (SELECT * FROM V_MA_ARTICULOS WHERE trim(IdArticulo) IN ('9001', '9002', '9003', '9004') "
+                       "ORDER BY IdArticulo)");
     };
     const std::string antes = precios("OSTRANA");
     ASSERT_NE(antes.find("9004"), std::string::npos) << antes;
