@@ -301,6 +301,16 @@ std::string App::UserDataFolder(const std::string& xdgDataHome, const std::strin
     return makeOwnFolder(folder);
 }
 
+std::string App::OwnFolderIn(const std::string& base, const std::string& name) {
+    std::error_code ec;
+    const fs::path named = fs::absolute(base, ec).lexically_normal();
+    const fs::path folder = named / name;
+    if (ec || !fs::is_directory(named, ec))
+        refuse(withoutTrailingSeparator(folder.string()), "la carpeta " + base + " no existe",
+               "Créela o indique otra carpeta en la variable VAR_DATA_DIR.");
+    return makeOwnFolder(folder);
+}
+
 bool App::GroupHoldsOnly(const GroupMembers& group, uid_t owner, const std::string& ownerName) {
     if (!group.known || ownerName.empty()) return false;
     for (const std::string& name : group.listed)
