@@ -44,7 +44,11 @@ void EscribeInstalacion(const fs::path& carpeta) {
 fs::path CarpetaDatosUsuario() { return suite::App::UserDataFolder(); }
 
 fs::path PreparaDemo(const fs::path& ejecutable) {
-    const fs::path carpeta = CarpetaDatosUsuario() / "demo";
+    // The folder VAR_DATA_DIR names, where the refusal of the per-user one
+    // sends the operator.
+    const char* nombrada = std::getenv("VAR_DATA_DIR");
+    const std::string base = nombrada && *nombrada ? std::string(nombrada) : CarpetaDatosUsuario().string();
+    const fs::path carpeta = suite::App::OwnFolderIn(base, "demo");
     const fs::path mapa = carpeta / demo_data::kDataSourceMapName;
     // A folder that lacks one of the demo's databases (made by an earlier
     // version) is built again whole.

@@ -112,6 +112,8 @@ TEST_F(DemoStartupTest, LogsInOnTheDemoFolderAndRecordsEntryAndExit) {
 TEST_F(DemoStartupTest, TheDemoFolderIsBuiltOnce) {
     const fs::path carpeta = PreparaDemo(datos / "bin" / "variaciones");
     testing_support::SqliteFile(carpeta / "OSTRANA.db").Execute("INSERT INTO Control_Acceso (Usuario) VALUES ('X')");
+    // Each start is a new process: the folder the first one named is gone.
+    ::unsetenv("VAR_DATA_DIR");
     EXPECT_EQ(PreparaDemo(datos / "bin" / "variaciones"), carpeta);
     EXPECT_EQ(testing_support::SqliteFile(carpeta / "OSTRANA.db").Scalar("SELECT count(*) FROM Control_Acceso"), "1");
     EXPECT_EQ(std::getenv("VAR_DATASOURCES"), (carpeta / testing_support::kDataSourceMapName).string());
@@ -119,9 +121,61 @@ TEST_F(DemoStartupTest, TheDemoFolderIsBuiltOnce) {
     // A folder that lacks one of the demo's databases (an earlier version's)
     // is built again whole.
     fs::remove(carpeta / "POS1_RETAIL.db");
+    ::unsetenv("VAR_DATA_DIR");
     EXPECT_EQ(PreparaDemo(datos / "bin" / "variaciones"), carpeta);
     EXPECT_TRUE(fs::exists(carpeta / "POS1_RETAIL.db"));
     EXPECT_EQ(testing_support::SqliteFile(carpeta / "OSTRANA.db").Scalar("SELECT count(*) FROM Control_Acceso"), "0");
+}
+
+// The refusal of a per-user folder others can write says to name another
+// folder in VAR_DATA_DIR: under --demo that is where the demo goes, as
+// <VAR_DATA_DIR>/demo, made and checked like the per-user folder.
+TEST_F(DemoStartupTest, TheDemoGoesInTheFolderVarDataDirNames) {
+    fs::create_directories(datos / "abierta");
+    fs::permissions(datos / "abierta", fs::perms::all);
+    ScopedEnv xdg{"XDG_DATA_HOME", (datos / "abierta").string()};
+    std::string aviso;
+    try {
+        PreparaDemo(datos / "bin" / "variaciones");
+        ADD_FAILURE() << "accepted";
+    } catch (const suite::ProgramFolderError& e) {
+        aviso = e.what();
+    }
+    EXPECT_NE(aviso.find("indique otra carpeta en la variable VAR_DATA_DIR"), std::string::npos) << aviso;
+
+    fs::create_directories(datos / "propia");
+    fs::permissions(datos / "propia", fs::perms::owner_all);
+    {
+        ScopedEnv dataDir{"VAR_DATA_DIR", (datos / "propia").string() + "/"};
+        const fs::path carpeta = PreparaDemo(datos / "bin" / "variaciones");
+        EXPECT_EQ(carpeta, datos / "propia" / "demo");
+        EXPECT_TRUE(fs::is_regular_file(carpeta / "OSTRANA.db"));
+        EXPECT_EQ(fs::status(carpeta).permissions() & fs::perms::mask, fs::perms::owner_all);
+        EXPECT_EQ(std::getenv("VAR_DATA_DIR"), carpeta.string());
+        EXPECT_EQ(std::getenv("VAR_DATASOURCES"), (carpeta / testing_support::kDataSourceMapName).string());
+    }
+    EXPECT_FALSE(fs::exists(datos / "abierta" / "variaciones"));
+
+    // Nor is the demo made in a folder others can write, nor in one that is
+    // missing.
+    const struct {
+        fs::path nombrada;
+        const char* motivo;
+    } casos[] = {
+        {datos / "abierta", "otros usuarios pueden escribir en "},
+        {datos / "no-existe", "no existe"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombrada.string());
+        ScopedEnv dataDir{"VAR_DATA_DIR", c.nombrada.string()};
+        try {
+            PreparaDemo(datos / "bin" / "variaciones");
+            ADD_FAILURE() << "accepted";
+        } catch (const suite::ProgramFolderError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.motivo), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(fs::exists(c.nombrada / "demo"));
+    }
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include "suite/App.h"
 
+#include <endian.h>
 #include <grp.h>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -96,11 +101,6 @@ bool absolute(const std::string& path) { return !path.empty() && path.front() ==
 
 std::string useAnotherFolder() { return "Indique una carpeta propia en la variable VAR_DATA_DIR."; }
 
-std::string makeItYours(const fs::path& folder) {
-    return "Quite a los demás el permiso de escritura (chmod go-w " + folder.string() +
-           ") o indique otra carpeta en la variable VAR_DATA_DIR.";
-}
-
 // Who belongs to a group, from the group and password databases.
 GroupMembers membersOf(gid_t gid) {
     GroupMembers g;
@@ -131,32 +131,149 @@ GroupMembers membersOf(gid_t gid) {
 }
 
 
-// Who may change a folder: it must belong to the user (or to root, for the
-// folders above), and no one else may write in it -- above, unless it is
-// sticky, where no one removes or renames what is not theirs. A folder its
-// group can write counts as the owner's alone when the owner is the group's
-// only member (the private group of each user, under umask 002).
-void checkOwnership(const fs::path& folder, bool itself, const std::string& shown) {
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0) refuse(shown, "no se puede leer " + folder.string(), useAnotherFolder());
-    if (!S_ISDIR(st.st_mode)) refuse(shown, folder.string() + " no es una carpeta", useAnotherFolder());
-    const uid_t user = ::geteuid();
-    if (st.st_uid != user && (itself || st.st_uid != 0))
-        refuse(shown, folder.string() + " pertenece a otro usuario", useAnotherFolder());
-    if (!itself && (st.st_mode & S_ISVTX) != 0) return;
-    const bool othersWrite = (st.st_mode & S_IWOTH) != 0 ||
-                             ((st.st_mode & S_IWGRP) != 0 &&
-                              !App::GroupHoldsOnly(membersOf(st.st_gid), st.st_uid, accountOf(st.st_uid).name));
-    if (othersWrite) refuse(shown, "otros usuarios pueden escribir en " + folder.string(), makeItYours(folder));
+struct AclEntry {
+    unsigned tag;
+    unsigned perm;
+    uint32_t id;
+};
+
+enum class AclState { None, Read, Unreadable };
+
+// The folder's access ACL as the kernel keeps it in its extended attribute:
+// a little-endian header (version 2) and entries of tag, permissions and id.
+AclState accessAcl(const fs::path& folder, std::vector<AclEntry>& entries) {
+    static const char* const kName = "system.posix_acl_access";
+    std::vector<unsigned char> raw;
+    ssize_t n;
+    for (;;) {
+        n = ::getxattr(folder.c_str(), kName, nullptr, 0);
+        if (n >= 0) {
+            raw.resize(static_cast<size_t>(n));
+            n = ::getxattr(folder.c_str(), kName, raw.data(), raw.size());
+        }
+        if (n >= 0) break;
+        if (errno == ENODATA || errno == ENOTSUP) return AclState::None;
+        // ERANGE: it grew between the two reads.
+        if (errno != ERANGE) return AclState::Unreadable;
+    }
+    const size_t header = sizeof(posix_acl_xattr_header), entry = sizeof(posix_acl_xattr_entry);
+    if (raw.size() < header || (raw.size() - header) % entry != 0) return AclState::Unreadable;
+    posix_acl_xattr_header h {};
+    std::memcpy(&h, raw.data(), header);
+    if (le32toh(h.a_version) != POSIX_ACL_XATTR_VERSION) return AclState::Unreadable;
+    for (size_t at = header; at < raw.size(); at += entry) {
+        posix_acl_xattr_entry e {};
+        std::memcpy(&e, raw.data() + at, entry);
+        entries.push_back({le16toh(e.e_tag), le16toh(e.e_perm), le32toh(e.e_id)});
+    }
+    return AclState::Read;
 }
 
-// The folder and every folder above it, each checked in turn.
+// One folder of a chain that fails the check, and what would set it right.
+struct Fault {
+    fs::path folder;
+    std::string reason;
+    bool chmod = false;    // the mode lets the group or anyone write: chmod go-w
+    bool setfacl = false;  // a named user or group of its ACL writes: setfacl -b
+};
+
+// Who may change a folder: it must belong to the user (or to root, for the
+// folders above), and no one else may write in it -- above, unless it is
+// sticky, where no one removes or renames what is not theirs. A group that
+// can write counts as the owner's alone when the owner is the group's only
+// member (the private group of each user, under umask 002). Where the folder
+// carries an access ACL the group bits of its mode are the ACL's mask, so its
+// entries decide, each limited by the mask.
+void checkOwnership(const fs::path& folder, bool itself, std::vector<Fault>& faults) {
+    const std::string name = folder.string();
+    struct stat st {};
+    auto fails = [&](const std::string& reason) { faults.push_back({folder, reason}); };
+    if (::stat(folder.c_str(), &st) != 0) return fails("no se puede leer " + name);
+    if (!S_ISDIR(st.st_mode)) return fails(name + " no es una carpeta");
+    const uid_t user = ::geteuid();
+    if (st.st_uid != user && (itself || st.st_uid != 0)) return fails(name + " pertenece a otro usuario");
+    if (!itself && (st.st_mode & S_ISVTX) != 0) return;
+
+    const std::string ownerName = accountOf(st.st_uid).name;
+    auto ownersGroup = [&](gid_t gid) { return App::GroupHoldsOnly(membersOf(gid), st.st_uid, ownerName); };
+    Fault fault{folder};
+    std::vector<AclEntry> acl;
+    switch (accessAcl(folder, acl)) {
+    case AclState::Unreadable:
+        return fails("no se puede leer la lista de control de acceso de " + name);
+    case AclState::None:
+        fault.chmod = (st.st_mode & S_IWOTH) != 0 || ((st.st_mode & S_IWGRP) != 0 && !ownersGroup(st.st_gid));
+        break;
+    case AclState::Read: {
+        bool maskWrites = true;
+        for (const AclEntry& e : acl)
+            if (e.tag == ACL_MASK) maskWrites = (e.perm & ACL_WRITE) != 0;
+        for (const AclEntry& e : acl) {
+            if ((e.perm & ACL_WRITE) == 0) continue;
+            switch (e.tag) {
+            case ACL_USER_OBJ: case ACL_MASK: break;
+            case ACL_USER: fault.setfacl |= maskWrites && e.id != st.st_uid; break;
+            case ACL_GROUP: fault.setfacl |= maskWrites && !ownersGroup(e.id); break;
+            case ACL_GROUP_OBJ: fault.chmod |= maskWrites && !ownersGroup(st.st_gid); break;
+            case ACL_OTHER: fault.chmod = true; break;
+            default: return fails("no se puede leer la lista de control de acceso de " + name);
+            }
+        }
+        break;
+    }
+    }
+    if (!fault.chmod && !fault.setfacl) return;
+    fault.reason =
+        "otros usuarios pueden escribir en " + name + (fault.setfacl ? " por su lista de control de acceso" : "");
+    faults.push_back(fault);
+}
+
+// The folder and every folder above it, each checked; one refusal names
+// every folder that fails, with one way out for all of them.
 void checkFolderAndAbove(const fs::path& folder, bool itself, const std::string& shown) {
-    checkOwnership(folder, itself, shown);
+    std::vector<Fault> faults;
+    checkOwnership(folder, itself, faults);
     for (fs::path p = folder; p != p.parent_path();) {
         p = p.parent_path();
-        checkOwnership(p, false, shown);
+        checkOwnership(p, false, faults);
     }
+    if (faults.empty()) return;
+    std::string reasons, chmod, setfacl;
+    bool mendable = true;
+    for (const Fault& f : faults) {
+        reasons += (reasons.empty() ? "" : "; ") + f.reason;
+        if (f.setfacl) setfacl += " " + f.folder.string();
+        if (f.chmod) chmod += " " + f.folder.string();
+        mendable &= f.chmod || f.setfacl;
+    }
+    if (!mendable) refuse(shown, reasons, useAnotherFolder());
+    // Clearing an ACL gives the group its own entry's rights back: the mode
+    // is set after it.
+    std::string commands = setfacl.empty() ? "" : "setfacl -b" + setfacl;
+    if (!chmod.empty()) commands += (commands.empty() ? "" : "; ") + std::string("chmod go-w") + chmod;
+    refuse(shown, reasons,
+           "Quite a los demás el permiso de escritura (" + commands +
+               ") o indique otra carpeta en la variable VAR_DATA_DIR.");
+}
+
+// Makes the missing folders down to `folder`, each for the user alone and
+// only where the folders above pass, then checks the folder and those above.
+std::string makeOwnFolder(const fs::path& folder) {
+    const std::string shown = withoutTrailingSeparator(folder.string());
+    std::error_code ec;
+    std::vector<fs::path> missing;
+    for (fs::path p = folder; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        if (p == p.parent_path()) break;
+        missing.push_back(p);
+    }
+    // Nothing is made in a folder someone else can change.
+    if (!missing.empty()) checkFolderAndAbove(missing.back().parent_path(), false, shown);
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
+            refuse(shown, "no se puede crear " + it->string() + " (" + std::strerror(errno) + ")",
+                   useAnotherFolder());
+    checkFolderAndAbove(folder, true, shown);
+    return shown;
 }
 
 }  // namespace
@@ -177,27 +294,21 @@ std::string App::UserDataFolder(const std::string& xdgDataHome, const std::strin
         base = fixed / ".local" / "share";
     }
     const fs::path folder = base / "variaciones";
-    const std::string shown = withoutTrailingSeparator(folder.string());
     std::error_code ec;
     if (!fixed.empty() && !fs::is_directory(fixed, ec))
-        refuse(shown, "la carpeta personal " + fixed.string() + " no existe",
+        refuse(withoutTrailingSeparator(folder.string()), "la carpeta personal " + fixed.string() + " no existe",
                "Defina HOME o indique otra carpeta en la variable VAR_DATA_DIR.");
+    return makeOwnFolder(folder);
+}
 
-    // Created one level at a time, each for the user alone.
-    std::vector<fs::path> missing;
-    for (fs::path p = folder; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
-        if (p == p.parent_path()) break;
-        missing.push_back(p);
-    }
-    // Nothing is made in a folder someone else can change.
-    if (!missing.empty()) checkFolderAndAbove(missing.back().parent_path(), false, shown);
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
-        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
-            refuse(shown, "no se puede crear " + it->string() + " (" + std::strerror(errno) + ")",
-                   useAnotherFolder());
-
-    checkFolderAndAbove(folder, true, shown);
-    return shown;
+std::string App::OwnFolderIn(const std::string& base, const std::string& name) {
+    std::error_code ec;
+    const fs::path named = fs::absolute(base, ec).lexically_normal();
+    const fs::path folder = named / name;
+    if (ec || !fs::is_directory(named, ec))
+        refuse(withoutTrailingSeparator(folder.string()), "la carpeta " + base + " no existe",
+               "Créela o indique otra carpeta en la variable VAR_DATA_DIR.");
+    return makeOwnFolder(folder);
 }
 
 bool App::GroupHoldsOnly(const GroupMembers& group, uid_t owner, const std::string& ownerName) {

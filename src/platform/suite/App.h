@@ -11,8 +11,8 @@
 
 namespace suite {
 
-// The per-user program folder cannot be used: the message names the folder
-// and the reason, for the operator.
+// The per-user program folder (or one made like it) cannot be used: the
+// message names the folder, the reason and the way out, for the operator.
 class ProgramFolderError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -53,11 +53,19 @@ public:
     // no one else, and every folder above it must belong to the user or to
     // root and be writable by no one else unless it is sticky (/tmp); a
     // folder writable by its group passes when the group is its owner's alone
-    // (GroupHoldsOnly). The program reads which databases to open from it.
-    // The folders above are checked before anything is created. Throws
-    // ProgramFolderError otherwise, naming the folder, the reason and the
-    // way out.
+    // (GroupHoldsOnly). A folder with an access ACL is judged by its entries
+    // after the mask: a named user other than the owner, or a named group
+    // that is not the owner's alone, must not write. The program reads which
+    // databases to open from it. The folders above are checked before
+    // anything is created. Throws ProgramFolderError otherwise, naming every
+    // folder that fails, the reason and the way out.
     static std::string UserDataFolder();
+    // <base>/<name>, for the user alone, in a folder the operator names:
+    // base must exist; the folder is made (mode 0700) when missing. It is
+    // checked as UserDataFolder checks its folder, base and the folders
+    // above it as the folders above that one. Returns it without a trailing
+    // separator; throws ProgramFolderError as UserDataFolder does.
+    static std::string OwnFolderIn(const std::string& base, const std::string& name);
     // True when the owner is the group's only member: every listed member and
     // every account with it as primary group is the owner, and it has one.
     static bool GroupHoldsOnly(const GroupMembers& group, uid_t owner, const std::string& ownerName);

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <endian.h>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "TempFolder.h"
 #include "suite/App.h"
@@ -27,6 +34,38 @@ private:
     const char* name_;
     std::optional<std::string> old_;
 };
+
+// Gives a folder an access ACL as setfacl does: the owner rwx, the owning
+// group `group`, others r-x, and the named entries with their mask. The
+// kernel keeps the mask in the mode's group bits. False where the file
+// system keeps no ACLs.
+struct AclEntrySpec {
+    unsigned tag;
+    unsigned perm;
+    uint32_t id;
+};
+bool setAccessAcl(const std::string& folder, unsigned group, const std::vector<AclEntrySpec>& named, unsigned mask) {
+    const auto none = static_cast<uint32_t>(ACL_UNDEFINED_ID);
+    std::vector<AclEntrySpec> entries = {{ACL_USER_OBJ, 7, none}};
+    for (const auto& e : named)
+        if (e.tag == ACL_USER) entries.push_back(e);
+    entries.push_back({ACL_GROUP_OBJ, group, none});
+    for (const auto& e : named)
+        if (e.tag == ACL_GROUP) entries.push_back(e);
+    entries.push_back({ACL_MASK, mask, none});
+    entries.push_back({ACL_OTHER, 5, none});
+    std::string raw(sizeof(posix_acl_xattr_header), '\0');
+    const uint32_t version = htole32(POSIX_ACL_XATTR_VERSION);
+    std::memcpy(raw.data(), &version, sizeof version);
+    for (const auto& e : entries) {
+        posix_acl_xattr_entry x {htole16(static_cast<uint16_t>(e.tag)), htole16(static_cast<uint16_t>(e.perm)),
+                                 htole32(e.id)};
+        raw.append(reinterpret_cast<const char*>(&x), sizeof x);
+    }
+    if (::setxattr(folder.c_str(), "system.posix_acl_access", raw.data(), raw.size(), 0) == 0) return true;
+    EXPECT_EQ(errno, ENOTSUP) << folder << ": " << std::strerror(errno);
+    return false;
+}
 
 class SuiteAppTest : public ::testing::Test {
 protected:
@@ -220,6 +259,108 @@ TEST_F(SuiteAppTest, AGroupWritableFolderPassesOnlyWhenTheGroupIsTheOwnersAlone)
             EXPECT_NE(std::string(e.what()).find("chmod go-w " + cambiada), std::string::npos) << e.what();
         }
     }
+}
+
+// An access ACL shows its mask as the mode's group bits: a folder another
+// account writes through a named entry looks like one only its private
+// group writes. Its entries decide, each limited by the mask, on the program
+// folder and on the folders above alike.
+TEST_F(SuiteAppTest, AFoldersAccessAclDecidesWhoElseWritesInIt) {
+    testing::TempFolder dir;
+    const std::string t = dir.path();
+    const uint32_t otro = 65533;  // an id of no account or group here
+    const uint32_t yo = ::geteuid();
+    const bool root = yo == 0;
+    const gid_t privado = 0;   // root's own group: no other account has it
+    const gid_t ajeno = 65534;  // nogroup: the primary group of nobody
+    const struct {
+        const char* caso;
+        std::vector<AclEntrySpec> entradas;
+        unsigned mascara;
+        unsigned grupo;      // the owning group's entry
+        bool soloRoot;       // the owning group is given to nogroup, or the named group is root's
+        const char* salida;  // nullptr: accepted; else the command the refusal offers
+    } casos[] = {
+        {"named user writes", {{ACL_USER, 7, otro}}, 7, 5, false, "setfacl -b "},
+        {"named user reads only", {{ACL_USER, 5, otro}}, 5, 5, false, nullptr},
+        {"named user, mask without write", {{ACL_USER, 7, otro}}, 5, 5, false, nullptr},
+        {"named user is the owner", {{ACL_USER, 7, yo}}, 7, 5, false, nullptr},
+        {"named group writes", {{ACL_GROUP, 7, otro}}, 7, 5, false, "setfacl -b "},
+        {"named group reads only", {{ACL_GROUP, 5, otro}}, 5, 5, false, nullptr},
+        {"named group is the owner's alone", {{ACL_GROUP, 7, privado}}, 7, 5, true, nullptr},
+        {"owning group of another account writes", {{ACL_USER, 5, otro}}, 7, 7, true, "chmod go-w "},
+    };
+    int n = 0;
+    for (const char* sub : {".local/share/variaciones", ".local/share"}) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(sub) + ": " + c.caso);
+            if (c.soloRoot && !root) continue;
+            const std::string home = t + "/c" + std::to_string(n++);
+            std::filesystem::create_directories(home + "/.local/share/variaciones");
+            for (const char* p : {"", "/.local", "/.local/share", "/.local/share/variaciones"})
+                ::chmod((home + p).c_str(), 0700);
+            const std::string cambiada = home + "/" + sub;
+            if (root) {
+                ASSERT_EQ(::chown(cambiada.c_str(), 0, c.grupo == 7 ? ajeno : privado), 0);
+            }
+            if (!setAccessAcl(cambiada, c.grupo, c.entradas, c.mascara)) {
+                GTEST_SKIP() << "no ACLs here";
+            }
+            struct stat st {};
+            ASSERT_EQ(::stat(cambiada.c_str(), &st), 0);
+            ASSERT_EQ((st.st_mode >> 3) & 7, c.mascara);  // what ls shows as the group's
+            try {
+                EXPECT_EQ(App::UserDataFolder("", home, ""), home + "/.local/share/variaciones");
+                EXPECT_EQ(c.salida, nullptr) << "accepted";
+            } catch (const ProgramFolderError& e) {
+                ASSERT_NE(c.salida, nullptr) << e.what();
+                EXPECT_NE(std::string(e.what()).find("otros usuarios pueden escribir en " + cambiada),
+                          std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find(std::string(c.salida) + cambiada + ")"), std::string::npos)
+                    << e.what();
+            }
+        }
+    }
+}
+
+// Every folder of the chain that fails is named in one refusal, with one way
+// out for all: following it is not met by a second refusal.
+TEST_F(SuiteAppTest, EveryFailingFolderIsNamedInOneRefusal) {
+    testing::TempFolder dir;
+    const std::string home = dir.path() + "/h";
+    std::filesystem::create_directories(home + "/.local/share/variaciones");
+    for (const char* p : {"", "/.local", "/.local/share", "/.local/share/variaciones"})
+        ::chmod((home + p).c_str(), 0700);
+    ::chmod((home + "/.local").c_str(), 0777);
+    ::chmod((home + "/.local/share").c_str(), 0757);
+    try {
+        App::UserDataFolder("", home, "");
+        ADD_FAILURE() << "accepted";
+    } catch (const ProgramFolderError& e) {
+        const std::string texto = e.what();
+        for (const std::string& parte :
+             {"otros usuarios pueden escribir en " + home + "/.local/share; ",
+              "otros usuarios pueden escribir en " + home + "/.local. ",
+              "(chmod go-w " + home + "/.local/share " + home + "/.local) o indique otra carpeta"})
+            EXPECT_NE(texto.find(parte), std::string::npos) << texto;
+    }
+    // An ACL on one and the mode on the other: the ACL goes first, since
+    // clearing it gives the group its own entry's rights back.
+    ::chmod((home + "/.local/share").c_str(), 0700);
+    if (!setAccessAcl(home + "/.local/share", 5, {{ACL_USER, 7, 65533}}, 7)) {
+        GTEST_SKIP() << "no ACLs here";
+    }
+    try {
+        App::UserDataFolder("", home, "");
+        ADD_FAILURE() << "accepted";
+    } catch (const ProgramFolderError& e) {
+        EXPECT_NE(std::string(e.what()).find("(setfacl -b " + home + "/.local/share; chmod go-w " + home + "/.local)"),
+                  std::string::npos) << e.what();
+    }
+    ASSERT_EQ(::removexattr((home + "/.local/share").c_str(), "system.posix_acl_access"), 0);
+    ::chmod((home + "/.local/share").c_str(), 0700);
+    ::chmod((home + "/.local").c_str(), 0755);
+    EXPECT_EQ(App::UserDataFolder("", home, ""), home + "/.local/share/variaciones");
 }
 
 TEST_F(SuiteAppTest, TempFolderPrefersTmpThenTemp) {
