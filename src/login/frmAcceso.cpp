@@ -232,7 +232,12 @@ void frmAcceso::bcCancelar_Click() {
 
 void frmAcceso::lstBases_Click() { AsignarDatosBase(); }
 
-void frmAcceso::lstBases_KeyDown(int& /*keyCode*/, int /*shift*/) { AsignarDatosBase(); }
+void frmAcceso::lstBases_KeyDown(int& /*keyCode*/, int /*shift*/) {
+    // With no entry selected (an empty list) there is nothing to copy: the
+    // boxes keep what the caller or the operator put there.
+    if (lstBases.ListIndex() < 0) return;
+    AsignarDatosBase();
+}
 
 void frmAcceso::lstBases_DblClick() {
     AsignarDatosBase();

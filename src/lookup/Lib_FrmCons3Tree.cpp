@@ -232,8 +232,10 @@ void Lib_FrmCons3Tree::CmdAceptar_Click() {
         }
     } else {
         pasos.run([&] {
+            // No node is current (none picked yet, or the tree was rebuilt
+            // under the focus): the window closes without an answer.
             forms::Node* nodo = TreeV.SelectedItem();
-            if (!nodo) vb::Raise(91, "No hay un elemento seleccionado");
+            if (!nodo) return;
             const std::string codigo = CodigoNodo(*nodo);
             std::string valor;
             if (tipo == "IDFAMILIA") {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +10,7 @@
 
 #include "login/frmAcceso.h"
 #include "qt/Screenshot.h"
+#include "support/QtKeys.h"
 #include "support/QtScreenshots.h"
 #include "suite/App.h"
 #include "testing/TempDir.h"
@@ -64,6 +67,38 @@ TEST(FrmAccesoPantalla, EveryTabStopShowsItsFocus) {
     suite::App::Reset();
     EXPECT_NE(std::find(paradas.begin(), paradas.end(), "lstBases"), paradas.end());
     EXPECT_EQ(marcas, std::vector<std::string>{});
+}
+
+// Shift+Tab out of an empty list of registered connections (every first
+// start: no list file) leaves the database and server the caller put in the
+// boxes; the Shift key alone reaches the list first.
+TEST(FrmAccesoPantalla, ShiftTabFromAnEmptyConnectionListKeepsTheBoxes) {
+    testing_support::TempDir dir("frm-acceso-vacia");
+    suite::App::SetPath(dir.Path().string());
+    bool enLista = false;
+    std::string base, servidor, foco;
+    test_support::RunInQtHost([&] {
+        frmAcceso dialogo;
+        dialogo.Load();
+        dialogo.TxtDbName.SetText("ostrana");
+        dialogo.TxtServidor.SetText("local");
+        dialogo.Show();
+        QCoreApplication::processEvents();
+        dialogo.lstBases.SetFocus();
+        QCoreApplication::processEvents();
+        enLista = dialogo.ActiveControl() == &dialogo.lstBases && dialogo.lstBases.ListCount() == 0;
+        QTest::keyClick(test_support::KeyTarget(dialogo), Qt::Key_Tab, Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+        if (forms::Control* c = dialogo.ActiveControl()) foco = c->Name();
+        base = dialogo.TxtDbName.Text();
+        servidor = dialogo.TxtServidor.Text();
+        dialogo.Unload();
+    });
+    suite::App::Reset();
+    ASSERT_TRUE(enLista);
+    EXPECT_NE(foco, "lstBases");
+    EXPECT_EQ(base, "ostrana");
+    EXPECT_EQ(servidor, "local");
 }
 
 }  // namespace

@@ -247,6 +247,32 @@ TEST_F(FrmAccesoTest, EnterMovesTheFocusDownToConectarWithoutPressingIt) {
     EXPECT_TRUE(d.Visible());
 }
 
+// A key on the list of registered connections copies the selected one into
+// the boxes; on an empty list (no list file yet) it copies nothing, and the
+// caller's database and server stay.
+TEST_F(FrmAccesoTest, KeysOnTheConnectionListCopyOnlyASelectedConnection) {
+    auto teclas = [](frmAcceso& f) {
+        f.lstBases.SetFocus();
+        ASSERT_EQ(f.ActiveControl(), &f.lstBases);
+        f.PressKey(forms::vbKeyShift, forms::vbShiftMask);
+        f.PressKey(forms::vbKeyDown);
+        f.bcCancelar.Click();
+    };
+    frmAcceso vacia;
+    Muestra(vacia, "ostrana", "local", "ADMIN", "", teclas);
+    EXPECT_EQ(vacia.lstBases.ListCount(), 0);
+    EXPECT_EQ(vacia.TxtDbName.Text(), "ostrana");
+    EXPECT_EQ(vacia.TxtServidor.Text(), "local");
+    EXPECT_EQ(vacia.TxtUserId.Text(), "ADMIN");
+
+    std::ofstream(Bases(), std::ios::binary) << "A / S,a,,,s\r\n";
+    frmAcceso llena;
+    Muestra(llena, "ostrana", "local", "ADMIN", "", teclas);
+    EXPECT_EQ(llena.TxtDbName.Text(), "a");
+    EXPECT_EQ(llena.TxtServidor.Text(), "s");
+    EXPECT_EQ(llena.TxtUserId.Text(), "");
+}
+
 TEST_F(FrmAccesoTest, ListSkipsBlankNamesAndDoubleClickConnects) {
     std::ofstream(Bases(), std::ios::binary) << " ,x,,,y\r\nA / S,a,,,s:99\r\n";
     frmAcceso d;

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +20,26 @@ namespace {
 
 using lookup_test::Fixture;
 using test_support::PressKey;
+
+// While it lives, every message box that shows is answered with its first
+// button and its text kept.
+class MensajesRespondidos {
+public:
+    MensajesRespondidos() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            textos.push_back(box->text().toStdString());
+            if (!box->buttons().isEmpty()) box->buttons().front()->click();
+            else box->reject();
+        });
+        timer_.start(5);
+    }
+    std::vector<std::string> textos;
+
+private:
+    QTimer timer_;
+};
 
 class ArbolTeclasTest : public Fixture {
 protected:
@@ -111,6 +137,66 @@ TEST_F(ArbolTeclasTest, DownFromTheSearchBoxEntersTheTreeAtItsRoot) {
     EXPECT_EQ(enmarcada, "Consulta...");
     EXPECT_EQ(valor, "01");
     EXPECT_FALSE(visible);
+}
+
+// With no node current, every way of accepting closes the window without an
+// answer or a message, as the list lookup does; a tree rebuilt by code while
+// it has the focus holds no current node either.
+TEST_F(ArbolTeclasTest, AcceptWithNoCurrentNodeClosesWithoutAnAnswer) {
+    auto rehecho = [](Lib_FrmCons3Tree& t) {
+        PressKey(t, Qt::Key_Down);
+        t.CmdNueva_Click();
+        EXPECT_EQ(t.ActiveControl(), &t.TreeV);
+        EXPECT_EQ(t.TreeV.SelectedItem(), nullptr);
+    };
+    auto enter = [](Lib_FrmCons3Tree& t) { PressKey(t, Qt::Key_Return); };
+    auto clic = [](Lib_FrmCons3Tree& t) {
+        QTest::mouseClick(test_support::WidgetOf(t.CmdAceptar), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    const struct {
+        const char* caso;
+        std::function<void(Lib_FrmCons3Tree&)> operador;
+    } casos[] = {
+        {"Enter in the search box", enter},
+        {"Home, Enter", [&](auto& t) { PressKey(t, Qt::Key_Home); enter(t); }},
+        {"End, Enter", [&](auto& t) { PressKey(t, Qt::Key_End); enter(t); }},
+        {"Alt+A",
+         [](auto& t) {
+             QTest::keyClick(test_support::KeyTarget(t), Qt::Key_A, Qt::AltModifier);
+             QCoreApplication::processEvents();
+         }},
+        {"click on Aceptar", clic},
+        {"Shift+Tab to Aceptar, Enter",
+         [&](auto& t) {
+             for (int i = 0; i < 3; ++i) PressKey(t, Qt::Key_Tab, Qt::ShiftModifier);
+             EXPECT_EQ(t.ActiveControl(), &t.CmdAceptar);
+             enter(t);
+         }},
+        {"rebuilt under the focus, Enter", [&](auto& t) { rehecho(t); enter(t); }},
+        {"rebuilt under the focus, click on Aceptar", [&](auto& t) { rehecho(t); clic(t); }},
+    };
+    std::vector<std::string> vistos, esperados;
+    test_support::RunInQtHost([&] {
+        MensajesRespondidos mensajes;
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.caso);
+            Lib_FrmCons3Tree t;
+            t.Sql = "SELECT IDFAMILIA, DESCRIPCION FROM V_TA_FAMILIAS ORDER BY IDFAMILIA ";
+            t.CampoDevuelto = "IDFAMILIA";
+            t.Show();
+            QCoreApplication::processEvents();
+            c.operador(t);
+            std::string linea = std::string(c.caso) + (t.Visible() ? ": open" : ": closed") + ", answer '" +
+                                t.ValorDevuelto + "'";
+            for (const std::string& m : mensajes.textos) linea += ", message " + m;
+            mensajes.textos.clear();
+            vistos.push_back(linea);
+            esperados.push_back(std::string(c.caso) + ": closed, answer ''");
+            t.Unload();
+        }
+    });
+    EXPECT_EQ(vistos, esperados);
 }
 
 TEST_F(ArbolTeclasTest, ClicksOnTheExpanderAndTheBoxKeepTheDrawnItems) {

@@ -76,14 +76,27 @@ TEST_F(ArbolTest, GenericTreeAndCheckPropagationSixLevelsDown) {
     EXPECT_EQ(*t.Valores, (std::vector<std::string>{"", "1", "9", "x1"}));
 }
 
-TEST_F(ArbolTest, SingleChoiceAnswersFromItsTableAndNeedsASelectedNode) {
+TEST_F(ArbolTest, SingleChoiceAnswersFromItsTableAndNothingWithoutANode) {
     auto& t = Abre(kFamilias);
-    // No node selected: reported, and the window stays open.
-    host.AnswerWhen("Ha ocurrido el Siguiente Error", forms::vbAbort);
+    // No node selected: the window closes without an answer or a message.
     t.CmdAceptar.Click();
-    EXPECT_TRUE(t.Visible());
-    EXPECT_EQ(host.Messages().size(), 1u);
+    EXPECT_FALSE(t.Visible());
+    EXPECT_EQ(t.ValorDevuelto, "");
+    EXPECT_TRUE(host.Messages().empty());
 
+    // Nor after the tree is rebuilt under the focus, which leaves no node selected.
+    t.Show();
+    t.TreeV.SetFocus();
+    ASSERT_NE(t.TreeV.SelectedItem(), nullptr);
+    t.CmdNueva_Click();
+    ASSERT_EQ(t.ActiveControl(), &t.TreeV);
+    ASSERT_EQ(t.TreeV.SelectedItem(), nullptr);
+    t.PressKey(forms::vbKeyReturn);
+    EXPECT_FALSE(t.Visible());
+    EXPECT_EQ(t.ValorDevuelto, "");
+    EXPECT_TRUE(host.Messages().empty());
+
+    t.Show();
     t.TreeV.ClickNode(t.TreeV.Nodes().Item("A0202"));
     t.PressKey(forms::vbKeyReturn);
     EXPECT_FALSE(t.Visible());

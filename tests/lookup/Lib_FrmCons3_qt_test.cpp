@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTreeWidget>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,56 @@ TEST_F(ListaTeclasTest, DownFromTheSearchBoxEntersTheListAtItsFirstRow) {
     EXPECT_EQ(actual, primera);
     EXPECT_EQ(enmarcada, primera);
     EXPECT_EQ(valores, std::vector<std::string>{vb::Trim(segunda)});
+}
+
+// Page Down and Page Up move through the list a page at a time, a page being
+// the whole rows the list shows; the first Page Down from the search box only
+// enters the list, at its first row. Enter answers the row reached.
+TEST_F(ListaTeclasTest, PageDownAndPageUpMoveAPageOfShownRows) {
+    std::string filas;
+    for (int i = 1; i <= 200; ++i) {
+        char codigo[16];
+        std::snprintf(codigo, sizeof codigo, "C%03d", i);
+        filas += std::string(filas.empty() ? "" : ",") + "('" + codigo + "','articulo')";
+    }
+    Main().Execute("CREATE TABLE T_LISTA (Codigo VARCHAR(10), Descripcion VARCHAR(20));"
+                   "INSERT INTO T_LISTA VALUES " + filas);
+    Lib_FrmCons3 v;
+    v.Sql = "SELECT Codigo, Descripcion FROM T_LISTA ORDER BY Codigo";
+    v.CampoDevuelto = "Codigo";
+    int pagina = 0;
+    std::vector<int> actuales;
+    std::vector<std::string> enmarcadas, seleccionadas;
+    std::string valor;
+    test_support::RunInQtHost([&] {
+        v.Show();
+        QCoreApplication::processEvents();
+        auto* w = qobject_cast<QTreeWidget*>(test_support::WidgetOf(v.ListView1));
+        for (Qt::Key k : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp}) {
+            PressKey(v, k);
+            forms::ListItem* fila = v.ListView1.SelectedItem();
+            actuales.push_back(fila ? fila->Index() : 0);
+            seleccionadas.push_back(fila ? fila->Text() : "");
+            enmarcadas.push_back(test_support::FramedRow(v.ListView1));
+            if (pagina == 0 && w && w->topLevelItemCount() > 0)
+                pagina = w->viewport()->height() / w->visualItemRect(w->topLevelItem(0)).height();
+        }
+        PressKey(v, Qt::Key_Return);
+        valor = vb::Trim(v.ValorDevuelto);
+        if (v.IsLoaded()) v.Unload();
+    });
+    ASSERT_GT(pagina, 1);
+    ASSERT_EQ(actuales.size(), 4u);
+    EXPECT_EQ(actuales[0], 1);
+    EXPECT_EQ(actuales[1], 1 + pagina);
+    EXPECT_EQ(actuales[2], 1 + 2 * pagina);
+    // Back at least a page (the widget counts a row cut at the top as well).
+    EXPECT_LE(actuales[3], 1 + pagina);
+    EXPECT_GT(actuales[3], 1);
+    EXPECT_EQ(enmarcadas, seleccionadas);
+    char esperado[16];
+    std::snprintf(esperado, sizeof esperado, "C%03d", actuales[3]);
+    EXPECT_EQ(valor, esperado);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -147,6 +148,37 @@ TEST_F(ListaTest, TypingJumpsToTheFirstMatchingRow) {
     v.PressKey(forms::vbKeyBack);
     EXPECT_EQ(v.CmbSearch(1).Text(), "P");
     v.Hide();
+}
+
+// Page Down in the search box enters the list at its first row; there Page
+// Down and Page Up move a page of the rows the list shows, and Enter answers
+// the row reached.
+TEST_F(ListaTest, PageDownAndPageUpMoveAPageOfShownRows) {
+    auto codigo = [](int i) {
+        char texto[16];
+        std::snprintf(texto, sizeof texto, "%03d", i);
+        return std::string(texto);
+    };
+    std::string filas;
+    for (int i = 1; i <= 200; ++i) filas += std::string(filas.empty() ? "" : ",") + "('" + codigo(i) + "','articulo')";
+    Main().Execute("CREATE TABLE T_LISTA (Codigo VARCHAR(10), Descripcion VARCHAR(20));"
+                   "INSERT INTO T_LISTA VALUES " + filas);
+    auto& v = Abre("SELECT Codigo, Descripcion FROM T_LISTA ORDER BY Codigo",
+                   [](Lib_FrmCons3& f) { f.CampoDevuelto = "Codigo"; });
+    v.Show();
+    ASSERT_EQ(v.ActiveControl(), &v.CmbSearch(0));
+    std::vector<int> actuales;
+    for (int k : {forms::vbKeyPageDown, forms::vbKeyPageDown, forms::vbKeyPageDown, forms::vbKeyPageUp}) {
+        v.PressKey(k);
+        actuales.push_back(v.ListView1.SelectedItem() ? v.ListView1.SelectedItem()->Index() : 0);
+    }
+    ASSERT_EQ(actuales.size(), 4u);
+    const int pagina = actuales[1] - 1;
+    EXPECT_GT(pagina, 1);
+    EXPECT_EQ(actuales, (std::vector<int>{1, 1 + pagina, 1 + 2 * pagina, 1 + pagina}));
+    v.PressKey(forms::vbKeyReturn);
+    EXPECT_FALSE(v.Visible());
+    EXPECT_EQ(vb::Trim(v.ValorDevuelto), codigo(1 + pagina));
 }
 
 TEST_F(ListaTest, AcceptAndCancelAnswers) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "forms/Controls.h"
+#include "forms/Host.h"
 #include "forms/ListControls.h"
 #include "forms/detail/Util.h"
 #include "runtime/Strings.h"
@@ -297,6 +298,19 @@ void ListView::ClickColumn(ColumnHeader& column) {
     if (OnColumnClick) OnColumnClick(column);
 }
 
+void ListView::MoveToItem(ListItem& item) {
+    if (&item == selected_) return;
+    SetSelectedItem(&item);
+    if (OnItemClick) OnItemClick(item);
+}
+
+int ListView::RowsShown() const {
+    const double line = Host().TextHeight("Ag", Font());
+    if (line <= 0) return 1;
+    const double room = Height() - (view_ == lvwReport ? line : 0);
+    return std::max(1, static_cast<int>(room / line));
+}
+
 void ListView::FocusArrived() {
     if (!selected_ && !items_.empty()) SetSelectedItem(items_.front().get());
 }
@@ -309,6 +323,8 @@ void ListView::DefaultKeyDown(int keyCode, int) {
     switch (keyCode) {
     case vbKeyDown: to = std::min(n, at + 1); break;
     case vbKeyUp: to = std::max(1, at - 1); break;
+    case vbKeyPageDown: to = at == 0 ? 1 : std::min(n, at + RowsShown()); break;
+    case vbKeyPageUp: to = std::max(1, at - RowsShown()); break;
     case vbKeyHome: to = 1; break;
     case vbKeyEnd: to = n; break;
     case vbKeySpace:
@@ -320,9 +336,7 @@ void ListView::DefaultKeyDown(int keyCode, int) {
     default: return;
     }
     if (to == at || to < 1) return;
-    ListItem& item = *items_[to - 1];
-    SetSelectedItem(&item);
-    if (OnItemClick) OnItemClick(item);
+    MoveToItem(*items_[to - 1]);
 }
 
 bool ListView::GetProp(const std::string& k, vb::Variant& out) const {

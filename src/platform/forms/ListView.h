@@ -189,6 +189,9 @@ public:
     void ClickItem(ListItem& item);
     void CheckItem(ListItem& item, bool checked);
     void ClickColumn(ColumnHeader& column);
+    // The operator's keys reach a row: it becomes the selected one and
+    // raises ItemClick (no Click); nothing when it is selected already.
+    void MoveToItem(ListItem& item);
 
     std::function<void(ListItem&)> OnItemClick;
     std::function<void(ListItem&)> OnItemCheck;
@@ -196,7 +199,9 @@ public:
     std::function<void(bool& cancel)> OnBeforeLabelEdit;
     std::function<void(bool& cancel, std::string& newText)> OnAfterLabelEdit;
 
-    // Up and Down move the selection; Space toggles the check box.
+    // Up and Down move the selection a row, Page Down and Page Up a page (the
+    // rows the list shows), Home and End to the first and last row; Space
+    // toggles the check box.
     void DefaultKeyDown(int keyCode, int shift) override;
 
 protected:
@@ -211,6 +216,9 @@ private:
     void Resort();
     void RowChanged();
     void CheckIcon(const std::string& key) const;
+    // The rows the height holds below the column headers, in lines of the
+    // list's font as the host measures them; at least one.
+    int RowsShown() const;
     std::vector<std::unique_ptr<ColumnHeader>> columns_;
     std::vector<std::unique_ptr<ListItem>> items_;
     ColumnHeaderList columnHeaders_{this};

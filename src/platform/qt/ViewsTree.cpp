@@ -2,6 +2,7 @@
 // drawn with a QTreeWidget.
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -33,10 +34,22 @@ QIcon IconOf(const forms::ImageList* images, const std::string& key) {
     return icon;
 }
 
-// The list view's widget, with the width its cells need per column.
+// The list view's widget, with the width its cells need per column. Page
+// Up and Page Down are its own, a page being the rows it draws; the row they
+// reach is handed on (1-based).
 class ListTree : public OwnCurrentRow<QTreeWidget> {
 public:
     using QTreeWidget::sizeHintForColumn;
+    std::function<void(int row)> OnPaged;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        QTreeWidgetItem* before = currentItem();
+        QTreeWidget::keyPressEvent(e);
+        QTreeWidgetItem* now = currentItem();
+        const bool page = e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown;
+        if (page && now && now != before && OnPaged) OnPaged(indexOfTopLevelItem(now) + 1);
+    }
 };
 
 class ListViewView : public ControlView {
@@ -71,6 +84,11 @@ public:
                     list_.ClickColumn(list_.ColumnHeaders().Item(section + 1));
             });
         });
+        w->OnPaged = [this](int row) {
+            FromWidget([this, row] {
+                if (row >= 1 && row <= list_.ListItems().Count()) list_.MoveToItem(list_.ListItems().Item(row));
+            });
+        };
         // The operator's column widths are the control's (windows save them).
         QObject::connect(w->header(), &QHeaderView::sectionResized, w, [this](int section, int, int size) {
             if (syncing()) return;
@@ -81,6 +99,11 @@ public:
         });
     }
     bool Deferred() const override { return true; }
+    // The arrows, Home and End are the control's (ListView::DefaultKeyDown);
+    // the widget pages, as it knows the rows it draws.
+    bool NativeKey(int keyCode, int) const override {
+        return keyCode == forms::vbKeyPageUp || keyCode == forms::vbKeyPageDown;
+    }
 
 protected:
     void SyncOwn() override {

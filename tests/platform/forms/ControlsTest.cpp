@@ -204,6 +204,23 @@ TEST_F(Controls, ListViewSelectionChecksAndClicks) {
     EXPECT_EQ(f.lvw.SelectedItem(), nullptr);
 }
 
+// Page Down and Page Up move by the rows the list's height holds below its
+// column headers (lines of 240 twips in the scripted host: 5 rows in 1500),
+// stopping at the first and the last row; each move raises ItemClick, as
+// Down does.
+TEST_F(Controls, ListViewPagesByTheRowsItShows) {
+    f.lvw.SetView(lvwReport);
+    f.lvw.ColumnHeaders().Add("", "Código");
+    f.lvw.SetHeight(1500);
+    for (int i = 1; i <= 12; ++i) f.lvw.ListItems().Add("", std::to_string(i));
+    f.lvw.OnItemClick = [&](ListItem& i) { log.push_back(i.Text()); };
+    f.lvw.SetFocus();
+    for (int k : {vbKeyPageDown, vbKeyPageDown, vbKeyPageDown, vbKeyPageDown, vbKeyPageUp, vbKeyPageUp, vbKeyPageUp,
+                  vbKeyPageUp})
+        f.PressKey(k);
+    EXPECT_EQ(log, (std::vector<std::string>{"6", "11", "12", "7", "2", "1"}));
+}
+
 TEST_F(Controls, TreeNodesHangByRelationship) {
     auto& nodes = f.tree.Nodes();
     nodes.Add("A", "Consulta...");
