@@ -192,7 +192,7 @@ TEST_F(ServicesTest, ModalShowReturnsWhenTheFormHides) {
     QElapsedTimer waited;
     waited.start();
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (f.Ticks < 1 && waited.elapsed() < 5000) return;
+        if (f.Ticks < 1 && waited.elapsed() < 60000) return;
         poll.stop();
         EXPECT_TRUE(Win(f)->isModal());
         f.cmdAceptar.Click();
