@@ -45,7 +45,8 @@ std::string TextoAyuda() {
            "  LC_ALL, LC_NUMERIC, LANG  el formato de números y fechas del puesto (la primera que esté\n"
            "           definida): un idioma español (es_AR.UTF-8, es_ES ...) escribe \"1.234,5\" y día/mes/año;\n"
            "           cualquier otro, o ninguna, \"1,234.5\" y mes/día/año. Los importes hacia la base\n"
-           "           de datos no dependen de él.\n";
+           "           de datos no dependen de él.\n"
+           "  LC_ALL, LC_MESSAGES, LANG  el idioma de los menús y diálogos propios de Qt\n";
 }
 
 std::string CierraUltimoParametro(const std::string& linea) {

@@ -40,7 +40,7 @@ TEST(ArgumentosTest, HelpDemoAndTheParameterString) {
 TEST(ArgumentosTest, UsageNamesTheOptionsAndTheEnvironment) {
     const std::string ayuda = TextoAyuda();
     for (const char* palabra : {"--demo", "--help", "@Server", "@Usuario", "VAR_DATA_DIR", "VAR_DATASOURCES",
-                                "VAR_PASSWORD", "XDG_DATA_HOME", "DISPLAY", "LC_NUMERIC", "LANG"})
+                                "VAR_PASSWORD", "XDG_DATA_HOME", "DISPLAY", "LC_NUMERIC", "LC_MESSAGES", "LANG"})
         EXPECT_NE(ayuda.find(palabra), std::string::npos) << palabra;
 }
 

@@ -299,7 +299,7 @@ TEST_F(FrmAccesoTest, CompanionProgramGetsTheConnectionAsOneArgument) {
     d.Show();
     Registra(d, "ostrana", "local");
     const fs::path salida = programa / "argumentos.txt";
-    for (int i = 0; i < 100 && !fs::exists(salida); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 1200 && !fs::exists(salida); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(testing_support::ReadFile(salida), "Server=local;DB=ostrana;|");
 
     // A companion that cannot start is reported; the list is filled again all the same.

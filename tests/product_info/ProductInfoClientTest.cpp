@@ -232,7 +232,8 @@ TEST_F(ClientTest, DownloadsWriteTheBodyOrLeaveTheFile) {
 }
 
 TEST_F(ClientTest, TimeOutsAndSizeLimitsBoundRequests) {
-    answers["/ProductInfo/slow?ApiKey=k"] = {200, "application/json", kProduct, 5000};
+    // Later than any time-out here: the server drops it once the client hangs up.
+    answers["/ProductInfo/slow?ApiKey=k"] = {200, "application/json", kProduct, 120000};
     client.Limites().totalTimeoutMs = 300;
     EXPECT_FALSE(client.GetProductInfo("slow"));
     EXPECT_EQ(client.ErrMessage, "Se agoto el tiempo de espera de la respuesta");

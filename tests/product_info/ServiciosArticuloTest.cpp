@@ -311,7 +311,8 @@ TEST_F(ArticleServices, MasterBaseNotAskedWhenOffUnsetOrBlank) {
 
 TEST_F(ArticleServices, RequestTimeOutComesFromSettings) {
     Setting("WS_PRODUCTINFO_TIMEOUT", "0.3");
-    answers["/ProductInfo/8?ApiKey=k"] = {200, "application/json", kProductWithOffers, 5000};
+    // Later than any time-out here: the server drops it once the client hangs up.
+    answers["/ProductInfo/8?ApiKey=k"] = {200, "application/json", kProductWithOffers, 120000};
     bool e = false;
     std::string m;
     w->ObtenerDescMaestra2025("8", e, m, true);

@@ -11,6 +11,14 @@ namespace {
 
 const char* const kDestinos[] = {"POS1", "POS2", "GRUPO"};
 
+// What a connection waits for a lock when nothing sets its wait: what a
+// locked target would cost the run if the setting did not reach it. Half of
+// it still tells the two apart and leaves a loaded machine or a sanitizer
+// build many times a setting of 1 s.
+std::chrono::steady_clock::duration MitadEsperaPredeterminada() {
+    return std::chrono::seconds(DB_Dll().gCnn.CommandTimeout()) / 2;
+}
+
 class ReplicationTest : public PropagationTest {
 protected:
     // The variation's call after it stores an article.
@@ -449,10 +457,9 @@ TEST_F(ReplicationTest, ALockedPointOfSaleIsUnreachableForTheRunAfterAShortWait)
             ReplicaArticulo(codigo);
         }
     }
-    const auto segundos =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - inicio).count();
+    const auto demora = std::chrono::steady_clock::now() - inicio;
     otro.Execute("ROLLBACK");
-    EXPECT_LT(segundos, 10);
+    EXPECT_LT(demora, MitadEsperaPredeterminada());
     EXPECT_EQ(host.Prompts(), std::vector<std::string>{"No se pudo conectar al Punto de ventas PUNTO DE VENTA CENTRO"});
     const auto errores = fx.AuxErr();
     ASSERT_EQ(errores.size(), 3u);
@@ -572,10 +579,11 @@ TEST_F(ReplicationTest, ATextWithANulByteIsInsertedAsItIsUpdated) {
     EXPECT_TRUE(host.Messages().empty());
 }
 
-// A target that another process holds exclusively costs the run no more than
-// the setting's wait, the reachability test of a point of sale included.
+// A target that another process holds exclusively costs the run the
+// setting's wait, not a connection's own, the reachability test of a point of
+// sale included.
 TEST_F(ReplicationTest, AnExclusivelyLockedTargetCostsNoMoreThanTheSettingsWait) {
-    fx.Main().Execute("INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES ('DATOS', 'TimeOutReplicacion', '2')");
+    fx.Main().Execute("INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES ('DATOS', 'TimeOutReplicacion', '1')");
     host.AnswerWhen("No se pudo conectar al Punto de ventas", forms::vbOK);
     host.AnswerWhen("No se pudo actualizar la base de datos GRUPO", forms::vbOK);
     struct Caso {
@@ -601,7 +609,8 @@ TEST_F(ReplicationTest, AnExclusivelyLockedTargetCostsNoMoreThanTheSettingsWait)
         otro.Execute("ROLLBACK");
         RecordProperty(std::string("ms_") + c.bloqueada,
                        std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(espera).count()));
-        EXPECT_LT(espera, std::chrono::seconds(3) + libre);
+        EXPECT_GE(espera, std::chrono::seconds(1));
+        EXPECT_LT(espera, MitadEsperaPredeterminada() + libre);
         for (const char* base : kDestinos)
             EXPECT_EQ(Precio(base, "1001") == std::string(c.precio) + ".0000", std::string(base) != c.bloqueada)
                 << base;

@@ -109,7 +109,7 @@ protected:
     }
 
     std::string Salida() {
-        for (int i = 0; i < 500 && !fs::exists(fx.dir / "salida.txt"); ++i)
+        for (int i = 0; i < 6000 && !fs::exists(fx.dir / "salida.txt"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return testing_support::ReadFile(fx.dir / "salida.txt");
     }

@@ -35,7 +35,7 @@ QTranslator* InstallQtTranslation(const vb::Locale& locale) {
 int RunQtApplication(int argc, char** argv, std::function<void()> start, const std::string& title) {
     QApplication app(argc, argv);
     if (!title.empty()) QCoreApplication::setApplicationName(detail::Q(title));
-    detail::InstallQtTranslation(vb::Locale::current());
+    detail::InstallQtTranslation(vb::Locale::messagesFromEnvironment());
     QtHost host;
     forms::HostScope scope(host);
     QTimer::singleShot(0, &app, [&host, &start] {

@@ -1,6 +1,7 @@
 #include "Locale.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <utility>
 
 namespace vb {
@@ -9,6 +10,15 @@ namespace {
 Locale& slot() {
     static Locale current = Locale::fromEnvironment();
     return current;
+}
+
+// The first of the variables that is set and not empty, as POSIX reads them.
+Locale FromFirstSet(std::initializer_list<const char*> variables) {
+    for (const char* var : variables) {
+        const char* value = std::getenv(var);
+        if (value != nullptr && *value != '\0') return Locale::fromName(value);
+    }
+    return Locale::fromName("C");
 }
 
 }  // namespace
@@ -44,13 +54,9 @@ Locale Locale::fromName(std::string_view posixName) {
     return l;
 }
 
-Locale Locale::fromEnvironment() {
-    for (const char* var : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-        const char* value = std::getenv(var);
-        if (value != nullptr && *value != '\0') return fromName(value);
-    }
-    return fromName("C");
-}
+Locale Locale::fromEnvironment() { return FromFirstSet({"LC_ALL", "LC_NUMERIC", "LANG"}); }
+
+Locale Locale::messagesFromEnvironment() { return FromFirstSet({"LC_ALL", "LC_MESSAGES", "LANG"}); }
 
 const Locale& Locale::current() { return slot(); }
 

@@ -32,6 +32,10 @@ public:
     static Locale fromName(std::string_view posixName);
     // From LC_ALL, else LC_NUMERIC, else LANG; "C" when none is set.
     static Locale fromEnvironment();
+    // The language the workstation's messages are in: from LC_ALL, else
+    // LC_MESSAGES, else LANG; "C" when none is set. Only its name counts;
+    // numbers and dates keep to fromEnvironment().
+    static Locale messagesFromEnvironment();
 
     // The locale the conversions use; fromEnvironment() until setCurrent().
     // Set it at start-up (or in a test), not while other threads convert.

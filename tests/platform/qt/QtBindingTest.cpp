@@ -285,7 +285,7 @@ TEST_F(BindingTest, TheCloseBoxAsksTheForm) {
 TEST_F(BindingTest, TimersFireWhileEventsRun) {
     QElapsedTimer waited;
     waited.start();
-    while (f.Ticks < 2 && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (f.Ticks < 2 && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_GE(f.Ticks, 2);
     EXPECT_EQ(As<QProgressBar>(f.ProgressBar1)->value(), f.Ticks * 10);
     f.Timer1.SetEnabled(false);

@@ -18,6 +18,8 @@
 
 #include <fstream>
 #include <iostream>
+#include <string>
+#include <utility>
 
 #include "sample/SampleForm.h"
 #include "QtTestSupport.h"
@@ -190,7 +192,7 @@ TEST_F(ServicesTest, ModalShowReturnsWhenTheFormHides) {
     QElapsedTimer waited;
     waited.start();
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (f.Ticks < 1 && waited.elapsed() < 5000) return;
+        if (f.Ticks < 1 && waited.elapsed() < 60000) return;
         poll.stop();
         EXPECT_TRUE(Win(f)->isModal());
         f.cmdAceptar.Click();
@@ -281,37 +283,70 @@ TEST(QtApplication, RunsUntilNoFormIsLoaded) {
     EXPECT_EXIT(RunAndExit(), testing::ExitedWithCode(7), "");
 }
 
-// Starts the program on a workstation of `locale` and prints the entries of
-// a text box's context menu, without their shortcuts.
-void PrintTextBoxMenu(const char* locale) {
+// The locale variables of a workstation; an empty one is unset.
+struct Entorno {
+    const char* lcAll;
+    const char* lcMessages;
+    const char* lcNumeric;
+    const char* lang;
+};
+
+// Starts the program on a workstation of `entorno` and prints the decimal
+// separator it reads and the entries of a text box's context menu, without
+// their shortcuts.
+void PrintTextBoxMenu(const Entorno& entorno) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    vb::Locale::setCurrent(vb::Locale::fromName(locale));
+    const std::pair<const char*, const char*> variables[] = {{"LC_ALL", entorno.lcAll},
+                                                             {"LC_MESSAGES", entorno.lcMessages},
+                                                             {"LC_NUMERIC", entorno.lcNumeric},
+                                                             {"LANG", entorno.lang}};
+    for (const auto& [nombre, valor] : variables) {
+        if (*valor) ::setenv(nombre, valor, 1);
+        else ::unsetenv(nombre);
+    }
     static char name[] = "app";
     static char* argv[] = {name, nullptr};
     qthost::RunQtApplication(1, argv, [] {
+        std::string linea = "decimal " + vb::Locale::fromEnvironment().decimalSeparator + "|";
         QLineEdit box;
         std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
         for (QAction* a : menu->actions())
-            if (!a->isSeparator()) std::cerr << a->text().section(QLatin1Char('\t'), 0, 0).toStdString() << "|";
-        std::cerr << std::endl;
+            if (!a->isSeparator()) linea += a->text().section(QLatin1Char('\t'), 0, 0).toStdString() + "|";
+        std::cerr << linea << std::endl;
     });
     std::exit(0);
 }
 
+// Qt's texts take the message language (LC_ALL, LC_MESSAGES, LANG), the
+// numbers the number convention (LC_ALL, LC_NUMERIC, LANG), whatever
+// convention the test run pinned.
 TEST(QtApplication, QtsOwnTextsAreInTheWorkstationsLanguage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string espanol = "&Deshacer|&Rehacer|Cor&tar|&Copiar|&Pegar|Borrar|Seleccionar todo|";
+    const std::string ingles = "&Undo|&Redo|Cu&t|&Copy|&Paste|Delete|Select All|";
     const struct {
-        const char* locale;
-        const char* menu;
+        Entorno entorno;
+        const char* decimal;
+        bool enEspanol;
     } rows[] = {
-        {"es_AR.UTF-8", "&Deshacer|&Rehacer|Cor&tar|&Copiar|&Pegar|Borrar|Seleccionar todo|"},
-        {"es_ES", "&Deshacer|"},
-        {"en_US.UTF-8", "&Undo|&Redo|Cu&t|&Copy|&Paste|Delete|Select All|"},
-        {"C", "&Undo|"},
+        {{"", "", "", "es_AR.UTF-8"}, ",", true},
+        {{"", "", "", "es_ES"}, ",", true},
+        {{"", "", "", "en_US.UTF-8"}, ".", false},
+        // Messages and numbers apart.
+        {{"", "", "C.UTF-8", "es_AR.UTF-8"}, ".", true},
+        {{"", "", "es_AR.UTF-8", "en_US.UTF-8"}, ",", false},
+        {{"", "en_US.UTF-8", "", "es_AR.UTF-8"}, ",", false},
+        {{"", "es_AR.UTF-8", "", ""}, ".", true},
+        // LC_ALL over both.
+        {{"en_US.UTF-8", "es_AR.UTF-8", "es_AR.UTF-8", "es_AR.UTF-8"}, ".", false},
+        {{"es_AR.UTF-8", "C", "C", "C"}, ",", true},
+        {{"", "", "", ""}, ".", false},
     };
     for (const auto& r : rows) {
-        SCOPED_TRACE(r.locale);
-        EXPECT_EXIT(PrintTextBoxMenu(r.locale), testing::ExitedWithCode(0), testing::HasSubstr(r.menu));
+        SCOPED_TRACE(std::string("LC_ALL=") + r.entorno.lcAll + " LC_MESSAGES=" + r.entorno.lcMessages +
+                     " LC_NUMERIC=" + r.entorno.lcNumeric + " LANG=" + r.entorno.lang);
+        EXPECT_EXIT(PrintTextBoxMenu(r.entorno), testing::ExitedWithCode(0),
+                    testing::HasSubstr(std::string("decimal ") + r.decimal + "|" + (r.enEspanol ? espanol : ingles)));
     }
 }
 

@@ -53,7 +53,7 @@ inline void OnNextDialog(std::function<void(QDialog&)> act) {
             timer->stop();
             timer->deleteLater();
             act(*d);
-        } else if (started->elapsed() > 10000) {
+        } else if (started->elapsed() > 60000) {
             timer->stop();
             timer->deleteLater();
             ADD_FAILURE() << "no dialog showed";

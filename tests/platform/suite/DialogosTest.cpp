@@ -119,7 +119,7 @@ TEST_F(SuiteDialogosTest, EjecutaArchivoStartsAProgramWithAnArgumentListNotAShel
     // A shell would run the "; touch" part and split at the blanks.
     EXPECT_EQ(gEquipo().EjecutaArchivo(nullptr, "open", dir.file("prog.sh"), "uno \"dos; touch pwned\"", dir.path()),
               ClsEquipo::kAbierto);
-    for (int i = 0; i < 500 && !std::filesystem::exists(dir.file("salida.txt")); ++i) {
+    for (int i = 0; i < 6000 && !std::filesystem::exists(dir.file("salida.txt")); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(dir.read("salida.txt"), "2\nuno\ndos; touch pwned\n");

@@ -61,10 +61,11 @@ QPixmap ToStockPixmap(const forms::Picture& p, int size);
 void InstallFontSubstitutes();
 
 // Qt's own texts (a text box's context menu, the file dialog) in the
-// workstation's language: on a Spanish-speaking workstation (`locale`, as
-// the program reads it) installs Qt's Spanish translation, owned by the
-// application; elsewhere Qt keeps its English. The translator installed, or
-// nullptr (another language, or the translation files are missing).
+// workstation's message language: where it is Spanish (`locale`, as
+// Locale::messagesFromEnvironment reads it) installs Qt's Spanish
+// translation, owned by the application; elsewhere Qt keeps its English.
+// The translator installed, or nullptr (another language, or the
+// translation files are missing).
 QTranslator* InstallQtTranslation(const vb::Locale& locale);
 
 }  // namespace qthost::detail
