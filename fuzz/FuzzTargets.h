@@ -25,6 +25,7 @@ int IniFile(const uint8_t* data, size_t size);            // the suite's setting
 int ConnectionString(const uint8_t* data, size_t size);   // connection strings, read back after writing
 int QueryMasks(const uint8_t* data, size_t size);         // records of the lookup mask file
 int JsonReader(const uint8_t* data, size_t size);         // web-service answers and scripts as JSON
+int ConnectionTransactions(const uint8_t* data, size_t size);   // a connection's transactions and statements
 
 struct Target {
     const char* name;   // the folder of its corpus
@@ -35,7 +36,7 @@ inline constexpr Target kTargets[] = {
     {"sqlite_dialect", SqliteDialect}, {"oracle_translation", OracleTranslation},
     {"runtime_text", RuntimeText},     {"ini_file", IniFile},
     {"connection_string", ConnectionString}, {"query_masks", QueryMasks},
-    {"json_reader", JsonReader},
+    {"json_reader", JsonReader},       {"connection_transactions", ConnectionTransactions},
 };
 
 inline std::string_view Text(const uint8_t* data, size_t size) {

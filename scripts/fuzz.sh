@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-300}
 build=${2:-build-fuzz}
 shift $(( $# > 2 ? 2 : $# ))
-targets=${*:-"sqlite_dialect oracle_translation runtime_text ini_file connection_string query_masks json_reader"}
+targets=${*:-"sqlite_dialect oracle_translation runtime_text ini_file connection_string query_masks json_reader connection_transactions"}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -78,7 +78,8 @@ public:
     // Runs a statement or a batch. recordsAffected receives the rows
     // changed by the batch's INSERT/UPDATE/DELETE statements (-1 for a plain
     // SELECT). The result is the first row set the batch produced, or a
-    // closed recordset when it produced none.
+    // closed recordset when it produced none. A text holding a NUL byte
+    // raises the syntax error (-2147217900, native 102) and runs nothing.
     RecordsetPtr Execute(const std::string& commandText, long* recordsAffected = nullptr, long options = -1);
     // The same with values bound to the "?" placeholders, in order.
     RecordsetPtr Execute(const std::string& commandText, const std::vector<vb::Variant>& parameters,

@@ -124,6 +124,11 @@ void Session::changeDatabase(const std::string& name) {
 BatchOutcome Session::execute(const std::string& sql, const std::vector<vb::Variant>& params) {
     Provider& p = provider();
     return guarded([&] {
+        // No engine reads a text past a NUL: what ran would not be what was
+        // written (a damaged file's text), so none of it runs.
+        if (sql.find('\0') != std::string::npos)
+            throw ProviderFailure({MakeError(vb::err::SyntaxError, native::Syntax, "42000",
+                                             "Incorrect syntax: the statement holds a NUL character.", p.sourceName())});
         checkSchema();
         // Held here: a step that changes the schema drops the cached translations.
         std::vector<vb::Variant> texts;

@@ -100,6 +100,7 @@ public:
     [[noreturn]] void raise(const ProviderFailure& failure);
 
     // A batch in SQL Server's dialect with values for its "?" placeholders.
+    // A text holding a NUL byte is refused as bad SQL (102) before any of it runs.
     BatchOutcome execute(const std::string& sql, const std::vector<vb::Variant>& params);
 
     long beginTrans(bool forWriting = false);

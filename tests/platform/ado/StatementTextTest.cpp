@@ -1,0 +1,67 @@
+// Command texts the engines cannot run as written, on both engines: the
+// embedded SQLite provider and the ODBC provider through the SQLite ODBC
+// driver.
+
+#include "AdoFixture.h"
+
+using adotest::Engine;
+using adotest::ErrorNumberOf;
+using adotest::TempDatabases;
+
+namespace {
+
+class StatementTextTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        dbs.Create("OSTRANA");
+        cn.Open(dbs.ConnectionStringFor(GetParam()));
+    }
+    long count(const std::string& sql) { return cn.Execute(sql)->Fields(0L).Value().toLong(); }
+
+    TempDatabases dbs;
+    ado::Connection cn;
+};
+
+}  // namespace
+
+// A text read from a damaged file may hold a NUL byte. Neither engine reads
+// past it, so what ran would not be what was written: the whole text is
+// refused as bad SQL, nothing of it runs, and the connection goes on.
+TEST_P(StatementTextTest, ATextHoldingANulIsRefusedAndNothingOfItRuns) {
+    using namespace std::string_literals;
+    const std::string rows[] = {
+        "\0"s,
+        "\0\xcf"s,
+        "\0SELECT 1"s,
+        "SELECT 1\0; DROP TABLE TA_RUBROS"s,
+        "DELETE FROM TA_RUBROS\0 WHERE Codigo = '   1'"s,
+        "DELETE FROM TA_RUBROS WHERE Codigo = '\0'"s,
+        "DELETE FROM TA_RUBROS; SELECT '\0'"s,
+        "BEGIN TRAN\0"s,
+    };
+    for (const auto& sql : rows) {
+        SCOPED_TRACE(::testing::PrintToString(sql));
+        EXPECT_EQ(ErrorNumberOf([&] { cn.Execute(sql); }), vb::err::SyntaxError);
+        ASSERT_EQ(cn.Errors().Count(), 1);
+        EXPECT_EQ(cn.Errors()[0].NativeError(), ado::native::Syntax);
+        EXPECT_EQ(cn.Errors()[0].Source(), "Microsoft OLE DB Provider for SQL Server");
+        EXPECT_FALSE(cn.InTransaction());
+        EXPECT_EQ(count("SELECT COUNT(*) FROM TA_RUBROS"), 2);
+    }
+    // Inside a transaction the refusal leaves it open and usable.
+    cn.BeginTrans();
+    EXPECT_EQ(ErrorNumberOf([&] { cn.Execute("\0"s); }), vb::err::SyntaxError);
+    cn.Execute("DELETE FROM MA_PRECIOS");
+    cn.RollbackTrans();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MA_PRECIOS"), 3);
+}
+
+// A value bound to a placeholder is data, not statement text.
+TEST_P(StatementTextTest, ANulInABoundValueIsStored) {
+    using namespace std::string_literals;
+    cn.Execute("UPDATE TA_RUBROS SET Descripcion = ? WHERE Codigo = '   1'", {vb::Variant("a\0b"s)});
+    EXPECT_EQ(count("SELECT length(CAST(Descripcion AS BLOB)) FROM TA_RUBROS WHERE Codigo = '   1'"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StatementTextTest, ::testing::Values(Engine::Sqlite, Engine::Odbc),
+                         [](const auto& info) { return info.param == Engine::Sqlite ? "Sqlite" : "Odbc"; });
