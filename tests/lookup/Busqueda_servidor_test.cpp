@@ -87,7 +87,7 @@ protected:
         for (const auto& fila : Main().Query("SELECT Descripcion FROM V_TA_RUBROS")) rubros.push_back(vb::Trim(*fila[0]));
         usuarios = Main().Scalar("SELECT COUNT(*) FROM TA_USUARIOS");
         ASSERT_EQ(rubros.size(), 8u);
-        host.AnswerWhen("unrecognized token", forms::vbAbort);
+        host.AnswerWhen("holds a NUL character", forms::vbAbort);
         host.AnswerWhen("el objeto está cerrado", forms::vbOK);
     }
     // The descriptions of the rubros matching every pattern, as the server's LIKE answers.
@@ -100,10 +100,9 @@ protected:
         }
         return r;
     }
-    // SQLite reads a statement only up to a NUL: a literal holding one is cut
-    // unterminated and the statement is refused whole (the error dialog is
-    // answered "leave", and the list window
-    // then reports its closed result); nothing runs.
+    // A statement holding a NUL is refused whole as bad SQL (the error dialog
+    // is answered "leave", and the list window then reports its closed
+    // result); nothing runs.
     static bool SinNul(const std::string& texto) { return texto.find('\0') == std::string::npos; }
     void TablasIntactas() {
         EXPECT_EQ(Main().Scalar("SELECT COUNT(*) FROM V_TA_RUBROS"), "8");
