@@ -27,7 +27,9 @@ struct frm_v_Vastrelo::Corrida {
     int16_t decimales = 0;         // of TxtRedondeo
     std::string idLista;           // FormatoCodigo(trimmed mIdLista, 4)
     std::string soloLista;         // "IDLISTA = ... AND TIPOLISTA = ..." (list runs)
-    std::string condicionLista;    // the same joined to the filter's condition
+    // The operator's filter as the run began (" where ..." or empty): the
+    // row set is opened with it and each row's read tests it again.
+    std::string filtro;
     ado::Recordset filas;          // the keys of the rows to vary; their values are read per row
     std::string lecturaLista;      // the keyed read of a list row, as sent (list runs)
     int32_t contador = 0;

@@ -37,6 +37,12 @@ constexpr const char* kTablaBorrador = "V_MA_PRECIOS_BORRADOR";
 
 std::string TextoNumero(double v) { return vb::DoubleText(v, vb::Locale::current()); }
 
+// The operator's filter (" where ..." or empty) and one more condition.
+// Every clause of the filter stands on its own, so " AND " keeps its meaning.
+std::string ConFiltro(const std::string& filtro, const std::string& condicion) {
+    return filtro + (filtro.empty() ? " WHERE " : " AND ") + condicion;
+}
+
 // How a step of the run ended under the error dialog.
 enum class Fin { Hecho, Ignorado, Salir };
 
@@ -104,7 +110,7 @@ void frm_v_Vastrelo::ProcesoPrincipal() {
     // The row set gives each row's key; the row's values are read in its own
     // transaction.
     std::string sentencia = std::string("SELECT IdArticulo") + (c.lista ? ", IdLista, TipoLista" : "") + " FROM " +
-                            c.tabla + " " + mFiltro + c.condicionLista;
+                            c.tabla + " " + (c.lista ? ConFiltro(c.filtro, c.soloLista) : c.filtro);
     if (paso([&] { gDB().AbrirRecordset(sentencia, c.filas, nullptr, 0, 1); }) == Fin::Salir) return;
 
     if (c.filas.State() == ado::adStateOpen) {
@@ -214,10 +220,10 @@ bool frm_v_Vastrelo::PreparaCorrida(Corrida& c) {
 
     c.tabla = "V_MA_ARTICULOS";
     c.lista = ListaNombrada();
+    c.filtro = mFiltro;
     if (c.lista) {
         c.idLista = suite::gUtil().FormatoCodigo(vb::Trim(mIdLista), 4);
         c.soloLista = "IDLISTA = " + gDB().SQLValue(c.idLista, "'") + " AND TIPOLISTA = " + gDB().SQLValue(mTipoLista, "'");
-        c.condicionLista = (mFiltro.empty() ? " WHERE " : " AND ") + c.soloLista;
         c.tabla = "VT_MA_PRECIOS_ARTICULOS";
     }
     c.borrador = c.lista && mRetail && !mTipoLista.empty() && c.preciosPorBorrador && c.modo != Modo::Politica;
@@ -268,8 +274,11 @@ bool frm_v_Vastrelo::CalculaFila(Corrida& c, Fila& f) {
     f.literal = gDB().SQLValue(f.id, "'");
     // The run's row set gives the row's key only; its values are read here,
     // in the row's transaction: the master row by the suspension test, the
-    // list row by its key.
-    const std::string condicion = "IDARTICULO = " + f.literal + " AND SUSPENDIDO = 0";
+    // list row by its key. The read from the run's own table tests the
+    // operator's filter again: a row moved out of it since the run began is
+    // passed over like a suspended one.
+    std::string condicion = "IDARTICULO = " + f.literal + " AND SUSPENDIDO = 0";
+    if (!c.lista) condicion = ConFiltro(c.filtro, condicion);
     if (!gDB().ExisteEnTabla("V_MA_ARTICULOS", f.id, "IDARTICULO", &f.maestro, 8, condicion, true)) return false;
     if (c.lista) {
         if (c.lecturaLista.empty())
@@ -277,11 +286,11 @@ bool frm_v_Vastrelo::CalculaFila(Corrida& c, Fila& f) {
             c.lecturaLista = gDB().ORACLE_Dicc(
                 "SELECT Costo, Precio1, Precio2, Precio3, Precio4, Precio5, Precio6, Precio7, Precio8, Utilidad, "
                 "ConIva, FhOfertaDesde, FhOfertaHasta, DescripcionArticulo FROM " +
-                c.tabla + " WHERE IdArticulo = ? AND IdLista = ? AND TipoLista = ?");
+                c.tabla + ConFiltro(c.filtro, "IdArticulo = ? AND IdLista = ? AND TipoLista = ?"));
         f.filaLista.Open(c.lecturaLista, gDB().gCnn,
                          ValoresSQL{rs.Fields("IdArticulo").Value(), rs.Fields("IdLista").Value(),
                                     rs.Fields("TipoLista").Value()});
-        // Gone since the run began: nothing left to vary.
+        // Gone since the run began, or out of the filter: nothing to vary.
         if (f.filaLista.Eof()) return false;
     }
     f.costoAntes = suite::gUtil().ConvierteAMoneda(suite::gUtil().ValorCampo(f.maestro.Fields("Costo")));

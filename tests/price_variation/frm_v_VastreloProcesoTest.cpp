@@ -43,6 +43,29 @@ protected:
     static std::string T3(const std::string& valor) {
         return "Esta por aplicar una variacion del " + valor + "% a todos los articulos \r\n-Confirma ?";
     }
+    // One value read in the main database and at each target, "|"-joined.
+    std::string EnCadaBase(const std::string& sql) {
+        std::string valores;
+        for (const char* base : {"OSTRANA", "POS1", "POS2", "GRUPO"}) {
+            testing_support::SqliteFile db(dir / (std::string(base) + ".db"));
+            valores += db.Scalar(sql) + "|";
+        }
+        return valores;
+    }
+    void EnCadaBaseEjecuta(const std::string& sql) {
+        for (const char* base : {"OSTRANA", "POS1", "POS2", "GRUPO"})
+            testing_support::SqliteFile(dir / (std::string(base) + ".db")).Execute(sql);
+    }
+    // The filter dialog answers with these families and the run's question
+    // on them is confirmed.
+    void FiltraFamilias(const std::string& familias) {
+        host.OnModal("FrmFiltrosCarga", [familias](forms::Form& f) {
+            auto& d = dynamic_cast<FrmFiltrosCarga&>(f);
+            d.Campo("Familias").SetText(familias);
+            d.CmdAceptar_Click();
+        });
+        host.AnswerWhen("con la siguiente condición:\r\nFamilias: " + familias + "\r\n", forms::vbYes);
+    }
 };
 
 TEST_F(ProcesoTest, PercentageOnTheMasterStoresRoundedPricesMarkupAndUserAndReplicates) {
@@ -490,6 +513,67 @@ TEST_F(ProcesoTest, ALaterListRowIsVariedFromWhatItHoldsWhenStored) {
     EXPECT_EQ(Lista("   2", 1002, "Precio1"), "120.0000");
     EXPECT_EQ(Lista("   2", 1004, "Precio1"), "132.0000");
     EXPECT_EQ(Lista("   2", 1006, "Precio1"), "550.0000");
+}
+
+// Another workstation moves a later row out of the operator's filter after
+// the run read its keys: that row keeps its prices here and at every target,
+// the rows still in the filter are varied.
+TEST_F(ProcesoTest, ARowMovedOutOfTheFilterDuringTheRunIsNotVaried) {
+    SoloArticulos(1020, 1022);
+    EnCadaBaseEjecuta("UPDATE V_MA_ARTICULOS SET IdFamilia = '0101', Costo = 100, Precio1 = 100, TasaIVA = 21, "
+                      "Exento = 0");
+    Main().Execute("CREATE TRIGGER rechaza BEFORE UPDATE ON V_MA_ARTICULOS WHEN NEW.IdArticulo = '" + Id(1020) +
+                   "' BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+    FiltraFamilias("0101");
+    host.AnswerWhen("Ha ocurrido el Siguiente Error", vb::kAnswerIgnore);
+    host.alMostrar = [&](const std::string& prompt) {
+        if (prompt.find("Ha ocurrido") != std::string::npos) Articulo(1021, "IdFamilia = '04'");
+    };
+    Ventana& v = Abre();
+    v.TxtFields.SetText("10");
+    v.OptDestino(1).SetValue(true);
+    v.OptTipo(2).Click();
+    Graba(v);
+    auto precio1 = [&](int a) {
+        return EnCadaBase("SELECT printf('%.2f', Precio1) FROM V_MA_ARTICULOS WHERE IdArticulo = '" + Id(a) + "'");
+    };
+    EXPECT_EQ(precio1(1021), "100.00|100.00|100.00|100.00|");
+    EXPECT_EQ(precio1(1022), "133.10|133.10|133.10|133.10|");
+    ASSERT_EQ(v.replicaciones.size(), 1u);
+    EXPECT_EQ(v.replicaciones[0].condicion, " where idarticulo = '" + Id(1022) + "'");
+    EXPECT_EQ(Scalar("SELECT count(*) FROM AUX_REPLICA"), "0");
+}
+
+TEST_F(ProcesoTest, AListRowMovedOutOfTheFilterDuringTheRunIsNotVaried) {
+    SoloArticulos(1001, 1006);
+    EnCadaBaseEjecuta("UPDATE V_MA_PRECIOS SET Costo = 100, Precio1 = 120, ConIva = 0 WHERE IdLista = '   2'");
+    Main().Execute("UPDATE V_MA_ARTICULOS SET IdFamilia = '0101'");
+    // The group server takes the list rows; the points of sale do not.
+    Main().Execute("UPDATE TA_CONFIGURACION SET ValorAux = '|V_MA_ARTICULOS|VT_MA_PRECIOS_ARTICULOS|' "
+                   "WHERE Clave = 'GRP_Tablas'");
+    Main().Execute("CREATE TRIGGER rechaza BEFORE UPDATE ON V_MA_PRECIOS WHEN NEW.IdArticulo = '" + Id(1002) +
+                   "' BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+    FiltraFamilias("0101");
+    host.AnswerWhen("Ha ocurrido el Siguiente Error", vb::kAnswerIgnore);
+    host.AnswerWhen(vastrelo::kVerConsulta, forms::vbNo);
+    host.AnswerWhen("Se actualizaron correctamente 1 registros.", forms::vbOK);
+    host.alMostrar = [&](const std::string& prompt) {
+        if (prompt.find("Ha ocurrido") != std::string::npos) Articulo(1004, "IdFamilia = '04'");
+    };
+    Ventana& v = Abre("2|V");
+    v.TxtFields.SetText("10");
+    v.OptOrigen(1).SetValue(true);
+    v.OptTipo(2).Click();
+    Graba(v);
+    EXPECT_EQ(Mensajes().back(), "Se actualizaron correctamente 1 registros.");
+    auto precio1 = [&](int a) {
+        return EnCadaBase("SELECT printf('%.2f', Precio1) FROM V_MA_PRECIOS WHERE IdLista = '   2' AND "
+                          "TipoLista = 'V' AND IdArticulo = '" + Id(a) + "'");
+    };
+    EXPECT_EQ(precio1(1004), "120.00|120.00|120.00|120.00|");
+    EXPECT_EQ(precio1(1006), "132.00|120.00|120.00|132.00|");
+    ASSERT_EQ(v.replicaciones.size(), 1u);
+    EXPECT_NE(v.replicaciones[0].condicion.find(Id(1006)), std::string::npos);
 }
 
 // A row whose transaction fails after the previous row's delivered note was
