@@ -173,6 +173,11 @@ public:
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
         if (rc != SQLITE_OK) failWith(rc);
+        // A text that compiles to nothing (blank, a comment, one led by a
+        // NUL) has no statement to bind or step.
+        if (!stmt)
+            Fail(vb::err::SyntaxError, native::Syntax, "42000", "Incorrect syntax: the text holds no statement.",
+                 source_);
         return stmt;
     }
 

@@ -3,6 +3,7 @@
 // driver.
 
 #include "AdoFixture.h"
+#include "ado/Provider.h"
 
 using adotest::Engine;
 using adotest::ErrorNumberOf;
@@ -65,3 +66,29 @@ TEST_P(StatementTextTest, ANulInABoundValueIsStored) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, StatementTextTest, ::testing::Values(Engine::Sqlite, Engine::Odbc),
                          [](const auto& info) { return info.param == Engine::Sqlite ? "Sqlite" : "Odbc"; });
+
+// The embedded engine's provider on its own: a text that compiles to no
+// statement is refused, run or prepared, and the provider goes on.
+TEST(SqliteProviderText, ATextThatCompilesToNothingIsRefused) {
+    using namespace std::string_literals;
+    TempDatabases dbs;
+    dbs.Create("OSTRANA");
+    namespace detail = ado::detail;
+    std::unique_ptr<detail::Provider> p = detail::MakeSqliteProvider(detail::DateOrder::DMY);
+    detail::OpenRequest r;
+    r.target.database = "OSTRANA";
+    r.source.folder = (dbs.Root() / "data").string();
+    p->open(r);
+    for (const std::string& text : {""s, " "s, ";"s, "-- nothing"s, "\0"s, "\0\xcf"s}) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        try {
+            p->run(text, {});
+            ADD_FAILURE() << "run";
+        } catch (const detail::ProviderFailure& e) {
+            EXPECT_EQ(e.number(), vb::err::SyntaxError);
+        }
+        EXPECT_THROW(p->prepare(text), detail::ProviderFailure);
+    }
+    EXPECT_EQ(p->run("SELECT 7", {}).data.rows[0].at(0).toLong(), 7);
+    p->close();
+}
