@@ -192,7 +192,8 @@ int ConnectionTransactions(const uint8_t* data, size_t size) {
         while (!in.empty() && ++steps <= 64) {
             const bool wasIn = cn.InTransaction();
             std::optional<bool> outcome;
-            switch (in.next() % 12) {
+            const int op = in.next() % 12;
+            switch (op) {
             case 0: tried([&] { cn.BeginTrans(); }); break;
             case 1: tried([&] { cn.BeginWriteTrans(); }); break;
             case 2:
@@ -243,20 +244,14 @@ int ConnectionTransactions(const uint8_t* data, size_t size) {
                     Broken("an action given outside a transaction did not run at once");
                 break;
             }
-            case 9:
+            case 9:    // close and reopen
+            case 10:   // close
                 if (cn.State() == ado::adStateOpen) {
                     cn.Close();
                     outcome = false;
                     requireNoLock(p.file());
                 }
-                tried([&] { cn.Open(); });
-                break;
-            case 10:
-                if (cn.State() == ado::adStateOpen) {
-                    cn.Close();
-                    outcome = false;
-                    requireNoLock(p.file());
-                }
+                if (op == 9) tried([&] { cn.Open(); });
                 break;
             case 11: {
                 const uint8_t pick = in.next();
