@@ -1,16 +1,9 @@
 #include "suite/App.h"
 
-#include <endian.h>
-#include <grp.h>
-#include <linux/posix_acl.h>
-#include <linux/posix_acl_xattr.h>
 #include <pwd.h>
-#include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +13,7 @@
 #include <vector>
 
 #include "runtime/SystemTemp.h"
+#include "trust/Trust.h"
 
 namespace suite {
 namespace {
@@ -101,159 +95,75 @@ bool absolute(const std::string& path) { return !path.empty() && path.front() ==
 
 std::string useAnotherFolder() { return "Indique una carpeta propia en la variable VAR_DATA_DIR."; }
 
-// Who belongs to a group, from the group and password databases.
-GroupMembers membersOf(gid_t gid) {
-    GroupMembers g;
-    long size = ::sysconf(_SC_GETGR_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
-    struct group entry {};
-    struct group* found = nullptr;
-    while (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 24))
-        buffer.resize(buffer.size() * 2);
-    if (!found) return g;
-    g.known = true;
-    for (char** m = found->gr_mem; m && *m; ++m) g.listed.emplace_back(*m);
-    std::vector<char> pwBuffer(16384);
-    struct passwd pw {};
-    struct passwd* account = nullptr;
-    ::setpwent();
-    for (;;) {
-        int rc = ::getpwent_r(&pw, pwBuffer.data(), pwBuffer.size(), &account);
-        if (rc == ERANGE && pwBuffer.size() < (1u << 24)) {
-            pwBuffer.resize(pwBuffer.size() * 2);
-            continue;
-        }
-        if (rc != 0 || !account) break;
-        if (account->pw_gid == gid) g.primaryOf.push_back(account->pw_uid);
-    }
-    ::endpwent();
-    return g;
+// The files the program reads its set-up from, in its folder (named without
+// regard to case, as the settings reader finds them): the data-source map,
+// the settings, the installation settings, the registered connections, the
+// query masks and the column widths.
+constexpr const char* kSetUpFiles[] = {"datasources.ini", "mq731hx.ini",  "instalacion.ini",
+                                       "bases.txt",       "consultas.tlv", "consultaslen.tlv"};
+
+bool setUpFile(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (const char* s : kSetUpFiles)
+        if (lower == s) return true;
+    return false;
 }
 
-
-struct AclEntry {
-    unsigned tag;
-    unsigned perm;
-    uint32_t id;
-};
-
-enum class AclState { None, Read, Unreadable };
-
-// The folder's access ACL as the kernel keeps it in its extended attribute:
-// a little-endian header (version 2) and entries of tag, permissions and id.
-AclState accessAcl(const fs::path& folder, std::vector<AclEntry>& entries) {
-    static const char* const kName = "system.posix_acl_access";
-    std::vector<unsigned char> raw;
-    ssize_t n;
-    for (;;) {
-        n = ::getxattr(folder.c_str(), kName, nullptr, 0);
-        if (n >= 0) {
-            raw.resize(static_cast<size_t>(n));
-            n = ::getxattr(folder.c_str(), kName, raw.data(), raw.size());
-        }
-        if (n >= 0) break;
-        if (errno == ENODATA || errno == ENOTSUP) return AclState::None;
-        // ERANGE: it grew between the two reads.
-        if (errno != ERANGE) return AclState::Unreadable;
-    }
-    const size_t header = sizeof(posix_acl_xattr_header), entry = sizeof(posix_acl_xattr_entry);
-    if (raw.size() < header || (raw.size() - header) % entry != 0) return AclState::Unreadable;
-    posix_acl_xattr_header h {};
-    std::memcpy(&h, raw.data(), header);
-    if (le32toh(h.a_version) != POSIX_ACL_XATTR_VERSION) return AclState::Unreadable;
-    for (size_t at = header; at < raw.size(); at += entry) {
-        posix_acl_xattr_entry e {};
-        std::memcpy(&e, raw.data() + at, entry);
-        entries.push_back({le16toh(e.e_tag), le16toh(e.e_perm), le32toh(e.e_id)});
-    }
-    return AclState::Read;
-}
-
-// One folder of a chain that fails the check, and what would set it right.
-struct Fault {
-    fs::path folder;
-    std::string reason;
-    bool chmod = false;    // the mode lets the group or anyone write: chmod go-w
-    bool setfacl = false;  // a named user or group of its ACL writes: setfacl -b
-};
-
-// Who may change a folder: it must belong to the user (or to root, for the
-// folders above), and no one else may write in it -- above, unless it is
-// sticky, where no one removes or renames what is not theirs. A group that
-// can write counts as the owner's alone when the owner is the group's only
-// member (the private group of each user, under umask 002). Where the folder
-// carries an access ACL the group bits of its mode are the ACL's mask, so its
-// entries decide, each limited by the mask.
-void checkOwnership(const fs::path& folder, bool itself, std::vector<Fault>& faults) {
-    const std::string name = folder.string();
-    struct stat st {};
-    auto fails = [&](const std::string& reason) { faults.push_back({folder, reason}); };
-    if (::stat(folder.c_str(), &st) != 0) return fails("no se puede leer " + name);
-    if (!S_ISDIR(st.st_mode)) return fails(name + " no es una carpeta");
-    const uid_t user = ::geteuid();
-    if (st.st_uid != user && (itself || st.st_uid != 0)) return fails(name + " pertenece a otro usuario");
-    if (!itself && (st.st_mode & S_ISVTX) != 0) return;
-
-    const std::string ownerName = accountOf(st.st_uid).name;
-    auto ownersGroup = [&](gid_t gid) { return App::GroupHoldsOnly(membersOf(gid), st.st_uid, ownerName); };
-    Fault fault{folder};
-    std::vector<AclEntry> acl;
-    switch (accessAcl(folder, acl)) {
-    case AclState::Unreadable:
-        return fails("no se puede leer la lista de control de acceso de " + name);
-    case AclState::None:
-        fault.chmod = (st.st_mode & S_IWOTH) != 0 || ((st.st_mode & S_IWGRP) != 0 && !ownersGroup(st.st_gid));
-        break;
-    case AclState::Read: {
-        bool maskWrites = true;
-        for (const AclEntry& e : acl)
-            if (e.tag == ACL_MASK) maskWrites = (e.perm & ACL_WRITE) != 0;
-        for (const AclEntry& e : acl) {
-            if ((e.perm & ACL_WRITE) == 0) continue;
-            switch (e.tag) {
-            case ACL_USER_OBJ: case ACL_MASK: break;
-            case ACL_USER: fault.setfacl |= maskWrites && e.id != st.st_uid; break;
-            case ACL_GROUP: fault.setfacl |= maskWrites && !ownersGroup(e.id); break;
-            case ACL_GROUP_OBJ: fault.chmod |= maskWrites && !ownersGroup(st.st_gid); break;
-            case ACL_OTHER: fault.chmod = true; break;
-            default: return fails("no se puede leer la lista de control de acceso de " + name);
-            }
-        }
-        break;
-    }
-    }
-    if (!fault.chmod && !fault.setfacl) return;
-    fault.reason =
-        "otros usuarios pueden escribir en " + name + (fault.setfacl ? " por su lista de control de acceso" : "");
-    faults.push_back(fault);
-}
-
-// The folder and every folder above it, each checked; one refusal names
-// every folder that fails, with one way out for all of them.
-void checkFolderAndAbove(const fs::path& folder, bool itself, const std::string& shown) {
-    std::vector<Fault> faults;
-    checkOwnership(folder, itself, faults);
-    for (fs::path p = folder; p != p.parent_path();) {
-        p = p.parent_path();
-        checkOwnership(p, false, faults);
-    }
+// The folder and every folder above it, the set-up files in it and the
+// data-source map VAR_DATASOURCES names with the folders above it, each
+// checked; one refusal names every path that fails, with one way out.
+void checkProgramFolder(const fs::path& folder, const std::string& shown) {
+    std::vector<trust::Fault> faults;
+    trust::CheckChain(folder.string(), trust::Role::OwnFolder, faults);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (setUpFile(it->path().filename().string()))
+            trust::CheckChain(it->path().string(), trust::Role::File, faults);
+    const size_t ofFolder = faults.size();
+    const std::string map = envValue("VAR_DATASOURCES");
+    if (!map.empty()) trust::CheckChain(map, trust::Role::File, faults);
     if (faults.empty()) return;
-    std::string reasons, chmod, setfacl;
-    bool mendable = true;
-    for (const Fault& f : faults) {
-        reasons += (reasons.empty() ? "" : "; ") + f.reason;
-        if (f.setfacl) setfacl += " " + f.folder.string();
-        if (f.chmod) chmod += " " + f.folder.string();
-        mendable &= f.chmod || f.setfacl;
+    const bool folderFails = ofFolder > 0, mapFails = faults.size() > ofFolder;
+    std::string otherWay = "indique otra carpeta en la variable VAR_DATA_DIR";
+    if (mapFails) otherWay = folderFails ? otherWay + " y otro mapa en la variable VAR_DATASOURCES"
+                                         : "indique otro mapa en la variable VAR_DATASOURCES";
+    throw ProgramFolderError(trust::Refusal("No se puede usar la carpeta del programa " + shown, faults, otherWay));
+}
+
+[[noreturn]] void refuseFaults(const std::string& shown, const std::vector<trust::Fault>& faults) {
+    throw ProgramFolderError(trust::Refusal("No se puede usar la carpeta del programa " + shown, faults,
+                                            "indique otra carpeta en la variable VAR_DATA_DIR"));
+}
+
+// Only the folders above `folder`, before anything is made in them.
+void checkAbove(const fs::path& folder, const std::string& shown) {
+    std::vector<trust::Fault> faults;
+    for (fs::path p = folder;; p = p.parent_path()) {
+        trust::Check(p.string(), trust::Role::FolderAbove, faults);
+        if (p == p.parent_path()) break;
     }
-    if (!mendable) refuse(shown, reasons, useAnotherFolder());
-    // Clearing an ACL gives the group its own entry's rights back: the mode
-    // is set after it.
-    std::string commands = setfacl.empty() ? "" : "setfacl -b" + setfacl;
-    if (!chmod.empty()) commands += (commands.empty() ? "" : "; ") + std::string("chmod go-w") + chmod;
-    refuse(shown, reasons,
-           "Quite a los demás el permiso de escritura (" + commands +
-               ") o indique otra carpeta en la variable VAR_DATA_DIR.");
+    if (!faults.empty()) refuseFaults(shown, faults);
+}
+
+// A folder the operator names to hold the program's: the user's own, as
+// the program folder is, and every folder above it.
+void checkOwnChain(const fs::path& folder, const std::string& shown) {
+    std::vector<trust::Fault> faults;
+    trust::CheckChain(folder.string(), trust::Role::OwnFolder, faults);
+    if (!faults.empty()) refuseFaults(shown, faults);
+}
+
+// A folder the operator names must be there, and be a folder.
+void checkNamedFolder(const fs::path& named, const std::string& shown) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(named, ec);
+    if (status.type() == fs::file_type::not_found)
+        refuse(shown, "la carpeta " + named.string() + " no existe",
+               "Créela o indique otra carpeta en la variable VAR_DATA_DIR.");
+    if (!ec && status.type() != fs::file_type::directory)
+        refuse(shown, named.string() + " no es una carpeta", "Indique una carpeta en la variable VAR_DATA_DIR.");
 }
 
 // Makes the missing folders down to `folder`, each for the user alone and
@@ -267,12 +177,12 @@ std::string makeOwnFolder(const fs::path& folder) {
         missing.push_back(p);
     }
     // Nothing is made in a folder someone else can change.
-    if (!missing.empty()) checkFolderAndAbove(missing.back().parent_path(), false, shown);
+    if (!missing.empty()) checkAbove(missing.back().parent_path(), shown);
     for (auto it = missing.rbegin(); it != missing.rend(); ++it)
-        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
+        if (!trust::MakeOwnFolder(it->string()))
             refuse(shown, "no se puede crear " + it->string() + " (" + std::strerror(errno) + ")",
                    useAnotherFolder());
-    checkFolderAndAbove(folder, true, shown);
+    checkProgramFolder(folder, shown);
     return shown;
 }
 
@@ -305,20 +215,12 @@ std::string App::OwnFolderIn(const std::string& base, const std::string& name) {
     std::error_code ec;
     const fs::path named = fs::absolute(base, ec).lexically_normal();
     const fs::path folder = named / name;
-    if (ec || !fs::is_directory(named, ec))
-        refuse(withoutTrailingSeparator(folder.string()), "la carpeta " + base + " no existe",
-               "Créela o indique otra carpeta en la variable VAR_DATA_DIR.");
+    const std::string shown = withoutTrailingSeparator(folder.string());
+    if (!ec) {
+        checkNamedFolder(named, shown);
+        checkOwnChain(named, shown);
+    }
     return makeOwnFolder(folder);
-}
-
-bool App::GroupHoldsOnly(const GroupMembers& group, uid_t owner, const std::string& ownerName) {
-    if (!group.known || ownerName.empty()) return false;
-    for (const std::string& name : group.listed)
-        if (name != ownerName) return false;
-    for (uid_t uid : group.primaryOf)
-        if (uid != owner) return false;
-    // A group with no member at all is no one's private group.
-    return !group.listed.empty() || !group.primaryOf.empty();
 }
 
 std::string App::UserDataFolder() {
@@ -327,13 +229,25 @@ std::string App::UserDataFolder() {
 
 namespace {
 
+// The folder VAR_DATA_DIR or a build names is checked as the per-user one
+// is, so the way out of a refusal never leads around the check.
 std::string workOutPath() {
     std::string fromEnv = envValue("VAR_DATA_DIR");
-    if (!fromEnv.empty()) return withoutTrailingSeparator(fromEnv);
+    if (!fromEnv.empty()) {
+        const std::string shown = withoutTrailingSeparator(fromEnv);
+        std::error_code ec;
+        const fs::path folder = fs::absolute(shown, ec).lexically_normal();
+        checkNamedFolder(ec ? fs::path(shown) : folder, shown);
+        checkProgramFolder(folder, shown);
+        return shown;
+    }
     // An installed program never keeps its files beside its executable, even
     // where it could write there (/usr/bin to root): only a build does.
     std::string exeFolder = executableFolder();
-    if (!exeFolder.empty() && writableFolder(exeFolder) && inBuildTree(exeFolder)) return exeFolder;
+    if (!exeFolder.empty() && writableFolder(exeFolder) && inBuildTree(exeFolder)) {
+        checkProgramFolder(exeFolder, exeFolder);
+        return exeFolder;
+    }
     return App::UserDataFolder();
 }
 

@@ -3,26 +3,17 @@
 // subsystem: where its files live, its temporary folder, the executable name
 // the shared components switch on, its title and version.
 
-#include <sys/types.h>
-
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace suite {
 
-// The per-user program folder (or one made like it) cannot be used: the
-// message names the folder, the reason and the way out, for the operator.
+// The program folder, a set-up file in it or the data-source map cannot be
+// trusted: the message names every path that fails, the reason and the way
+// out, for the operator.
 class ProgramFolderError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-};
-
-// What the group and password databases say of one group.
-struct GroupMembers {
-    bool known = false;                // the group exists
-    std::vector<std::string> listed;   // its member list
-    std::vector<uid_t> primaryOf;      // the accounts whose primary group it is
 };
 
 struct AppVersion {
@@ -42,33 +33,31 @@ public:
     // environment variable VAR_DATA_DIR when set and not empty; else the
     // executable's folder when it is writable and lies in a build tree (a
     // folder with CMakeCache.txt at or above it); else the per-user folder
-    // UserDataFolder(). Worked out once; SetPath pins it. Throws
-    // ProgramFolderError when the per-user folder cannot be used.
+    // UserDataFolder(). Whichever it is, it is checked as UserDataFolder
+    // checks its folder (a folder VAR_DATA_DIR names must exist). Worked out
+    // once; SetPath pins it. Throws ProgramFolderError when it cannot be used.
     static std::string Path();
     // The per-user folder: $XDG_DATA_HOME/variaciones (an absolute
     // XDG_DATA_HOME only), else <home>/.local/share/variaciones, the home
     // being $HOME (absolute) or else the account's own in the password
     // database. Missing folders below the base are created (mode 0700); the
-    // home is never created. It must belong to the user and be writable by
-    // no one else, and every folder above it must belong to the user or to
-    // root and be writable by no one else unless it is sticky (/tmp); a
-    // folder writable by its group passes when the group is its owner's alone
-    // (GroupHoldsOnly). A folder with an access ACL is judged by its entries
-    // after the mask: a named user other than the owner, or a named group
-    // that is not the owner's alone, must not write. The program reads which
-    // databases to open from it. The folders above are checked before
-    // anything is created. Throws ProgramFolderError otherwise, naming every
-    // folder that fails, the reason and the way out.
+    // home is never created. It must belong to the user and every folder
+    // above it to the user or root; the set-up files in it (data-source map,
+    // settings, installation settings, connections, query masks, column
+    // widths) and the map VAR_DATASOURCES names, with the folders above it,
+    // to the user or root; and none may be writable by another account, by
+    // its mode or its access ACL (trust::Check), except a sticky folder
+    // above (/tmp). The program reads which databases to open from it. The
+    // folders above are checked before anything is created. Throws
+    // ProgramFolderError otherwise, naming every path that fails, the reason
+    // and the way out.
     static std::string UserDataFolder();
     // <base>/<name>, for the user alone, in a folder the operator names:
-    // base must exist; the folder is made (mode 0700) when missing. It is
-    // checked as UserDataFolder checks its folder, base and the folders
-    // above it as the folders above that one. Returns it without a trailing
+    // base must exist and be the user's own as the program folder is; the
+    // folder is made (mode 0700) when missing and checked as UserDataFolder
+    // checks its folder. Returns it without a trailing
     // separator; throws ProgramFolderError as UserDataFolder does.
     static std::string OwnFolderIn(const std::string& base, const std::string& name);
-    // True when the owner is the group's only member: every listed member and
-    // every account with it as primary group is the owner, and it has one.
-    static bool GroupHoldsOnly(const GroupMembers& group, uid_t owner, const std::string& ownerName);
     // The same worked out from the values given (the account's home as the
     // password database has it), for tests.
     static std::string UserDataFolder(const std::string& xdgDataHome, const std::string& home,

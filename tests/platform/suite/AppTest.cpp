@@ -1,21 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <endian.h>
+#include <grp.h>
 #include <linux/posix_acl.h>
-#include <linux/posix_acl_xattr.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <vector>
 
 #include "TempFolder.h"
+#include "testing/Acl.h"
 #include "suite/App.h"
 
 namespace suite {
@@ -35,34 +40,10 @@ private:
     std::optional<std::string> old_;
 };
 
-// Gives a folder an access ACL as setfacl does: the owner rwx, the owning
-// group `group`, others r-x, and the named entries with their mask. The
-// kernel keeps the mask in the mode's group bits. False where the file
-// system keeps no ACLs.
-struct AclEntrySpec {
-    unsigned tag;
-    unsigned perm;
-    uint32_t id;
-};
+using testing_support::AclEntrySpec;
+
 bool setAccessAcl(const std::string& folder, unsigned group, const std::vector<AclEntrySpec>& named, unsigned mask) {
-    const auto none = static_cast<uint32_t>(ACL_UNDEFINED_ID);
-    std::vector<AclEntrySpec> entries = {{ACL_USER_OBJ, 7, none}};
-    for (const auto& e : named)
-        if (e.tag == ACL_USER) entries.push_back(e);
-    entries.push_back({ACL_GROUP_OBJ, group, none});
-    for (const auto& e : named)
-        if (e.tag == ACL_GROUP) entries.push_back(e);
-    entries.push_back({ACL_MASK, mask, none});
-    entries.push_back({ACL_OTHER, 5, none});
-    std::string raw(sizeof(posix_acl_xattr_header), '\0');
-    const uint32_t version = htole32(POSIX_ACL_XATTR_VERSION);
-    std::memcpy(raw.data(), &version, sizeof version);
-    for (const auto& e : entries) {
-        posix_acl_xattr_entry x {htole16(static_cast<uint16_t>(e.tag)), htole16(static_cast<uint16_t>(e.perm)),
-                                 htole32(e.id)};
-        raw.append(reinterpret_cast<const char*>(&x), sizeof x);
-    }
-    if (::setxattr(folder.c_str(), "system.posix_acl_access", raw.data(), raw.size(), 0) == 0) return true;
+    if (testing_support::SetAcl(folder, group, named, mask)) return true;
     EXPECT_EQ(errno, ENOTSUP) << folder << ": " << std::strerror(errno);
     return false;
 }
@@ -184,32 +165,6 @@ TEST_F(SuiteAppTest, AFolderOfAnotherAccountIsRefused) {
     ScopedEnv xdg("XDG_DATA_HOME", nullptr);
     ScopedEnv home("HOME", (t + "/compartida").c_str());
     EXPECT_THROW(App::UserDataFolder(), ProgramFolderError);
-}
-
-// A group counts as its owner's alone when the owner is its only member,
-// listed or by primary group.
-TEST_F(SuiteAppTest, AGroupIsTheOwnersAloneWhenNoOtherAccountBelongsToIt) {
-    const uid_t owner = 1000;
-    const struct {
-        const char* caso;
-        GroupMembers grupo;
-        const char* nombre;
-        bool suyo;
-    } casos[] = {
-        {"private group", {true, {}, {owner}}, "ana", true},
-        {"lists only the owner", {true, {"ana"}, {}}, "ana", true},
-        {"primary and listed", {true, {"ana"}, {owner}}, "ana", true},
-        {"lists another member", {true, {"ana", "luis"}, {owner}}, "ana", false},
-        {"lists only another", {true, {"luis"}, {}}, "ana", false},
-        {"another account's primary", {true, {}, {owner, 1001}}, "ana", false},
-        {"no member at all", {true, {}, {}}, "ana", false},
-        {"unknown group", {false, {}, {}}, "ana", false},
-        {"owner without a name", {true, {}, {owner}}, "", false},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.caso);
-        EXPECT_EQ(App::GroupHoldsOnly(c.grupo, owner, c.nombre), c.suyo);
-    }
 }
 
 // Under umask 002 every folder a user makes is writable by the user's private
@@ -361,6 +316,270 @@ TEST_F(SuiteAppTest, EveryFailingFolderIsNamedInOneRefusal) {
     ::chmod((home + "/.local/share").c_str(), 0700);
     ::chmod((home + "/.local").c_str(), 0755);
     EXPECT_EQ(App::UserDataFolder("", home, ""), home + "/.local/share/variaciones");
+}
+
+// The files the program reads its set-up from are trusted as its folder is,
+// wherever the folder comes from, and so is a data-source map named apart:
+// one refusal names every path that fails.
+TEST_F(SuiteAppTest, TheProgramFolderAndItsSetUpFilesAreTheUsersAlone) {
+    namespace fs = std::filesystem;
+    testing::TempFolder dir;
+    const std::string t = dir.path();
+    const bool root = ::geteuid() == 0;
+    fs::create_directories(t + "/abierta");
+    ::chmod((t + "/abierta").c_str(), 0777);
+    auto archivo = [](const std::string& ruta, mode_t modo) {
+        std::ofstream(ruta) << "[LOCAL]\nfolder=/srv/otro\n";
+        ::chmod(ruta.c_str(), modo);
+    };
+    const struct {
+        const char* caso;
+        std::vector<std::pair<const char*, mode_t>> archivos;  // in the folder
+        const char* mapa;      // VAR_DATASOURCES under t ("" unset), made 0600 unless the case says
+        mode_t modoMapa;
+        bool aclMapa;          // the folder's map gets an ACL entry for another account
+        int dueno;             // the folder's owner and group (root only); -1 as made
+        mode_t modoCarpeta;
+        std::vector<std::string> motivos;  // under <folder>; empty: accepted
+    } casos[] = {
+        {"map 0666", {{"datasources.ini", 0666}}, "", 0, false, -1, 0700,
+         {"otros usuarios pueden escribir en @/datasources.ini. ", "(chmod go-w @/datasources.ini) o indique otra carpeta"}},
+        {"map 0644", {{"datasources.ini", 0644}}, "", 0, false, -1, 0700, {}},
+        {"map with an ACL entry giving another account write", {{"datasources.ini", 0644}}, "", 0, true, -1, 0700,
+         {"escribir en @/datasources.ini por su lista de control de acceso", "(setfacl -b @/datasources.ini)"}},
+        {"settings 0666, named in another case", {{"MQ731hx.INI", 0666}}, "", 0, false, -1, 0700,
+         {"otros usuarios pueden escribir en @/MQ731hx.INI"}},
+        {"every other set-up file",
+         {{"instalacion.ini", 0666}, {"BASES.TXT", 0666}, {"consultas.tlv", 0646}, {"CONSULTASLEN.TLV", 0666},
+          {"TVERR.LOG", 0666}, {"OSTRANA.db", 0666}},
+         "", 0, false, -1, 0700,
+         {"@/instalacion.ini", "@/BASES.TXT", "@/consultas.tlv", "@/CONSULTASLEN.TLV"}},
+        {"VAR_DATASOURCES map 0666", {}, "/m/mapa.ini", 0666, false, -1, 0700,
+         {"escribir en " + t + "/m/mapa.ini. ", "o indique otro mapa en la variable VAR_DATASOURCES."}},
+        {"VAR_DATASOURCES map 0600", {}, "/m/mapa.ini", 0600, false, -1, 0700, {}},
+        {"VAR_DATASOURCES map in a folder anyone writes", {}, "/abierta/mapa.ini", 0600, false, -1, 0700,
+         {"escribir en " + t + "/abierta. "}},
+        {"the folder and the map both", {{"datasources.ini", 0666}}, "/m/mapa.ini", 0666, false, -1, 0700,
+         {"@/datasources.ini", t + "/m/mapa.ini",
+          "indique otra carpeta en la variable VAR_DATA_DIR y otro mapa en la variable VAR_DATASOURCES."}},
+        {"VAR_DATA_DIR writable by a group with another member", {}, "", 0, false, 65534, 0770,
+         {"otros usuarios pueden escribir en @. "}},
+        {"VAR_DATA_DIR of another account", {}, "", 0, false, -2, 0700, {"@ pertenece a otro usuario"}},
+        {"one's own VAR_DATA_DIR", {{"datasources.ini", 0600}, {"mq731hx.ini", 0644}}, "", 0, false, -1, 0700, {}},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.dueno != -1 && !root) continue;
+        const std::string carpeta = t + "/c" + std::to_string(n++);
+        fs::create_directories(carpeta);
+        for (const auto& [nombre, modo] : c.archivos) archivo(carpeta + "/" + nombre, modo);
+        if (c.aclMapa && !setAccessAcl(carpeta + "/datasources.ini", 4, {{ACL_USER, 6, 65533}}, 6))
+            GTEST_SKIP() << "no ACLs here";
+        if (c.dueno == -2) ASSERT_EQ(::chown(carpeta.c_str(), 65534, 65534), 0);
+        if (c.dueno >= 0) ASSERT_EQ(::chown(carpeta.c_str(), 0, static_cast<gid_t>(c.dueno)), 0);
+        ::chmod(carpeta.c_str(), c.modoCarpeta);
+        if (*c.mapa) {
+            fs::create_directories(fs::path(t + c.mapa).parent_path());
+            archivo(t + c.mapa, c.modoMapa);
+        }
+        ScopedEnv mapa("VAR_DATASOURCES", *c.mapa ? (t + c.mapa).c_str() : nullptr);
+        ScopedEnv data("VAR_DATA_DIR", carpeta.c_str());
+        App::Reset();
+        try {
+            EXPECT_EQ(App::Path(), carpeta);
+            EXPECT_TRUE(c.motivos.empty()) << "accepted";
+        } catch (const ProgramFolderError& e) {
+            EXPECT_FALSE(c.motivos.empty()) << e.what();
+            for (std::string motivo : c.motivos) {
+                for (size_t p; (p = motivo.find('@')) != std::string::npos;) motivo.replace(p, 1, carpeta);
+                EXPECT_NE(std::string(e.what()).find(motivo), std::string::npos) << motivo << "\n" << e.what();
+            }
+            // Files that are no set-up file are not named.
+            EXPECT_EQ(std::string(e.what()).find("TVERR.LOG"), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find("OSTRANA.db"), std::string::npos) << e.what();
+        }
+    }
+}
+
+// A program run from a build keeps its files beside it: that folder is
+// checked as any other program folder. The test runs a copy of itself there.
+TEST_F(SuiteAppTest, TheFolderOfABuildIsCheckedToo) {
+    namespace fs = std::filesystem;
+    if (::getenv("VAR_TEST_SHOW_PATH")) {
+        try {
+            std::cout << "PATH " << App::Path() << std::endl;
+        } catch (const ProgramFolderError& e) {
+            std::cout << "REFUSED " << e.what() << std::endl;
+        }
+        return;
+    }
+    testing::TempFolder dir;
+    const std::string build = dir.path() + "/b", carpeta = build + "/app";
+    fs::create_directories(carpeta);
+    dir.write("b/CMakeCache.txt", "");
+    fs::copy_file("/proc/self/exe", carpeta + "/copia");
+    fs::permissions(carpeta + "/copia", fs::perms::owner_all);
+    auto corre = [&] {
+        FILE* p = ::popen(("env -u VAR_DATA_DIR -u VAR_DATASOURCES VAR_TEST_SHOW_PATH=1 " + carpeta +
+                           "/copia --gtest_filter=SuiteAppTest.TheFolderOfABuildIsCheckedToo")
+                              .c_str(),
+                          "r");
+        std::string salida;
+        char buffer[512];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) salida.append(buffer, n);
+        EXPECT_EQ(::pclose(p), 0) << salida;
+        return salida;
+    };
+    ::chmod(carpeta.c_str(), 0777);
+    EXPECT_NE(corre().find("REFUSED No se puede usar la carpeta del programa " + carpeta +
+                           ": otros usuarios pueden escribir en " + carpeta + ". "),
+              std::string::npos);
+    ::chmod(carpeta.c_str(), 0755);
+    EXPECT_NE(corre().find("PATH " + carpeta + "\n"), std::string::npos);
+}
+
+// A folder VAR_DATA_DIR names must be there and be a folder.
+TEST_F(SuiteAppTest, VarDataDirNamesAFolderThatIsThere) {
+    testing::TempFolder dir;
+    dir.write("archivo", "x");
+    const struct {
+        std::string nombrada;
+        std::string motivo;
+    } casos[] = {
+        {dir.file("archivo"), dir.file("archivo") + " no es una carpeta. Indique una carpeta en la variable VAR_DATA_DIR."},
+        {dir.file("no-existe"), "la carpeta " + dir.file("no-existe") + " no existe. Créela o indique otra carpeta"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombrada);
+        ScopedEnv data("VAR_DATA_DIR", c.nombrada.c_str());
+        App::Reset();
+        try {
+            App::Path();
+            ADD_FAILURE() << "accepted";
+        } catch (const ProgramFolderError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.motivo), std::string::npos) << e.what();
+        }
+    }
+}
+
+// The way out is run as printed, blanks and quotes in the paths included,
+// and the next start passes.
+TEST_F(SuiteAppTest, TheWayOutRunsAsPrinted) {
+    namespace fs = std::filesystem;
+    testing::TempFolder dir;
+    const std::string t = dir.path();
+    for (const std::string& sub : {std::string("/mis compartidos"), std::string("/it's $HOME")}) {
+        SCOPED_TRACE(sub);
+        const std::string carpeta = t + sub;
+        fs::create_directories(carpeta);
+        ::chmod(carpeta.c_str(), 0777);
+        std::ofstream(carpeta + "/datasources.ini") << "[LOCAL]\n";
+        ::chmod((carpeta + "/datasources.ini").c_str(), 0666);
+        ScopedEnv data("VAR_DATA_DIR", carpeta.c_str());
+        App::Reset();
+        std::string aviso;
+        try {
+            App::Path();
+        } catch (const ProgramFolderError& e) {
+            aviso = e.what();
+        }
+        const std::string antes = "permiso de escritura (";
+        const size_t desde = aviso.find(antes), hasta = aviso.rfind(") o indique");
+        ASSERT_TRUE(desde != std::string::npos && hasta != std::string::npos) << aviso;
+        const std::string ordenes = aviso.substr(desde + antes.size(), hasta - desde - antes.size());
+        ASSERT_EQ(std::system(("/bin/sh -c " + std::string("'") + [&] {
+                                  std::string q;
+                                  for (char ch : ordenes) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+                                  return q;
+                              }() + "'").c_str()),
+                  0)
+            << ordenes;
+        App::Reset();
+        EXPECT_EQ(App::Path(), carpeta);
+    }
+}
+
+// A folder above that only root and the user can write passes, whoever owns
+// it; mending one of root's is the administrator's, and the refusal says so.
+// Run as another account in a child process.
+TEST_F(SuiteAppTest, AFolderAboveOnlyRootAndTheUserCanWritePasses) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another account";
+    // An account whose primary group is its own alone: no member listed, no
+    // other account's primary group.
+    struct passwd* pw = ::getpwnam("daemon");
+    struct group* gr = pw ? ::getgrgid(pw->pw_gid) : nullptr;
+    if (!pw || !gr || (gr->gr_mem && *gr->gr_mem)) GTEST_SKIP() << "no account 'daemon' with a private group";
+    const uid_t usuario = pw->pw_uid;
+    const gid_t grupo = pw->pw_gid;
+    testing::TempFolder dir;
+    const std::string t = dir.path();
+    ::chmod(t.c_str(), 0755);
+    const struct {
+        const char* caso;
+        uid_t dueno;
+        gid_t grupo;
+        mode_t modo;
+        std::vector<AclEntrySpec> acl;
+        const char* salida;  // nullptr: accepted
+    } casos[] = {
+        {"root's, written by the user's private group", 0, grupo, 0775, {}, nullptr},
+        {"root's, an ACL entry for the user", 0, 0, 0755, {{ACL_USER, 7, usuario}}, nullptr},
+        {"root's, an ACL entry for the user's private group", 0, 0, 0755, {{ACL_GROUP, 7, grupo}}, nullptr},
+        {"root's, written by root's group", 0, 0, 0775, {}, nullptr},
+        {"root's, anyone writes", 0, 0, 0777, {},
+         "Solo un administrador puede quitar a los demás el permiso de escritura (sudo chmod go-w @); si no, "
+         "indique otra carpeta en la variable VAR_DATA_DIR."},
+        {"root's, an ACL entry for another account", 0, 0, 0755, {{ACL_USER, 7, 65533}}, "(sudo setfacl -b @)"},
+        {"the user's, a group of other accounts writes", usuario, 65534, 0775, {}, "permiso de escritura (chmod go-w @)"},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const std::string arriba = t + "/c" + std::to_string(n++);
+        const std::string home = arriba + "/h";
+        std::filesystem::create_directories(home + "/.local/share/variaciones");
+        for (const char* p : {"/h", "/h/.local", "/h/.local/share", "/h/.local/share/variaciones"}) {
+            ASSERT_EQ(::chown((arriba + p).c_str(), usuario, grupo), 0);
+            ASSERT_EQ(::chmod((arriba + p).c_str(), 0700), 0);
+        }
+        ASSERT_EQ(::chown(arriba.c_str(), c.dueno, c.grupo), 0);
+        ASSERT_EQ(::chmod(arriba.c_str(), c.modo), 0);
+        if (!c.acl.empty() && !setAccessAcl(arriba, 5, c.acl, 7)) GTEST_SKIP() << "no ACLs here";
+        int tubo[2];
+        ASSERT_EQ(::pipe(tubo), 0);
+        const pid_t hijo = ::fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) {
+            ::close(tubo[0]);
+            std::string texto = "OK";
+            if (::setgroups(0, nullptr) != 0 || ::setgid(grupo) != 0 || ::setuid(usuario) != 0) texto = "setuid";
+            else {
+                try {
+                    texto = App::UserDataFolder("", home, "") == home + "/.local/share/variaciones" ? "OK" : "otra";
+                } catch (const std::exception& e) {
+                    texto = e.what();
+                }
+            }
+            (void)!::write(tubo[1], texto.data(), texto.size());
+            ::_exit(0);
+        }
+        ::close(tubo[1]);
+        std::string texto;
+        char buffer[512];
+        for (ssize_t r; (r = ::read(tubo[0], buffer, sizeof buffer)) > 0;) texto.append(buffer, static_cast<size_t>(r));
+        ::close(tubo[0]);
+        int estado = 0;
+        ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+        if (!c.salida) {
+            EXPECT_EQ(texto, "OK");
+        } else {
+            std::string salida = c.salida;
+            salida.replace(salida.find('@'), 1, arriba);
+            EXPECT_NE(texto.find("otros usuarios pueden escribir en " + arriba), std::string::npos) << texto;
+            EXPECT_NE(texto.find(salida), std::string::npos) << salida << "\n" << texto;
+        }
+    }
 }
 
 TEST_F(SuiteAppTest, TempFolderPrefersTmpThenTemp) {

@@ -1,0 +1,79 @@
+#pragma once
+// Whom the program trusts with its set-up: the program folder, the files it
+// reads its set-up from (data-source map, settings, masks, connections) and
+// every folder above them. A path is trusted when it belongs to the user who
+// runs the program (or to root) and no other account can change it, by its
+// mode or by its access ACL after the mask, as ssh's strict modes have it.
+// Also where the program makes its own files and folders: for the user alone
+// whatever the umask, so an inherited default ACL gives no one else a right.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace trust {
+
+// What the group and password databases say of one group.
+struct GroupMembers {
+    bool known = false;                // the group exists
+    std::vector<std::string> listed;   // its member list
+    std::vector<uid_t> primaryOf;      // the accounts whose primary group it is
+};
+
+// True when every member of the group, listed or by primary group, is one of
+// the accounts given (by id and by name) and it has one at least.
+bool GroupHoldsOnly(const GroupMembers& group, const std::vector<uid_t>& accounts,
+                    const std::vector<std::string>& names);
+
+// How a path is judged.
+enum class Role {
+    OwnFolder,    // the program folder: the user's own, no one else writes
+    FolderAbove,  // a folder above: the user's or root's; sticky passes
+    File,         // a set-up file: the user's or root's, no one else writes
+};
+
+// One path that fails, and what would set it right.
+struct Fault {
+    std::string path;
+    std::string reason;
+    bool chmod = false;    // its mode lets the group or anyone write: chmod go-w
+    bool setfacl = false;  // a named user or group of its ACL writes: setfacl -b
+    bool root = false;     // root's: only an administrator can mend it
+};
+
+// Adds what keeps `path` from being trusted in its role; a path met before
+// in `faults` is not added twice.
+void Check(const std::string& path, Role role, std::vector<Fault>& faults);
+
+// The path in its role and every folder above it, as written and, where a
+// link leads elsewhere, as it really lies.
+void CheckChain(const std::string& path, Role role, std::vector<Fault>& faults);
+
+// A set-up file may be read: it is trusted, and so is every folder above it.
+// False also when it cannot be looked at; readers take such a file as absent.
+bool TrustedFile(const std::string& path);
+
+// The one refusal for every fault: "<subject>: <reasons>. <way out>", the
+// way out quoted for the shell, split between the user and the administrator
+// where root's paths fail, and ending with `otherWay` ("o indique ...").
+std::string Refusal(const std::string& subject, const std::vector<Fault>& faults, const std::string& otherWay);
+
+// The path as a POSIX shell reads it back: as it is when it holds only
+// characters the shell leaves alone, else in single quotes.
+std::string ShellQuoted(const std::string& path);
+
+// Opens `path` for writing (flags as open(2): O_TRUNC, O_APPEND...), making
+// it 0600 when missing whatever the umask; -1 with errno on failure. A file
+// it makes is for the user alone, also under a default ACL.
+int OpenOwnFile(const std::string& path, int flags);
+
+// Makes an empty file for the user alone (0600) unless it exists; false with
+// errno on failure.
+bool TouchOwnFile(const std::string& path);
+
+// Makes the folder (0700 whatever the umask) when missing; false with errno
+// on failure, true when it exists already.
+bool MakeOwnFolder(const std::string& path);
+
+}  // namespace trust

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/posix_acl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "testing/Acl.h"
+#include "testing/TempDir.h"
+#include "trust/Trust.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::AclEntrySpec;
+using testing_support::SetAcl;
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+void writeFile(const std::string& path, mode_t mode) {
+    std::ofstream(path) << "[LOCAL]\nfolder=/srv/otro\n";
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+}
+
+// A group counts as trusted when its only members, listed or by primary
+// group, are the accounts given (the user and root).
+TEST(TrustTest, AGroupIsTrustedWhenOnlyTheUserAndRootBelongToIt) {
+    const uid_t user = 1000;
+    const std::vector<uid_t> accounts = {user, 0};
+    const std::vector<std::string> names = {"ana", "root"};
+    const struct {
+        const char* caso;
+        trust::GroupMembers grupo;
+        bool confiable;
+    } casos[] = {
+        {"private group", {true, {}, {user}}, true},
+        {"lists only the user", {true, {"ana"}, {}}, true},
+        {"primary and listed", {true, {"ana"}, {user}}, true},
+        {"root's group", {true, {}, {0}}, true},
+        {"the user and root", {true, {"root", "ana"}, {user}}, true},
+        {"lists another member", {true, {"ana", "luis"}, {user}}, false},
+        {"lists only another", {true, {"luis"}, {}}, false},
+        {"another account's primary", {true, {}, {user, 1001}}, false},
+        {"no member at all", {true, {}, {}}, false},
+        {"unknown group", {false, {}, {}}, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(trust::GroupHoldsOnly(c.grupo, accounts, names), c.confiable);
+    }
+    // An account without a name cannot be a listed member.
+    EXPECT_FALSE(trust::GroupHoldsOnly({true, {"ana"}, {}}, accounts, {"root"}));
+}
+
+// What the refusal prints is run as it stands: the shell reads each path
+// back whole, blanks, quotes and dollars included.
+TEST(TrustTest, APathIsQuotedAsTheShellReadsItBack) {
+    const struct {
+        const char* ruta;
+        bool comillas;
+    } casos[] = {
+        {"/home/ana/.local/share/variaciones", false},
+        {"/srv/datos-1,2/v_1.0+x@y%z=w:", false},
+        {"/home/a b/mis compartidos", true},
+        {"/home/ana/it's", true},
+        {"/home/$USER/`id`/*;rm -rf ~", true},
+        {"/carpeta\tcon\ttabuladores", true},
+        {"/año/señal", true},
+        {"", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ruta);
+        const std::string citada = trust::ShellQuoted(c.ruta);
+        EXPECT_EQ(citada != c.ruta, c.comillas) << citada;
+        FILE* sh = ::popen(("printf '%s' " + citada).c_str(), "r");
+        ASSERT_NE(sh, nullptr);
+        std::string leida;
+        char buffer[256];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, sh)) > 0;) leida.append(buffer, n);
+        ASSERT_EQ(::pclose(sh), 0);
+        EXPECT_EQ(leida, c.ruta);
+    }
+}
+
+// One refusal for every fault: the user's own paths are mended by the user,
+// root's by an administrator, and the other way out is always named.
+TEST(TrustTest, TheRefusalSplitsTheWayOutBetweenTheUserAndTheAdministrator) {
+    const trust::Fault propia{"/home/ana/a b", "otros usuarios pueden escribir en /home/ana/a b", true, false, false};
+    const trust::Fault acl{"/home/ana/x", "otros usuarios pueden escribir en /home/ana/x por su lista", false, true,
+                           false};
+    const trust::Fault deRoot{"/home", "otros usuarios pueden escribir en /home", true, false, true};
+    const trust::Fault ajena{"/home/ana/y", "/home/ana/y pertenece a otro usuario", false, false, false};
+    const std::string otra = "indique otra carpeta en la variable VAR_DATA_DIR";
+    const struct {
+        const char* caso;
+        std::vector<trust::Fault> fallas;
+        const char* salida;
+    } casos[] = {
+        {"the user's", {propia, acl},
+         "X: otros usuarios pueden escribir en /home/ana/a b; otros usuarios pueden escribir en /home/ana/x por su "
+         "lista. Quite a los demás el permiso de escritura (setfacl -b /home/ana/x; chmod go-w '/home/ana/a b') o "
+         "indique otra carpeta en la variable VAR_DATA_DIR."},
+        {"root's", {deRoot},
+         "X: otros usuarios pueden escribir en /home. Solo un administrador puede quitar a los demás el permiso de "
+         "escritura (sudo chmod go-w /home); si no, indique otra carpeta en la variable VAR_DATA_DIR."},
+        {"both", {propia, deRoot},
+         "X: otros usuarios pueden escribir en /home/ana/a b; otros usuarios pueden escribir en /home. Quite a los "
+         "demás el permiso de escritura (chmod go-w '/home/ana/a b') y pida a un administrador que lo quite en lo "
+         "que es de root (sudo chmod go-w /home); si no, indique otra carpeta en la variable VAR_DATA_DIR."},
+        {"one that no command mends", {propia, ajena},
+         "X: otros usuarios pueden escribir en /home/ana/a b; /home/ana/y pertenece a otro usuario. Indique otra "
+         "carpeta en la variable VAR_DATA_DIR."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(trust::Refusal("X", c.fallas, otra), c.salida);
+    }
+}
+
+// A set-up file is read only when no other account can change it: by its
+// mode, by its access ACL after the mask, or by the folder it lies in.
+TEST(TrustTest, ASetUpFileIsTrustedOnlyWhenNoOtherAccountCanChangeIt) {
+    testing_support::TempDir dir{"var-trust"};
+    const std::string t = dir.Path().string();
+    const bool root = ::geteuid() == 0;
+    const uint32_t otro = 65533;  // an id of no account or group here
+    fs::create_directories(t + "/abierta");
+    ::chmod((t + "/abierta").c_str(), 0777);
+    writeFile(t + "/abierta/mapa.ini", 0644);
+    fs::create_directory(t + "/carpeta");
+    ::symlink((t + "/abierta/mapa.ini").c_str(), (t + "/enlace.ini").c_str());
+
+    const struct {
+        const char* caso;
+        const char* nombre;
+        mode_t modo;
+        std::vector<AclEntrySpec> acl;  // with a mask of rw-
+        int grupo;                      // the file's group (root only); -1 as made
+        bool confiable;
+    } casos[] = {
+        {"0644", "a.ini", 0644, {}, -1, true},
+        {"0600", "b.ini", 0600, {}, -1, true},
+        {"0666", "c.ini", 0666, {}, -1, false},
+        {"0620, root's own group", "d.ini", 0620, {}, 0, true},
+        {"0664, a group another account belongs to", "e.ini", 0664, {}, 65534, false},
+        {"ACL: another account writes", "f.ini", 0644, {{ACL_USER, 6, otro}}, -1, false},
+        {"ACL: another account reads", "g.ini", 0644, {{ACL_USER, 4, otro}}, -1, true},
+        {"ACL: another group writes", "h.ini", 0644, {{ACL_GROUP, 6, otro}}, -1, false},
+        {"missing: read as absent", "no-existe.ini", 0, {}, -1, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.grupo >= 0 && !root) continue;
+        const std::string ruta = t + "/" + c.nombre;
+        if (c.modo) writeFile(ruta, c.modo);
+        if (c.grupo >= 0) ASSERT_EQ(::chown(ruta.c_str(), 0, static_cast<gid_t>(c.grupo)), 0);
+        if (!c.acl.empty() && !SetAcl(ruta, 4, c.acl, 6)) GTEST_SKIP() << "no ACLs here";
+        EXPECT_EQ(trust::TrustedFile(ruta), c.confiable);
+    }
+    // Where it lies counts: a folder anyone writes in, also behind a link.
+    EXPECT_FALSE(trust::TrustedFile(t + "/abierta/mapa.ini"));
+    EXPECT_FALSE(trust::TrustedFile(t + "/enlace.ini"));
+    EXPECT_FALSE(trust::TrustedFile(t + "/carpeta"));
+    EXPECT_FALSE(trust::TrustedFile(""));
+}
+
+// What the program makes is for the user alone whatever the umask, and a
+// default ACL inherited from the folder gives no one else any right.
+TEST(TrustTest, WhatTheProgramMakesIsForTheUserAlone) {
+    testing_support::TempDir dir{"var-trust"};
+    const std::string t = dir.Path().string();
+    const uint32_t otro = 65533;
+    const bool acl = SetAcl(t, 7, {{ACL_USER, 7, otro}}, 7, true);
+    for (const mode_t mascara : {022, 002, 0, 077, 0277}) {
+        SCOPED_TRACE(mascara);
+        const std::string carpeta = t + "/c" + std::to_string(mascara);
+        const mode_t anterior = ::umask(mascara);
+        const bool hecha = trust::MakeOwnFolder(carpeta);
+        const bool hecho = trust::TouchOwnFile(carpeta + "/archivo");
+        const int fd = trust::OpenOwnFile(carpeta + "/log", O_WRONLY | O_APPEND);
+        ::umask(anterior);
+        ASSERT_TRUE(hecha && hecho && fd >= 0);
+        ::close(fd);
+        EXPECT_EQ(modeOf(carpeta), 0700u);
+        EXPECT_EQ(modeOf(carpeta + "/archivo"), 0600u);
+        EXPECT_EQ(modeOf(carpeta + "/log"), 0600u);
+        if (acl) {
+            for (const char* p : {"", "/archivo", "/log"})
+                EXPECT_EQ(testing_support::AclRightsOf(carpeta + p, otro), 0) << p;
+        }
+    }
+    // An existing file keeps its mode and its text; a file is no folder.
+    writeFile(t + "/propio", 0640);
+    ASSERT_TRUE(trust::TouchOwnFile(t + "/propio"));
+    EXPECT_EQ(modeOf(t + "/propio"), 0640u);
+    EXPECT_EQ(fs::file_size(t + "/propio"), 25u);
+    EXPECT_FALSE(trust::MakeOwnFolder(t + "/propio"));
+    EXPECT_TRUE(trust::MakeOwnFolder(t + "/c22"));
+}
+
+}  // namespace
