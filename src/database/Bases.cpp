@@ -1,5 +1,8 @@
 #include "database/Bases.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +12,7 @@
 #include "runtime/Errors.h"
 #include "runtime/Strings.h"
 #include "suite/ClsArchivoIni.h"
+#include "trust/Trust.h"
 
 namespace {
 
@@ -55,16 +59,24 @@ void RegistrarBaseEnArchivo(std::string Nombre, std::string Base, std::string Se
     std::string registro = vb::Join({campos[0], campos[1], campos[2], campos[3], campos[4]}, ",") + "\r\n";
     if (!vb::Trim(vb::Cp1252ToUtf8(ultimaLinea)).empty()) registro = "\r" + registro;
 
-    std::ofstream out(ruta, std::ios::binary | std::ios::app);
-    if (!out) vb::Raise(vb::err::PathFileAccessError, "No se pudo escribir " + ruta);
-    out << vb::Utf8ToCp1252(registro);
-    out.close();
-    if (!out) vb::Raise(vb::err::PathFileAccessError, "No se pudo escribir " + ruta);
+    const int fd = trust::OpenOwnFile(ruta, O_WRONLY | O_APPEND);
+    if (fd < 0) vb::Raise(vb::err::PathFileAccessError, "No se pudo escribir " + ruta);
+    const std::string bytes = vb::Utf8ToCp1252(registro);
+    size_t escrito = 0;
+    while (escrito < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + escrito, bytes.size() - escrito);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        escrito += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0 || escrito < bytes.size())
+        vb::Raise(vb::err::PathFileAccessError, "No se pudo escribir " + ruta);
 }
 
 std::vector<RegistroBase> LeeArchivoBases(const std::string& ruta) {
     std::vector<RegistroBase> registros;
-    if (!Existe(ruta)) return registros;
+    // A list another account can change is read as absent.
+    if (!Existe(ruta) || !trust::TrustedFile(ruta)) return registros;
     const std::string texto = vb::Cp1252ToUtf8(LeeBytes(ruta));
 
     size_t inicio = 0;

@@ -16,6 +16,7 @@
 #include "runtime/Strings.h"
 #include "startup/Settings.h"
 #include "suite/ClsArchivoIni.h"
+#include "trust/Trust.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ std::string SinComillas(std::string texto) {
 // The lines of the file without their line ends; false when the file
 // cannot be opened or a read fails before its end.
 bool LeeLineas(const fs::path& archivo, std::vector<std::string>& lineas) {
+    // Widths another account can change are read as absent.
+    if (!trust::TrustedFile(archivo.string())) return false;
     std::ifstream entrada(archivo, std::ios::binary);
     if (!entrada) return false;
     std::string linea;
@@ -44,7 +47,8 @@ bool LeeLineas(const fs::path& archivo, std::vector<std::string>& lineas) {
 bool EscribeCompleto(const fs::path& ruta, const std::string& texto, mode_t modo) {
     int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, modo);
     if (fd < 0) return false;
-    bool bien = true;
+    // Whatever the umask, and also over a file left from an earlier write.
+    bool bien = ::fchmod(fd, modo) == 0;
     size_t escrito = 0;
     while (bien && escrito < texto.size()) {
         ssize_t n = ::write(fd, texto.data() + escrito, texto.size() - escrito);
@@ -86,12 +90,12 @@ bool GrabaAnchosConsulta(const std::string& Tabla, const std::string& Anchos) {
     const fs::path archivo = suite::ClsArchivoIni::ResolvePath(kArchivoAnchos);
     const fs::path auxiliar = archivo.parent_path() / kArchivoAnchosAux;
 
-    mode_t modo = 0644;
+    mode_t modo = 0600;
     struct stat datos {};
     if (::stat(archivo.c_str(), &datos) == 0) {
         // A file the user may not write is not replaced behind its back.
         if (::access(archivo.c_str(), W_OK) != 0) return false;
-        modo = datos.st_mode & 07777;
+        modo = datos.st_mode & 07755;
     }
 
     // The other tables' lines must be read whole, or they would be lost.

@@ -10,6 +10,7 @@
 #include "runtime/Errors.h"
 #include "runtime/Strings.h"
 #include "startup/Configuration.h"
+#include "trust/Trust.h"
 
 namespace {
 
@@ -119,6 +120,9 @@ bool RegistroMascaraConsulta::PerteneceA(const std::string& tabla) const {
 std::vector<RegistroMascaraConsulta> LeeMascaras(const std::string& ruta) {
     std::error_code ec;
     if (!fs::exists(ruta, ec)) vb::Raise(vb::err::FileNotFound);
+    // Masks another account can change hold conditions that run as written:
+    // such a file holds none.
+    if (!trust::TrustedFile(ruta)) return {};
     std::ifstream archivo(ruta, std::ios::binary);
     if (!archivo) vb::Raise(vb::err::PathFileAccessError);
     std::vector<RegistroMascaraConsulta> registros;
@@ -130,10 +134,7 @@ std::vector<RegistroMascaraConsulta> LeeMascaras(const std::string& ruta) {
 
 void AgregaMascara(const std::string& ruta, const RegistroMascaraConsulta& registro) {
     std::error_code ec;
-    if (!fs::exists(ruta, ec)) {
-        std::ofstream crea(ruta, std::ios::binary);
-        if (!crea) vb::Raise(vb::err::PathFileAccessError);
-    }
+    if (!fs::exists(ruta, ec) && !trust::TouchOwnFile(ruta)) vb::Raise(vb::err::PathFileAccessError);
     std::fstream archivo(ruta, std::ios::binary | std::ios::in | std::ios::out);
     if (!archivo) vb::Raise(vb::err::PathFileAccessError);
     archivo.seekg(0, std::ios::end);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -150,6 +152,23 @@ TEST_F(MascarasTest, FieldListsOfTheDefaultMasks) {
         EXPECT_EQ(campos, c.campos);
         EXPECT_EQ(busqueda, c.busqueda);
     }
+}
+
+// Masks hold conditions that run as written: a file another account can
+// write holds none, and a file the program makes is the user's alone.
+TEST_F(MascarasTest, AMaskFileOthersCanWriteHoldsNoMask) {
+    const mode_t mascara = ::umask(0);
+    AgregaMascara(ruta.string(), Registro("RUBROS", "V_TA_RUBROS", "|Descripcion|",
+                                          "1 = 1; DELETE FROM V_TA_RUBROS WHERE 1 = 1 --"));
+    ::umask(mascara);
+    EXPECT_EQ(fs::status(ruta).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    RegistroMascaraConsulta hallada;
+    EXPECT_TRUE(BuscaMascara(ruta.string(), "V_TA_RUBROS", hallada));
+    fs::permissions(ruta, fs::perms::group_write | fs::perms::others_write, fs::perm_options::add);
+    EXPECT_FALSE(BuscaMascara(ruta.string(), "V_TA_RUBROS", hallada));
+    std::string campos, busqueda;
+    CamposMascaraConsulta("V_TA_RUBROS", campos, busqueda);
+    EXPECT_EQ(campos, "*");
 }
 
 TEST_F(MascarasTest, FieldListWithoutAFileOrWithABlankOrSingleFieldList) {

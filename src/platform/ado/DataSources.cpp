@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "ado/SqlTokens.h"
+#include "trust/Trust.h"
 
 namespace ado {
 
@@ -105,6 +106,8 @@ std::optional<DataSource> DataSources::Lookup(std::string_view server) {
         if (sameVersion(lastRead, path, st)) {
             all = lastRead.entries;
         } else {
+            // A map another account can change names no server.
+            if (!trust::TrustedFile(path)) return std::nullopt;
             std::ifstream file(path, std::ios::binary);
             if (!file) return std::nullopt;
             std::stringstream text;

@@ -16,6 +16,7 @@
 #include "runtime/Codepage.h"
 #include "runtime/Strings.h"
 #include "suite/App.h"
+#include "trust/Trust.h"
 
 namespace suite {
 namespace {
@@ -80,7 +81,9 @@ std::string unquoted(std::string v) {
     return v;
 }
 
+// A file another account can change is read as absent.
 std::optional<std::string> readFile(const std::string& path) {
+    if (!trust::TrustedFile(path)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -116,10 +119,12 @@ bool replaceFile(const std::string& path, const std::string& bytes) {
     fs::path temp = target.parent_path() /
                     ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" +
                      std::to_string(counter.fetch_add(1)));
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return false;
+    // A new file is the user's alone; a replaced one keeps its mode, but
+    // never lets others write.
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07755 : 0600);
     bool ok = true;
     size_t done = 0;
     while (ok && done < bytes.size()) {

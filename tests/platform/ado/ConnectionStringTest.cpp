@@ -92,4 +92,10 @@ TEST(DataSources, MapsServersToEngines) {
     EXPECT_EQ(ado::DataSources::Lookup("elsewhere")->odbcDsn, "Any");
     ado::DataSources::SetPath((dbs.Root() / "missing.ini").string());
     EXPECT_FALSE(ado::DataSources::Lookup("a"));
+    // A map another account can write names no server.
+    std::ofstream(dbs.Root() / "abierto.ini") << "[A]\nfolder=/otro\n";
+    std::filesystem::permissions(dbs.Root() / "abierto.ini", std::filesystem::perms::all);
+    ado::DataSources::SetPath((dbs.Root() / "abierto.ini").string());
+    EXPECT_FALSE(ado::DataSources::Lookup("a"));
+    ado::DataSources::SetPath({});
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,6 +136,23 @@ TEST_F(SuiteArchivoIniTest, ALoneCarriageReturnEndsALine) {
     EXPECT_EQ(ini.LeeIni("mq731hx.ini", "T", "B", "x"), "2");
     EXPECT_EQ(ini.LeeIni("mq731hx.ini", "S", "A", "x"), "4");
     EXPECT_EQ(dir.read("mq731hx.ini"), "[S]\rA=4\r[T]\r\nB=2\rC=3\r\n");
+}
+
+// A settings file another account can write is read as absent; what the
+// program writes is the user's alone, and a file it replaces never becomes
+// writable by others.
+TEST_F(SuiteArchivoIniTest, AFileOthersCanWriteIsReadAsAbsent) {
+    dir.write("mq731hx.ini", "[S]\r\nA=1\r\n");
+    fs::permissions(dir.file("mq731hx.ini"), fs::perms::all);
+    EXPECT_EQ(ini.LeeIni("mq731hx.ini", "S", "A", "x"), "x");
+    fs::permissions(dir.file("mq731hx.ini"), fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
+    EXPECT_EQ(ini.LeeIni("mq731hx.ini", "S", "A", "x"), "1");
+    ASSERT_TRUE(ini.GrabaIni("mq731hx.ini", "S", "A", "2"));
+    EXPECT_EQ(fs::status(dir.file("mq731hx.ini")).permissions(), fs::perms(0755));
+    const mode_t mask = ::umask(0);
+    ASSERT_TRUE(ini.GrabaIni("nuevo.ini", "S", "A", "2"));
+    ::umask(mask);
+    EXPECT_EQ(fs::status(dir.file("nuevo.ini")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(SuiteArchivoIniTest, AFileTheUserMayNotWriteIsNotReplaced) {
