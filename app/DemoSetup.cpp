@@ -9,6 +9,7 @@
 #include "database/Session.h"
 #include "demo/DemoData.h"
 #include "suite/App.h"
+#include "trust/Trust.h"
 
 namespace fs = std::filesystem;
 
@@ -34,6 +35,7 @@ void EscribeInstalacion(const fs::path& carpeta) {
     const fs::path archivo = carpeta / kArchivoInstalacion;
     std::error_code ec;
     if (fs::exists(archivo, ec)) return;
+    if (!trust::TouchOwnFile(archivo.string())) throw std::runtime_error("no se puede escribir " + archivo.string());
     std::ofstream salida(archivo, std::ios::binary);
     salida << "[Estadisticas]\r\nBase=" << demo_data::kDemoStatisticsDatabase << "\r\n";
     if (!salida) throw std::runtime_error("no se puede escribir " + archivo.string());

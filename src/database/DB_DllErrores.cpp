@@ -19,6 +19,7 @@
 #include "runtime/Strings.h"
 #include "suite/App.h"
 #include "suite/ClsUtilidades.h"
+#include "trust/Trust.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ int16_t DB_Dll::TratamientoErrores(const vb::RuntimeError& CodErr, int Botones,
         const vb::DateTime momento = forms::Now();
         const std::string linea = FechaHora(momento) + " Rutina: " + (Rutina ? "- " + vb::Trim(*Rutina) : "") +
                                   " Mensaje " + vb::Trim(mensaje) + " Respondió : " + PalabraRespuesta(respuesta);
-        if (!ruta.empty()) {
+        if (!ruta.empty() && trust::TouchOwnFile(ruta)) {
             std::ofstream log(ruta, std::ios::binary | std::ios::app);
             log << vb::Utf8ToCp1252(linea) << "\r\n";
         }

@@ -11,6 +11,7 @@
 #include "runtime/Errors.h"
 #include "runtime/Strings.h"
 #include "suite/App.h"
+#include "trust/Trust.h"
 
 namespace fs = std::filesystem;
 
@@ -100,6 +101,8 @@ void frmAcceso::CmdLineaComando_Click() {
 
         fs::create_directories(escritorio);
         {
+            if (!trust::TouchOwnFile(ruta.string()))
+                vb::Raise(vb::err::PathFileAccessError, "No se pudo escribir " + ruta.string());
             std::ofstream out(ruta, std::ios::binary | std::ios::trunc);
             out << "[Desktop Entry]\n"
                 << "Type=Application\n"
@@ -110,8 +113,8 @@ void frmAcceso::CmdLineaComando_Click() {
             out.close();
             if (!out) vb::Raise(vb::err::PathFileAccessError, "No se pudo escribir " + ruta.string());
         }
-        fs::permissions(ruta, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-                        fs::perm_options::add);
+        // A launcher the desktop runs: the user's alone.
+        fs::permissions(ruta, fs::perms::owner_all, fs::perm_options::replace);
     } catch (const vb::RuntimeError& e) {
         forms::MsgBox("Se ha producido un error: " + e.Description(), forms::vbCritical, "Error");
         return;

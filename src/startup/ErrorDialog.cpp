@@ -8,6 +8,7 @@
 #include "runtime/Codepage.h"
 #include "runtime/Strings.h"
 #include "suite/Suite.h"
+#include "trust/Trust.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ int16_t ManejoErrores(const vb::RuntimeError& CodErr, const std::optional<vb::Va
     // Opened before the number is looked at: a call with number 0 still
     // leaves the (possibly empty) log behind.
     std::ofstream log;
-    if (!ruta.empty()) log.open(ruta, std::ios::binary | std::ios::app);
+    if (!ruta.empty() && trust::TouchOwnFile(ruta)) log.open(ruta, std::ios::binary | std::ios::app);
 
     const std::string mensaje = "Ha ocurrido el Siguiente Error (" + std::to_string(CodErr.Number()) + ") " +
                                 vb::Trim(CodErr.Description());

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <linux/posix_acl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -7,6 +11,7 @@
 
 #include "DemoSetup.h"
 #include "ado/DataSources.h"
+#include "database/Bases.h"
 #include "database/DB_Dll.h"
 #include "database/Session.h"
 #include "login/frmAcceso.h"
@@ -18,7 +23,9 @@
 #include "startup/Settings.h"
 #include "startup_sequence/Startup.h"
 #include "suite/App.h"
+#include "suite/ClsArchivoIni.h"
 #include "suite/Suite.h"
+#include "testing/Acl.h"
 #include "testing/DemoData.h"
 #include "testing/SqliteFile.h"
 #include "testing/ScopedEnv.h"
@@ -127,6 +134,59 @@ TEST_F(DemoStartupTest, TheDemoFolderIsBuiltOnce) {
     EXPECT_EQ(testing_support::SqliteFile(carpeta / "OSTRANA.db").Scalar("SELECT count(*) FROM Control_Acceso"), "0");
 }
 
+// Every file a first start on the demo makes is for the user alone (0600,
+// folders 0700) whatever the umask, and a default ACL inherited from a folder
+// above gives another account no right to any of them.
+TEST_F(DemoStartupTest, AFirstStartMakesEveryFileForTheUserAlone) {
+    for (const mode_t mascara : {022, 002}) {
+        SCOPED_TRACE(mascara);
+        testing_support::TempDir base{"var-demo-modos"};
+        const bool acl = testing_support::SetAcl(base.Path().string(), 7, {{ACL_USER, 7, 65533}}, 7, true);
+        ScopedEnv xdg{"XDG_DATA_HOME", base.Path().string()};
+        ScopedEnv tmp{"tmp", base.Path().string()};
+        ScopedEnv dataDir{"VAR_DATA_DIR", std::nullopt};
+        ScopedEnv dataSources{"VAR_DATASOURCES", std::nullopt};
+        ReiniciaPrograma();
+        forms::ScriptedHost host;
+        forms::HostScope scope{host};
+        host.OnModalOnce("frmAcceso", [](forms::Form& f) {
+            auto& dialogo = dynamic_cast<frmAcceso&>(f);
+            dialogo.TxtUserId.SetText(testing_support::kDemoAdminUser);
+            dialogo.TxtUserPassword.SetText(testing_support::kDemoAdminPassword);
+            dialogo.bcAceptar_Click();
+        });
+        const mode_t anterior = ::umask(mascara);
+        PreparaDemo(base / "bin" / "variaciones");
+        SetProcessCommandLine(kLineaComandoDemo);
+        std::string cadena;
+        IniciaAplicacion(false, "", cadena, 3);
+        suite::ClsArchivoIni().GrabaIni("MQ731hx.INI", "Prueba", "Clave", "1");
+        RegistrarBaseEnArchivo("DEMO", "OSTRANA", "LOCAL", false);
+        FinalizaAplicacion();
+        ::umask(anterior);
+        EXPECT_TRUE(gDB().gOpenFlag == false);
+
+        int archivos = 0;
+        std::string vistos;
+        for (const auto& e : fs::recursive_directory_iterator(base.Path())) {
+            const std::string ruta = e.path().string();
+            vistos += ruta + "\n";
+            const auto modo = e.status().permissions() & fs::perms::mask;
+            if (e.is_directory()) {
+                EXPECT_EQ(modo, fs::perms::owner_all) << ruta;
+            } else {
+                ++archivos;
+                EXPECT_EQ(modo, fs::perms::owner_read | fs::perms::owner_write) << ruta;
+            }
+            if (acl) EXPECT_LE(testing_support::AclRightsOf(ruta, 65533), 0) << ruta;
+        }
+        for (const char* nombre : {"datasources.ini", "instalacion.ini", "consultas.tlv", "OSTRANA.db",
+                                   "MQ731hx.INI", "BASES.TXT"})
+            EXPECT_TRUE(fs::exists(base.Path() / "variaciones" / "demo" / nombre)) << nombre;
+        EXPECT_GE(archivos, 14) << vistos;
+    }
+}
+
 // The refusal of a per-user folder others can write says to name another
 // folder in VAR_DATA_DIR: under --demo that is where the demo goes, as
 // <VAR_DATA_DIR>/demo, made and checked like the per-user folder.
@@ -158,15 +218,32 @@ TEST_F(DemoStartupTest, TheDemoGoesInTheFolderVarDataDirNames) {
 
     // Nor is the demo made in a folder others can write, nor in one that is
     // missing.
+    fs::create_directories(datos / "grupo");
+    fs::create_directories(datos / "pegajosa");
+    fs::permissions(datos / "pegajosa", fs::perms::all | fs::perms::sticky_bit);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        // A group with another member writes in it; and a folder of another
+        // account.
+        ASSERT_EQ(::chown((datos / "grupo").c_str(), 0, 65534), 0);
+        fs::permissions(datos / "grupo", fs::perms::owner_all | fs::perms::group_all);
+        fs::create_directories(datos / "ajena");
+        ASSERT_EQ(::chown((datos / "ajena").c_str(), 65534, 65534), 0);
+    }
     const struct {
         fs::path nombrada;
         const char* motivo;
+        bool soloRoot;
     } casos[] = {
-        {datos / "abierta", "otros usuarios pueden escribir en "},
-        {datos / "no-existe", "no existe"},
+        {datos / "abierta", "otros usuarios pueden escribir en ", false},
+        {datos / "no-existe", "no existe", false},
+        {datos / "pegajosa", "otros usuarios pueden escribir en ", false},
+        {datos / "grupo", "otros usuarios pueden escribir en ", true},
+        {datos / "ajena", "pertenece a otro usuario", true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombrada.string());
+        if (c.soloRoot && !root) continue;
         ScopedEnv dataDir{"VAR_DATA_DIR", c.nombrada.string()};
         try {
             PreparaDemo(datos / "bin" / "variaciones");

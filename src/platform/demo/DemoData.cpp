@@ -1,6 +1,9 @@
 #include "demo/DemoData.h"
 
 #include "demo/SchemaLoader.h"
+#include "trust/Trust.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -45,6 +48,7 @@ bool IsRetail(std::string_view database) {
 
 DemoDataSet BuildDemoDataFolder(const fs::path& folder, const fs::path& schemaDir) {
     fs::create_directories(folder);
+    ::chmod(folder.c_str(), 0700);
     DemoDataSet set;
     set.folder = folder;
 
@@ -54,6 +58,7 @@ DemoDataSet BuildDemoDataFolder(const fs::path& folder, const fs::path& schemaDi
         const fs::path file = DatabaseFile(folder, database);
         if (database == std::string_view(kDemoRetailDatabase)) {
             fs::copy_file(DatabaseFile(folder, kDemoMainDatabase), file, fs::copy_options::overwrite_existing);
+            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
         } else {
             BuildDatabase(file, schemaDir, kind, true);
         }
@@ -90,6 +95,7 @@ void WriteDataSourceMap(const fs::path& mapFile, const std::vector<DataSource>& 
             throw std::runtime_error("databases of server " + source.server + " lie in several folders");
         }
     }
+    if (!trust::TouchOwnFile(mapFile.string())) throw std::runtime_error("cannot write " + mapFile.string());
     std::ofstream out(mapFile, std::ios::binary | std::ios::trunc);
     if (!out) throw std::runtime_error("cannot write " + mapFile.string());
     out << "; server name -> folder of its SQLite databases (<folder>/<database>.db)\n";

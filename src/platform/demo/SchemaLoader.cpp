@@ -1,10 +1,13 @@
 #include "demo/SchemaLoader.h"
 
 #include "ado/Collation.h"
+#include "trust/Trust.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -98,6 +101,9 @@ void RemoveDatabaseFiles(const fs::path& file) {
 void RunFiles(const fs::path& file, const std::vector<fs::path>& files, bool create) {
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // A database made here is the user's alone (its journal takes its mode).
+    if (create && !trust::TouchOwnFile(file.string()))
+        throw std::runtime_error("cannot create " + file.string() + ": " + std::strerror(errno));
     try {
         if (sqlite3_open_v2(file.string().c_str(), &db, flags, nullptr) != SQLITE_OK)
             throw std::runtime_error("cannot open " + file.string() + ": " +
