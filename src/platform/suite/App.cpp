@@ -1,6 +1,5 @@
 #include "suite/App.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -65,27 +64,8 @@ std::string executableFolder() {
     return exe.parent_path().string();
 }
 
-struct Account {
-    std::string name;
-    std::string home;
-};
-
-// An account's entry in the password database; empty fields when it has none.
-Account accountOf(uid_t uid) {
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    while (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
-        buffer.resize(buffer.size() * 2);
-    Account a;
-    if (found && found->pw_name) a.name = found->pw_name;
-    if (found && found->pw_dir) a.home = found->pw_dir;
-    return a;
-}
-
 // The account's home in the password database, "" when it has none.
-std::string accountHome() { return accountOf(::geteuid()).home; }
+std::string accountHome() { return trust::AccountOf(::geteuid()).home; }
 
 bool absolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
 

@@ -23,17 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An account's name in the password database; "" when it has none.
-std::string accountName(uid_t uid) {
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    while (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
-        buffer.resize(buffer.size() * 2);
-    return found && found->pw_name ? std::string(found->pw_name) : std::string();
-}
-
 // Who belongs to a group, from the group and password databases.
 GroupMembers membersOf(gid_t gid) {
     GroupMembers g;
@@ -115,7 +104,7 @@ Trusted trustedAccounts() {
     t.ids = {user};
     if (user != 0) t.ids.push_back(0);
     for (uid_t id : t.ids)
-        if (std::string name = accountName(id); !name.empty()) t.names.push_back(name);
+        if (std::string name = AccountOf(id).name; !name.empty()) t.names.push_back(name);
     return t;
 }
 
@@ -172,6 +161,19 @@ std::string capitalized(std::string s) {
 }
 
 }  // namespace
+
+Account AccountOf(uid_t uid) {
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    while (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    Account a;
+    if (found && found->pw_name) a.name = found->pw_name;
+    if (found && found->pw_dir) a.home = found->pw_dir;
+    return a;
+}
 
 bool GroupHoldsOnly(const GroupMembers& group, const std::vector<uid_t>& accounts,
                     const std::vector<std::string>& names) {

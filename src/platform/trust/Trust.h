@@ -14,6 +14,13 @@
 
 namespace trust {
 
+// An account's entry in the password database; empty fields when it has none.
+struct Account {
+    std::string name;
+    std::string home;
+};
+Account AccountOf(uid_t uid);
+
 // What the group and password databases say of one group.
 struct GroupMembers {
     bool known = false;                // the group exists
