@@ -178,7 +178,7 @@ TEST_F(DemoStartupTest, AFirstStartMakesEveryFileForTheUserAlone) {
                 ++archivos;
                 EXPECT_EQ(modo, fs::perms::owner_read | fs::perms::owner_write) << ruta;
             }
-            if (acl) EXPECT_LE(testing_support::AclRightsOf(ruta, 65533), 0) << ruta;
+            if (acl) { EXPECT_LE(testing_support::AclRightsOf(ruta, 65533), 0) << ruta; }
         }
         for (const char* nombre : {"datasources.ini", "instalacion.ini", "consultas.tlv", "OSTRANA.db",
                                    "MQ731hx.INI", "BASES.TXT"})

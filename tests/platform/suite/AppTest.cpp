@@ -376,8 +376,8 @@ TEST_F(SuiteAppTest, TheProgramFolderAndItsSetUpFilesAreTheUsersAlone) {
         for (const auto& [nombre, modo] : c.archivos) archivo(carpeta + "/" + nombre, modo);
         if (c.aclMapa && !setAccessAcl(carpeta + "/datasources.ini", 4, {{ACL_USER, 6, 65533}}, 6))
             GTEST_SKIP() << "no ACLs here";
-        if (c.dueno == -2) ASSERT_EQ(::chown(carpeta.c_str(), 65534, 65534), 0);
-        if (c.dueno >= 0) ASSERT_EQ(::chown(carpeta.c_str(), 0, static_cast<gid_t>(c.dueno)), 0);
+        if (c.dueno == -2) { ASSERT_EQ(::chown(carpeta.c_str(), 65534, 65534), 0); }
+        if (c.dueno >= 0) { ASSERT_EQ(::chown(carpeta.c_str(), 0, static_cast<gid_t>(c.dueno)), 0); }
         ::chmod(carpeta.c_str(), c.modoCarpeta);
         if (*c.mapa) {
             fs::create_directories(fs::path(t + c.mapa).parent_path());

@@ -163,7 +163,7 @@ TEST(TrustTest, ASetUpFileIsTrustedOnlyWhenNoOtherAccountCanChangeIt) {
         if (c.grupo >= 0 && !root) continue;
         const std::string ruta = t + "/" + c.nombre;
         if (c.modo) writeFile(ruta, c.modo);
-        if (c.grupo >= 0) ASSERT_EQ(::chown(ruta.c_str(), 0, static_cast<gid_t>(c.grupo)), 0);
+        if (c.grupo >= 0) { ASSERT_EQ(::chown(ruta.c_str(), 0, static_cast<gid_t>(c.grupo)), 0); }
         if (!c.acl.empty() && !SetAcl(ruta, 4, c.acl, 6)) GTEST_SKIP() << "no ACLs here";
         EXPECT_EQ(trust::TrustedFile(ruta), c.confiable);
     }
