@@ -198,10 +198,18 @@ void Lib_FrmCons3::Form_Load() {
     // 10. The result, read once forward only.
     mRs = std::make_unique<ado::Recordset>();
     pasos.run([&] { db.AbrirRecordset(Sql, *mRs, nullptr, 0, 1, -1, true); });
-    // 11-13.
+    // 11-13. A result the database class could not open (it has told the
+    // operator why) has no columns and no rows: nothing reads it.
     pasos.run([&] { ListView1.SetCheckboxes(CheckBoxes); });
-    pasos.run([&] { Encolumnar(); });
-    pasos.run([&] { Leer(1, 0); });
+    if (mRs->State() == ado::adStateClosed) {
+        pasos.run([&] {
+            mCampos.clear();
+            ListView1.ColumnHeaders().Clear();
+        });
+    } else {
+        pasos.run([&] { Encolumnar(); });
+        pasos.run([&] { Leer(1, 0); });
+    }
     // 14-15.
     pasos.run([&] {
         if (!OrdenarPorLwv) return;

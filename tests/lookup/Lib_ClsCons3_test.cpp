@@ -289,3 +289,37 @@ TEST_F(ConsultaTest, OptionAndFileLists) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mask whose condition leaves the statement nothing to run: the database
+// class reports the refusal once and the list window opens empty, without
+// reading the result it could not open.
+TEST_F(ConsultaTest, AMaskConditionTheServerRefusesGivesOneMessage) {
+    host.AnswerWhen("Incorrect syntax", forms::vbIgnore);
+    // Any other box is counted, whatever it asks.
+    host.FailOnUnexpectedMessage(false);
+    for (const char* condicion : {"/* sin cerrar", "-- c", ";", "IF 1 = 1 ;", "'abc"}) {
+        SCOPED_TRACE(condicion);
+        NuevaConsulta();
+        AgregaMascara("V_TA_COLORES", "|Descripcion|Color|", condicion);
+        const size_t antes = host.Messages().size();
+        long columnas = -1, filas = -1;
+        host.OnModalOnce("Lib_FrmCons3", [&](forms::Form& f) {
+            auto& v = dynamic_cast<Lib_FrmCons3&>(f);
+            columnas = v.ListView1.ColumnHeaders().Count();
+            filas = v.ListView1.ListItems().Count();
+            v.CmdCancelar.Click();
+        });
+        Lib_ClsCons3& c = gConsulta();
+        c.ConsultaSearch("V_TA_COLORES", c.CmpsDevueltos);
+        ASSERT_EQ(host.Messages().size(), antes + 1);
+        EXPECT_NE(host.Messages().back().prompt.find("Incorrect syntax"), std::string::npos);
+        EXPECT_EQ(columnas, 0);
+        EXPECT_EQ(filas, 0);
+        EXPECT_EQ(c.ValorDevuelto, "");
+        std::filesystem::remove(gConsulta().gRutaMascaraConsultas);
+    }
+}
+
+}  // namespace

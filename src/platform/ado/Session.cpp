@@ -27,6 +27,20 @@ bool truthy(const StepResult& r) {
     return false;
 }
 
+// A text with nothing to run, or one that leaves a comment or a quoted text
+// open, is refused whole before any of it runs: the engines would run the
+// statements before the open one, or nothing at all, without a word.
+void refuseUnrunnable(const std::string& sql, const Provider& p) {
+    const char* what = nullptr;
+    switch (FaultOfText(sql)) {
+    case TextFault::None: return;
+    case TextFault::NoStatement: what = "Incorrect syntax: the text holds no statement."; break;
+    case TextFault::OpenComment: what = "Incorrect syntax: a comment is not closed."; break;
+    case TextFault::OpenQuote: what = "Incorrect syntax: a quotation mark is not closed."; break;
+    }
+    throw ProviderFailure({MakeError(vb::err::SyntaxError, native::Syntax, "42000", what, p.sourceName())});
+}
+
 }  // namespace
 
 Session::~Session() {
@@ -129,6 +143,7 @@ BatchOutcome Session::execute(const std::string& sql, const std::vector<vb::Vari
         if (sql.find('\0') != std::string::npos)
             throw ProviderFailure({MakeError(vb::err::SyntaxError, native::Syntax, "42000",
                                              "Incorrect syntax: the statement holds a NUL character.", p.sourceName())});
+        refuseUnrunnable(sql, p);
         checkSchema();
         // Held here: a step that changes the schema drops the cached translations.
         std::vector<vb::Variant> texts;

@@ -124,6 +124,41 @@ void TokenizeViews(std::string_view s, std::vector<TokenView>& out) {
     }
 }
 
+TextFault FaultOfText(std::string_view s) {
+    bool statement = false;
+    size_t i = 0;
+    while (i < s.size()) {
+        const char c = s[i];
+        const char d = i + 1 < s.size() ? s[i + 1] : '\0';
+        if (c == '-' && d == '-') {
+            const size_t e = s.find('\n', i + 2);
+            if (e == std::string_view::npos) break;
+            i = e + 1;
+        } else if (c == '/' && d == '*') {
+            const size_t e = s.find("*/", i + 2);
+            if (e == std::string_view::npos) return TextFault::OpenComment;
+            i = e + 2;
+        } else if (c == '\'' || c == '[' || c == '"') {
+            // A doubled close stands for itself, as in skipQuoted, which
+            // cannot tell a run closed by the last character from an open one.
+            const char close = c == '[' ? ']' : c;
+            size_t j = i + 1;
+            for (;; ++j) {
+                if (j >= s.size()) return TextFault::OpenQuote;
+                if (s[j] != close) continue;
+                if (j + 1 < s.size() && s[j + 1] == close) { ++j; continue; }
+                break;
+            }
+            statement = true;
+            i = j + 1;
+        } else {
+            if (!isSpace(static_cast<unsigned char>(c)) && c != ';') statement = true;
+            ++i;
+        }
+    }
+    return statement ? TextFault::None : TextFault::NoStatement;
+}
+
 std::vector<Token> Tokenize(std::string_view s) {
     std::vector<TokenView> views;
     TokenizeViews(s, views);

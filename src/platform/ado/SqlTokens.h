@@ -29,6 +29,13 @@ std::vector<Token> Tokenize(std::string_view sql);
 // The same tokens as views into sql, into out (cleared first).
 void TokenizeViews(std::string_view sql, std::vector<TokenView>& out);
 
+// What keeps a text from being run at all: nothing in it but blanks,
+// comments and ";", or a block comment, string literal or quoted name left
+// open (the tokens would run it to the end of the text and the statements
+// before it would run). Read as the tokenizer reads the text.
+enum class TextFault { None, NoStatement, OpenComment, OpenQuote };
+TextFault FaultOfText(std::string_view sql);
+
 bool IsWord(const Token& t, std::string_view upperWord);
 bool IsSpace(const Token& t);   // blank or comment
 std::string Upper(std::string_view s);

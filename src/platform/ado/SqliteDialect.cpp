@@ -294,14 +294,27 @@ private:
         query.insert(query.end(), tail.begin(), tail.end());
         finish(step, query);
         i = k;
+        requireGuarded(i);
         one(i, step.thenSteps);
         size_t e = sig(i);
         while (e < t_.size() && t_[e].kind == Tok::Semicolon) e = sig(e + 1);
         if (wordAt(e, "ELSE")) {
             i = e + 1;
+            requireGuarded(i);
             one(i, step.elseSteps);
         }
         return step;
+    }
+
+    // The statement an IF or its ELSE guards, from i: the server refuses
+    // the batch when there is none (a ";", an END or ELSE, the end).
+    void requireGuarded(size_t i) const {
+        const size_t b = sig(i);
+        if (b < t_.size() && t_[b].kind != Tok::Semicolon && !wordAt(b, "ELSE") && !wordAt(b, "END")) return;
+        if (b < t_.size()) refuseSyntax(t_[b].text);
+        size_t last = i;
+        while (last > 0 && IsSpace(t_[last - 1])) --last;
+        refuseSyntax(last > 0 ? t_[last - 1].text : std::string("IF"));
     }
 
     static bool startsStatement(const std::string& w) {

@@ -5,6 +5,8 @@
 #include "AdoFixture.h"
 #include "ado/Provider.h"
 
+#include <functional>
+
 using adotest::Engine;
 using adotest::ErrorNumberOf;
 using adotest::TempDatabases;
@@ -62,6 +64,84 @@ TEST_P(StatementTextTest, ANulInABoundValueIsStored) {
     using namespace std::string_literals;
     cn.Execute("UPDATE TA_RUBROS SET Descripcion = ? WHERE Codigo = '   1'", {vb::Variant("a\0b"s)});
     EXPECT_EQ(count("SELECT length(CAST(Descripcion AS BLOB)) FROM TA_RUBROS WHERE Codigo = '   1'"), 3);
+}
+
+// A text with no statement in it, or one that leaves a comment or a quoted
+// text open anywhere, is refused whole as bad SQL before any of it runs,
+// through the connection and through a record set alike. The DELETE
+// removes the price list's one row of list '   2' when it runs.
+TEST_P(StatementTextTest, ATextWithNoStatementOrLeftOpenIsRefusedBeforeAnyOfItRuns) {
+    const std::string borra = "DELETE FROM MA_PRECIOS WHERE IdLista = '   2'";
+    const std::string rows[] = {
+        "",
+        "   ",
+        "\r\n\t",
+        ";",
+        " ; ;",
+        "-- c",
+        "/* c */",
+        "/* c */ ; -- d\n;",
+        "/* sin cerrar",
+        "/*/",
+        "IF 1 = 1 ;",
+        "IF 1 = 1",
+        "IF 1 = 1 -- c",
+        "IF 1 = 0 SELECT 1 ELSE ;",
+        "BEGIN IF 1 = 1 END",
+        "SELECT 'abc",
+        "SELECT N'abc''",
+        "SELECT [abc",
+        "SELECT \"abc",
+        borra + "; /* sin cerrar",
+        borra + " /* a */ /* sin cerrar",
+        borra + "; SELECT 'abc",
+        borra + "; SELECT 'it''s",
+        borra + "; SELECT [a]]b",
+        "IF 1 = 1 " + borra + " ELSE SELECT 'abc",
+        "BEGIN TRAN " + borra + "; COMMIT TRAN /*",
+        "IF 1 = 1 " + borra + ";\nIF 1 = 1 ;",
+    };
+    const std::function<void(const std::string&)> ways[] = {
+        [&](const std::string& sql) { cn.Execute(sql); },
+        [&](const std::string& sql) {
+            ado::Recordset rs;
+            rs.Open(sql, cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        },
+    };
+    for (const auto& sql : rows) {
+        for (size_t way = 0; way < 2; ++way) {
+            SCOPED_TRACE(::testing::PrintToString(sql) + (way == 0 ? " Execute" : " Recordset.Open"));
+            cn.Errors().Clear();
+            EXPECT_EQ(ErrorNumberOf([&] { ways[way](sql); }), vb::err::SyntaxError);
+            EXPECT_EQ(cn.Errors().Count(), 1);
+            for (const ado::Error& e : cn.Errors()) {
+                EXPECT_EQ(e.NativeError(), ado::native::Syntax);
+                EXPECT_EQ(e.SQLState(), "42000");
+            }
+            EXPECT_FALSE(cn.InTransaction());
+            EXPECT_EQ(count("SELECT COUNT(*) FROM MA_PRECIOS WHERE IdLista = '   2'"), 1);
+        }
+    }
+    // Comment marks and quotes inside closed literals, names and comments
+    // leave the text whole.
+    const std::string whole[] = {
+        "SELECT 7 -- it's",
+        "/* a */ SELECT 7; -- b",
+        "SELECT 7 WHERE '/*' <> '*/' AND 'it''s' <> '--'",
+        "SELECT 7 AS [a/*b]]]",
+        "SELECT 7 AS \"a'b\" /* c */",
+        "SELECT 7 /* ' */",
+        "IF 1 = 1 SELECT 7 ELSE SELECT 8;",
+    };
+    for (const auto& sql : whole) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(count(sql), 7);
+        ado::Recordset rs;
+        rs.Open(sql, cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        EXPECT_EQ(rs.Fields(0L).Value().toLong(), 7);
+    }
+    cn.Execute(borra + " -- done");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MA_PRECIOS WHERE IdLista = '   2'"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StatementTextTest, ::testing::Values(Engine::Sqlite, Engine::Odbc),
