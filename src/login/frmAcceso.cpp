@@ -230,16 +230,21 @@ void frmAcceso::bcCancelar_Click() {
     Hide();
 }
 
-void frmAcceso::lstBases_Click() { AsignarDatosBase(); }
+// With no entry selected (an empty list) a click, a key or a double click
+// on the list has nothing to copy: the boxes keep what the caller or the
+// operator put there, and a double click connects nothing.
+void frmAcceso::lstBases_Click() {
+    if (lstBases.ListIndex() < 0) return;
+    AsignarDatosBase();
+}
 
 void frmAcceso::lstBases_KeyDown(int& /*keyCode*/, int /*shift*/) {
-    // With no entry selected (an empty list) there is nothing to copy: the
-    // boxes keep what the caller or the operator put there.
     if (lstBases.ListIndex() < 0) return;
     AsignarDatosBase();
 }
 
 void frmAcceso::lstBases_DblClick() {
+    if (lstBases.ListIndex() < 0) return;
     AsignarDatosBase();
     bcAceptar_Click();
 }

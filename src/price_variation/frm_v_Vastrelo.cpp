@@ -123,12 +123,14 @@ frm_v_Vastrelo::frm_v_Vastrelo() : forms::Form("frm_v_Vastrelo") {
     TxtFields.OnLostFocus = [this] { TxtFields_LostFocus(); };
     txtPolitica.OnGotFocus = [this] { txtPolitica_GotFocus(); };
     txtPolitica.OnLostFocus = [this] { txtPolitica_LostFocus(); };
+    txtPolitica.OnChange = [this] { txtPolitica_Change(); };
     txtPolitica.OnKeyDown = [this](int& k, int s) { txtPolitica_KeyDown(k, s); };
     TxtRedondeo.OnGotFocus = [this] { TxtRedondeo_GotFocus(); };
     TxtRedondeo.OnLostFocus = [this] { TxtRedondeo_LostFocus(); };
     for (int i = 0; i <= 2; ++i) OptTipoAplic(i).OnClick = [this, i] { OptTipoAplic_Click(i); };
     for (int i : {0, 2}) OptTipo(i).OnClick = [this, i] { OptTipo_Click(i); };
     CmdFiltros.OnClick = [this] { CmdFiltros_Click(); };
+    txtRubro.OnChange = [this] { txtRubro_Change(); };
     txtRubro.OnGotFocus = [this] { txtRubro_GotFocus(); };
     txtRubro.OnKeyDown = [this](int& k, int s) { txtRubro_KeyDown(k, s); };
     cmdAplicar.OnClick = [this] { cmdAplicar_Click(); };

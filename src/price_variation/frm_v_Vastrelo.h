@@ -140,7 +140,9 @@ public:
     void OptTipoAplic_Click(int Index);
     void OptTipo_Click(int Index);
     void CmdFiltros_Click();
+    void txtPolitica_Change();
     void txtPolitica_KeyDown(int& KeyCode, int Shift);
+    void txtRubro_Change();
     void txtRubro_GotFocus();
     void txtRubro_KeyDown(int& KeyCode, int Shift);
     void cmdAplicar_Click();

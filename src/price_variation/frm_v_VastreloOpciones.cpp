@@ -96,6 +96,10 @@ std::string frm_v_Vastrelo::FiltrosAumento() {
     return elegido.Where;
 }
 
+// A description belongs to the code checked last: once the box changes it
+// shows "..." until Enter (or, for the rubro, a lookup pick) checks it again.
+void frm_v_Vastrelo::txtPolitica_Change() { lblDescPolitica.SetCaption("..."); }
+
 void frm_v_Vastrelo::txtPolitica_KeyDown(int& KeyCode, int /*Shift*/) {
     if (!suite::gControles().EsTeclaAceptar(KeyCode)) return;
     lblDescPolitica.SetCaption("...");
@@ -107,6 +111,8 @@ void frm_v_Vastrelo::txtPolitica_KeyDown(int& KeyCode, int /*Shift*/) {
     }
     gDB().CierraRecordset(rs);
 }
+
+void frm_v_Vastrelo::txtRubro_Change() { lblRubro.SetCaption("..."); }
 
 void frm_v_Vastrelo::txtRubro_GotFocus() { Kelvast1.SetHabilitaBoton3(true); }
 

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "login/frmAcceso.h"
 #include "qt/Screenshot.h"
@@ -99,6 +104,61 @@ TEST(FrmAccesoPantalla, ShiftTabFromAnEmptyConnectionListKeepsTheBoxes) {
     EXPECT_NE(foco, "lstBases");
     EXPECT_EQ(base, "ostrana");
     EXPECT_EQ(servidor, "local");
+}
+
+// A double click on the empty list of registered connections (every first
+// start: no list file) copies nothing into the boxes and connects nothing;
+// any message box that shows is answered and its text kept.
+TEST(FrmAccesoPantalla, DoubleClickOnAnEmptyConnectionListDoesNothing) {
+    testing_support::TempDir dir("frm-acceso-doble");
+    suite::App::SetPath(dir.Path().string());
+    std::vector<std::string> mensajes;
+    bool vacia = false, visible = false, aceptar = true;
+    std::string usuario, clave, base, servidor;
+    test_support::RunInQtHost([&] {
+        frmAcceso dialogo;
+        dialogo.Load();
+        dialogo.TxtUserId.SetText("ADMIN");
+        dialogo.TxtUserPassword.SetText("clave");
+        dialogo.TxtDbName.SetText("ostrana");
+        dialogo.TxtServidor.SetText("local");
+        dialogo.Show();
+        QCoreApplication::processEvents();
+        QTimer respuestas;
+        QObject::connect(&respuestas, &QTimer::timeout, [&] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caja || !caja->isVisible()) return;
+            mensajes.push_back(caja->text().toStdString());
+            caja->buttons().front()->click();
+        });
+        respuestas.start(5);
+        auto* lista = qobject_cast<QListWidget*>(test_support::WidgetOf(dialogo.lstBases));
+        vacia = lista && lista->count() == 0 && dialogo.lstBases.ListIndex() == -1;
+        if (lista) {
+            const QPoint centro = lista->viewport()->rect().center();
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, centro);
+            QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, centro);
+        }
+        QCoreApplication::processEvents();
+        respuestas.stop();
+        visible = dialogo.Visible();
+        aceptar = dialogo.Aceptar;
+        usuario = dialogo.TxtUserId.Text();
+        clave = dialogo.TxtUserPassword.Text();
+        base = dialogo.TxtDbName.Text();
+        servidor = dialogo.TxtServidor.Text();
+        dialogo.Unload();
+    });
+    suite::App::Reset();
+    ASSERT_TRUE(vacia);
+    EXPECT_TRUE(visible);
+    EXPECT_FALSE(aceptar);
+    EXPECT_EQ(usuario, "ADMIN");
+    EXPECT_EQ(clave, "clave");
+    EXPECT_EQ(base, "ostrana");
+    EXPECT_EQ(servidor, "local");
+    EXPECT_EQ(mensajes, std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(dir / "BASES.TXT"));
 }
 
 }  // namespace

@@ -273,6 +273,26 @@ TEST_F(FrmAccesoTest, KeysOnTheConnectionListCopyOnlyASelectedConnection) {
     EXPECT_EQ(llena.TxtUserId.Text(), "");
 }
 
+// A double click on an empty list of registered connections neither copies
+// an entry into the boxes nor connects: the dialog stays up as it was.
+TEST_F(FrmAccesoTest, DoubleClickOnAnEmptyConnectionListCopiesAndConnectsNothing) {
+    frmAcceso d;
+    bool sigueAbierto = false;
+    Muestra(d, "ostrana", "local", "ADMIN", "admin", [&](frmAcceso& f) {
+        ASSERT_EQ(f.lstBases.ListCount(), 0);
+        f.lstBases.DblClick();
+        sigueAbierto = f.Visible();
+        if (f.Visible()) f.bcCancelar.Click();
+    });
+    EXPECT_TRUE(sigueAbierto);
+    EXPECT_FALSE(d.Aceptar);
+    EXPECT_EQ(d.TxtDbName.Text(), "ostrana");
+    EXPECT_EQ(d.TxtServidor.Text(), "local");
+    EXPECT_EQ(d.TxtUserId.Text(), "ADMIN");
+    EXPECT_EQ(d.TxtUserPassword.Text(), "admin");
+    EXPECT_FALSE(fs::exists(Bases()));
+}
+
 TEST_F(FrmAccesoTest, ListSkipsBlankNamesAndDoubleClickConnects) {
     std::ofstream(Bases(), std::ios::binary) << " ,x,,,y\r\nA / S,a,,,s:99\r\n";
     frmAcceso d;

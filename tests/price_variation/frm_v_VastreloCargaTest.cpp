@@ -165,6 +165,37 @@ TEST_F(CargaTest, PolicyAndRubroFieldsLookUpTheirDescriptions) {
     EXPECT_TRUE(v.Kelvast1.IsAvailable("CONSULTAR"));
 }
 
+// A description shows the code its box held when it was checked: once the
+// box changes it shows "..." until the code is checked again.
+TEST_F(CargaTest, ADescriptionGoesBackToDotsWhenItsBoxChanges) {
+    Ventana& v = Abre();
+    v.OptTipoAplic(1).Click();
+    struct Caso {
+        forms::TextBox& caja;
+        forms::Label& rotulo;
+        void (frm_v_Vastrelo::*comprueba)(int&, int);
+        std::string descripcion;
+    };
+    for (const Caso& c : {Caso{v.txtPolitica, v.lblDescPolitica, &frm_v_Vastrelo::txtPolitica_KeyDown,
+                               "POLITICA MAYORISTA"},
+                          Caso{v.txtRubro, v.lblRubro, &frm_v_Vastrelo::txtRubro_KeyDown, "BEBIDAS"}}) {
+        SCOPED_TRACE(c.caja.Name());
+        int enter = forms::vbKeyReturn;
+        c.caja.SetText("2");
+        (v.*c.comprueba)(enter, 0);
+        EXPECT_EQ(c.rotulo.Caption(), c.descripcion);
+        c.caja.SetText("");
+        EXPECT_EQ(c.rotulo.Caption(), "...");
+        c.caja.SetText("2");
+        EXPECT_EQ(c.rotulo.Caption(), "...");
+        (v.*c.comprueba)(enter, 0);
+        EXPECT_EQ(c.rotulo.Caption(), c.descripcion);
+        c.caja.SetText("27");
+        EXPECT_EQ(c.rotulo.Caption(), "...");
+    }
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+}
+
 // "CONSULTAR" (and F5 in the field) opens the rubro lookup; the chosen rubro
 // is checked and described, a cancelled lookup leaves the field as it was.
 TEST_F(CargaTest, TheRubroLookupFillsTheField) {
