@@ -52,4 +52,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # qt6-translations-l10n.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, qt6-translations-l10n")
+# setfacl, which the program names for clearing the access lists that let
+# other users write in its folders.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "acl")
 include(CPack)

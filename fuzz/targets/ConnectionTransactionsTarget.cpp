@@ -14,6 +14,7 @@
 #include "ado/Recordset.h"
 #include "runtime/Errors.h"
 #include "testing/SqliteFile.h"
+#include "testing/TempDir.h"
 
 namespace fuzz {
 
@@ -24,9 +25,10 @@ namespace fs = std::filesystem;
 constexpr const char* kServer = "FUZZSRV";
 constexpr const char* kDatabase = "FUZZDB";
 
-// A folder with the data-source map and a small database, built once; each
-// input starts from a fresh copy of it.
+// A folder with the data-source map and a small database, built once and
+// removed when the process ends; each input starts from a fresh copy of it.
 struct Place {
+    testing_support::TempDir root{"var-fuzz-connection"};
     fs::path data;
     fs::path pristine;
     fs::path map;
@@ -37,12 +39,10 @@ struct Place {
 
 const Place& place() {
     static const Place p = [] {
-        std::string pattern = (fs::temp_directory_path() / "var-fuzz-connection-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
         Place made;
-        made.data = fs::path(pattern) / "data";
-        made.pristine = fs::path(pattern) / "pristine.db";
-        made.map = fs::path(pattern) / "datasources.ini";
+        made.data = made.root / "data";
+        made.pristine = made.root / "pristine.db";
+        made.map = made.root / "datasources.ini";
         made.connectionString = std::string("PROVIDER=SQLOLEDB;Server=") + kServer + ";Database=" + kDatabase +
                                 ";UId=sa;Pwd=x;Connect Timeout=5;";
         fs::create_directories(made.data);

@@ -1,12 +1,10 @@
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "FuzzTargets.h"
 #include "suite/ClsArchivoIni.h"
+#include "testing/TempDir.h"
 
 namespace fuzz {
 namespace {
@@ -27,14 +25,10 @@ bool plainAscii(std::string_view s) {
 // Input: section, key and value lines, then the file's bytes. Reading never
 // fails; a value stored is the value read back.
 int IniFile(const uint8_t* data, size_t size) {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "var-fuzz-ini-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        return pattern;
-    }();
+    static const testing_support::TempDir folder{"var-fuzz-ini"};
     std::string_view rest = Text(data, size);
     const std::string section(TakeLine(rest)), key(TakeLine(rest)), value(TakeLine(rest));
-    const std::string file = folder + "/fuzz.ini";
+    const std::string file = (folder / "fuzz.ini").string();
     std::ofstream(file, std::ios::binary | std::ios::trunc) << rest;
 
     suite::ClsArchivoIni ini;

@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -6,6 +5,7 @@
 #include "FuzzTargets.h"
 #include "lookup/MascarasConsulta.h"
 #include "runtime/Errors.h"
+#include "testing/TempDir.h"
 
 namespace fuzz {
 
@@ -13,11 +13,7 @@ namespace fuzz {
 // again is the record read.
 int QueryMasks(const uint8_t* data, size_t size) {
     using R = RegistroMascaraConsulta;
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "var-fuzz-masks-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        return pattern;
-    }();
+    static const testing_support::TempDir folder{"var-fuzz-masks"};
     const std::string bytes(Text(data, size));
     const R first = R::Deserializa(bytes);
     const R again = R::Deserializa(first.Serializa());
@@ -27,7 +23,7 @@ int QueryMasks(const uint8_t* data, size_t size) {
         Broken("a mask record changes each time it is written");
     (void)first.PerteneceA("V_MA_ARTICULOS");
 
-    const std::string file = folder + "/consultas.tlv";
+    const std::string file = (folder / "consultas.tlv").string();
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     try {
         R found;

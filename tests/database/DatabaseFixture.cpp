@@ -16,12 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The SQLite ODBC driver, registered in a private odbcinst.ini once per process.
+// The SQLite ODBC driver, registered in a private odbcinst.ini once per
+// process, in a folder that goes when the process ends.
 void RegistraDriverOdbc() {
+    static const testing_support::TempDir registro{"var-dbcore-odbc"};
     static bool hecho = false;
     if (hecho) return;
-    const fs::path carpeta = fs::temp_directory_path() / ("var-dbcore-odbc-" + std::to_string(::getpid()));
-    fs::create_directories(carpeta);
+    const fs::path& carpeta = registro.Path();
     std::ofstream(carpeta / "odbcinst.ini") << "[SQLite3]\nDescription=SQLite3 ODBC Driver\n"
                                                "Driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n";
     std::ofstream(carpeta / "odbc.ini") << "";

@@ -21,6 +21,8 @@ depends=$(dpkg-deb -f "$DEB" Depends)
 for p in fonts-wine qt6-translations-l10n libqt6widgets6 libsqlite3-0 libodbc2; do
   echo "$depends" | grep -q "$p" || fail "the package does not depend on $p ($depends)"
 done
+recommends=$(dpkg-deb -f "$DEB" Recommends)
+echo "$recommends" | grep -qw acl || fail "the package does not recommend acl, whose setfacl the program names ($recommends)"
 
 ROOT="$WORK/root"
 mkdir -p "$ROOT/var/lib/dpkg/info" "$ROOT/var/lib/dpkg/updates" "$WORK/stubs"

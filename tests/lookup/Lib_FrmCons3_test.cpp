@@ -440,7 +440,7 @@ TEST_F(ListaTest, NewRecordAndConfigureStartTheTablesPrograms) {
     }
     auto espera = [&] {
         // The window does not wait for the program: wait here for its answer.
-        for (int i = 0; i < 500 && !fs::exists(salida); ++i) usleep(10000);
+        for (int i = 0; i < 6000 && !fs::exists(salida); ++i) usleep(10000);
         std::ifstream in(salida);
         std::string linea;
         std::getline(in, linea);

@@ -1,5 +1,7 @@
 #include "testing/TempDir.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -32,16 +34,20 @@ TempDir::TempDir(const std::string& prefix) {
         throw std::runtime_error("cannot create a temporary folder from " + pattern + ": " +
                                  std::strerror(errno));
     path_ = buffer.data();
+    owner_ = ::getpid();
 }
 
 TempDir::~TempDir() { Remove(); }
 
-TempDir::TempDir(TempDir&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
+TempDir::TempDir(TempDir&& other) noexcept : path_(std::move(other.path_)), owner_(other.owner_) {
+    other.path_.clear();
+}
 
 TempDir& TempDir::operator=(TempDir&& other) noexcept {
     if (this != &other) {
         Remove();
         path_ = std::move(other.path_);
+        owner_ = other.owner_;
         other.path_.clear();
     }
     return *this;
@@ -49,6 +55,10 @@ TempDir& TempDir::operator=(TempDir&& other) noexcept {
 
 void TempDir::Remove() noexcept {
     if (path_.empty()) return;
+    if (owner_ != ::getpid()) {
+        path_.clear();
+        return;
+    }
     if (KeepRequested()) {
         std::cerr << "VAR_KEEP_TEMP: kept " << path_.string() << '\n';
     } else {

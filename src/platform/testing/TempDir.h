@@ -1,7 +1,11 @@
 #pragma once
 // A fresh folder under the system's temporary folder, removed with everything
-// in it when the object goes away. Setting VAR_KEEP_TEMP (to anything but
-// empty) keeps it for inspection; its path is then written to stderr.
+// in it when the object goes away, by the process that made it only: a forked
+// child that ends through exit() leaves its parent's folders alone. Setting
+// VAR_KEEP_TEMP (to anything but empty) keeps it for inspection; its path is
+// then written to stderr.
+
+#include <sys/types.h>
 
 #include <filesystem>
 #include <string>
@@ -27,6 +31,7 @@ private:
     void Remove() noexcept;
 
     std::filesystem::path path_;
+    pid_t owner_ = 0;
 };
 
 }  // namespace testing_support
