@@ -17,17 +17,17 @@
 
 namespace testing_support {
 
-struct AclEntrySpec {
+struct AclGrant {
     unsigned tag;   // ACL_USER or ACL_GROUP
     unsigned perm;  // 4 read, 2 write, 1 execute
     uint32_t id;
 };
 
 // False with errno ENOTSUP where the file system keeps no ACLs.
-inline bool SetAcl(const std::string& path, unsigned group, const std::vector<AclEntrySpec>& named, unsigned mask,
+inline bool SetAcl(const std::string& path, unsigned group, const std::vector<AclGrant>& named, unsigned mask,
                    bool asDefault = false) {
     const auto none = static_cast<uint32_t>(ACL_UNDEFINED_ID);
-    std::vector<AclEntrySpec> entries = {{ACL_USER_OBJ, 7, none}};
+    std::vector<AclGrant> entries = {{ACL_USER_OBJ, 7, none}};
     for (const auto& e : named)
         if (e.tag == ACL_USER) entries.push_back(e);
     entries.push_back({ACL_GROUP_OBJ, group, none});

@@ -40,9 +40,9 @@ private:
     std::optional<std::string> old_;
 };
 
-using testing_support::AclEntrySpec;
+using testing_support::AclGrant;
 
-bool setAccessAcl(const std::string& folder, unsigned group, const std::vector<AclEntrySpec>& named, unsigned mask) {
+bool setAccessAcl(const std::string& folder, unsigned group, const std::vector<AclGrant>& named, unsigned mask) {
     if (testing_support::SetAcl(folder, group, named, mask)) return true;
     EXPECT_EQ(errno, ENOTSUP) << folder << ": " << std::strerror(errno);
     return false;
@@ -230,7 +230,7 @@ TEST_F(SuiteAppTest, AFoldersAccessAclDecidesWhoElseWritesInIt) {
     const gid_t ajeno = 65534;  // nogroup: the primary group of nobody
     const struct {
         const char* caso;
-        std::vector<AclEntrySpec> entradas;
+        std::vector<AclGrant> entradas;
         unsigned mascara;
         unsigned grupo;      // the owning group's entry
         bool soloRoot;       // the owning group is given to nogroup, or the named group is root's
@@ -520,7 +520,7 @@ TEST_F(SuiteAppTest, AFolderAboveOnlyRootAndTheUserCanWritePasses) {
         uid_t dueno;
         gid_t grupo;
         mode_t modo;
-        std::vector<AclEntrySpec> acl;
+        std::vector<AclGrant> acl;
         const char* salida;  // nullptr: accepted
     } casos[] = {
         {"root's, written by the user's private group", 0, grupo, 0775, {}, nullptr},

@@ -18,7 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::AclEntrySpec;
+using testing_support::AclGrant;
 using testing_support::SetAcl;
 
 mode_t modeOf(const std::string& path) {
@@ -144,7 +144,7 @@ TEST(TrustTest, ASetUpFileIsTrustedOnlyWhenNoOtherAccountCanChangeIt) {
         const char* caso;
         const char* nombre;
         mode_t modo;
-        std::vector<AclEntrySpec> acl;  // with a mask of rw-
+        std::vector<AclGrant> acl;  // with a mask of rw-
         int grupo;                      // the file's group (root only); -1 as made
         bool confiable;
     } casos[] = {
