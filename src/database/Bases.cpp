@@ -1,8 +1,5 @@
 #include "database/Bases.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -59,18 +56,13 @@ void RegistrarBaseEnArchivo(std::string Nombre, std::string Base, std::string Se
     std::string registro = vb::Join({campos[0], campos[1], campos[2], campos[3], campos[4]}, ",") + "\r\n";
     if (!vb::Trim(vb::Cp1252ToUtf8(ultimaLinea)).empty()) registro = "\r" + registro;
 
-    const int fd = trust::OpenOwnFile(ruta, O_WRONLY | O_APPEND);
-    if (fd < 0) vb::Raise(vb::err::PathFileAccessError, "No se pudo escribir " + ruta);
-    const std::string bytes = vb::Utf8ToCp1252(registro);
-    size_t escrito = 0;
-    while (escrito < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + escrito, bytes.size() - escrito);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        escrito += static_cast<size_t>(n);
-    }
-    if (::close(fd) != 0 || escrito < bytes.size())
-        vb::Raise(vb::err::PathFileAccessError, "No se pudo escribir " + ruta);
+    // Made for the user alone when missing.
+    if (!trust::TouchOwnFile(ruta)) vb::Raise(vb::err::PathFileAccessError, "No se pudo escribir " + ruta);
+    std::ofstream out(ruta, std::ios::binary | std::ios::app);
+    if (!out) vb::Raise(vb::err::PathFileAccessError, "No se pudo escribir " + ruta);
+    out << vb::Utf8ToCp1252(registro);
+    out.close();
+    if (!out) vb::Raise(vb::err::PathFileAccessError, "No se pudo escribir " + ruta);
 }
 
 std::vector<RegistroBase> LeeArchivoBases(const std::string& ruta) {
