@@ -488,13 +488,8 @@ TEST_F(SuiteAppTest, TheWayOutRunsAsPrinted) {
         const size_t desde = aviso.find(antes), hasta = aviso.rfind(") o indique");
         ASSERT_TRUE(desde != std::string::npos && hasta != std::string::npos) << aviso;
         const std::string ordenes = aviso.substr(desde + antes.size(), hasta - desde - antes.size());
-        ASSERT_EQ(std::system(("/bin/sh -c " + std::string("'") + [&] {
-                                  std::string q;
-                                  for (char ch : ordenes) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-                                  return q;
-                              }() + "'").c_str()),
-                  0)
-            << ordenes;
+        // system() hands the text to /bin/sh as it is.
+        ASSERT_EQ(std::system(ordenes.c_str()), 0) << ordenes;
         App::Reset();
         EXPECT_EQ(App::Path(), carpeta);
     }
