@@ -112,27 +112,14 @@ void checkProgramFolder(const fs::path& folder, const std::string& shown) {
     throw ProgramFolderError(trust::Refusal("No se puede usar la carpeta del programa " + shown, faults, otherWay));
 }
 
-[[noreturn]] void refuseFaults(const std::string& shown, const std::vector<trust::Fault>& faults) {
-    throw ProgramFolderError(trust::Refusal("No se puede usar la carpeta del programa " + shown, faults,
-                                            "indique otra carpeta en la variable VAR_DATA_DIR"));
-}
-
-// Only the folders above `folder`, before anything is made in them.
-void checkAbove(const fs::path& folder, const std::string& shown) {
+// The folder in its role and every folder above it; one refusal names every
+// path that fails.
+void checkChain(const fs::path& folder, trust::Role role, const std::string& shown) {
     std::vector<trust::Fault> faults;
-    for (fs::path p = folder;; p = p.parent_path()) {
-        trust::Check(p.string(), trust::Role::FolderAbove, faults);
-        if (p == p.parent_path()) break;
-    }
-    if (!faults.empty()) refuseFaults(shown, faults);
-}
-
-// A folder the operator names to hold the program's: the user's own, as
-// the program folder is, and every folder above it.
-void checkOwnChain(const fs::path& folder, const std::string& shown) {
-    std::vector<trust::Fault> faults;
-    trust::CheckChain(folder.string(), trust::Role::OwnFolder, faults);
-    if (!faults.empty()) refuseFaults(shown, faults);
+    trust::CheckChain(folder.string(), role, faults);
+    if (!faults.empty())
+        throw ProgramFolderError(trust::Refusal("No se puede usar la carpeta del programa " + shown, faults,
+                                                "indique otra carpeta en la variable VAR_DATA_DIR"));
 }
 
 // A folder the operator names must be there, and be a folder.
@@ -157,7 +144,7 @@ std::string makeOwnFolder(const fs::path& folder) {
         missing.push_back(p);
     }
     // Nothing is made in a folder someone else can change.
-    if (!missing.empty()) checkAbove(missing.back().parent_path(), shown);
+    if (!missing.empty()) checkChain(missing.back().parent_path(), trust::Role::FolderAbove, shown);
     for (auto it = missing.rbegin(); it != missing.rend(); ++it)
         if (!trust::MakeOwnFolder(it->string()))
             refuse(shown, "no se puede crear " + it->string() + " (" + std::strerror(errno) + ")",
@@ -198,7 +185,8 @@ std::string App::OwnFolderIn(const std::string& base, const std::string& name) {
     const std::string shown = withoutTrailingSeparator(folder.string());
     if (!ec) {
         checkNamedFolder(named, shown);
-        checkOwnChain(named, shown);
+        // The user's own, as the program folder is.
+        checkChain(named, trust::Role::OwnFolder, shown);
     }
     return makeOwnFolder(folder);
 }
