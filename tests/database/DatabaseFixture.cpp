@@ -9,30 +9,11 @@
 #include "ado/DataSources.h"
 #include "ado/FaultInjection.h"
 #include "suite/App.h"
+#include "testing/OdbcDriver.h"
 #include "testing/SchemaLoader.h"
 #include "support/DatabaseState.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// The SQLite ODBC driver, registered in a private odbcinst.ini once per
-// process, in a folder that goes when the process ends.
-void RegistraDriverOdbc() {
-    static const testing_support::TempDir registro{"var-dbcore-odbc"};
-    static bool hecho = false;
-    if (hecho) return;
-    const fs::path& carpeta = registro.Path();
-    std::ofstream(carpeta / "odbcinst.ini") << "[SQLite3]\nDescription=SQLite3 ODBC Driver\n"
-                                               "Driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n";
-    std::ofstream(carpeta / "odbc.ini") << "";
-    setenv("ODBCSYSINI", carpeta.c_str(), 1);
-    setenv("ODBCINSTINI", "odbcinst.ini", 1);
-    setenv("ODBCINI", (carpeta / "odbc.ini").c_str(), 1);
-    hecho = true;
-}
-
-}  // namespace
 
 DatabaseFixture::DatabaseFixture(Proveedor p) : proveedor(p) {
     test_support::ResetDatabaseState();
@@ -40,7 +21,7 @@ DatabaseFixture::DatabaseFixture(Proveedor p) : proveedor(p) {
     if (proveedor == Proveedor::Sqlite) {
         EscribeMapa(std::string("[") + kServidor + "]\nfolder=" + dir.Path().string() + "\n");
     } else {
-        RegistraDriverOdbc();
+        testing_support::RegisterSqliteOdbcDriver();
         EscribeMapa(std::string("[") + kServidor + "]\nodbc_driver=SQLite3\ndialect=sqlite\nfolder=" +
                     dir.Path().string() + "\nodbc_options=LoadExt=" + VAR_SQLITE_CI_MODULE + "\n");
     }

@@ -16,7 +16,7 @@
 #include "ado/FaultInjection.h"
 #include "ado/Recordset.h"
 #include "runtime/Errors.h"
-#include "testing/TempDir.h"
+#include "testing/OdbcDriver.h"
 
 namespace adotest {
 
@@ -83,29 +83,13 @@ inline std::string Pad(const std::string& code, size_t width = 25) {
     return std::string(width > code.size() ? width - code.size() : 0, ' ') + code;
 }
 
-// Registers the SQLite ODBC driver in a private odbcinst.ini (once per
-// process, in a folder that goes when the process ends).
-inline void RegisterOdbcDriver() {
-    static const testing_support::TempDir registry{"var_ado_odbc"};
-    static bool done = false;
-    if (done) return;
-    const fs::path& folder = registry.Path();
-    std::ofstream(folder / "odbcinst.ini") << "[SQLite3]\nDescription=SQLite3 ODBC Driver\n"
-                                              "Driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n";
-    std::ofstream(folder / "odbc.ini") << "";
-    setenv("ODBCSYSINI", folder.c_str(), 1);
-    setenv("ODBCINSTINI", "odbcinst.ini", 1);
-    setenv("ODBCINI", (folder / "odbc.ini").c_str(), 1);
-    done = true;
-}
-
 class TempDatabases {
 public:
     TempDatabases() {
         root_ = fs::temp_directory_path() / ("var_ado_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
         fs::remove_all(root_);
         fs::create_directories(root_ / "data");
-        RegisterOdbcDriver();
+        testing_support::RegisterSqliteOdbcDriver();
         std::ofstream(root_ / "datasources.ini")
             << "; test map\n[SRV]\nfolder=" << (root_ / "data").string() << "\n"
             << "[srvodbc]\nodbc_driver=SQLite3\ndialect=sqlite\nfolder=" << (root_ / "data").string() << "\n"
