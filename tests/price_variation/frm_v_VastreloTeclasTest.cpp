@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <optional>
 
 #include "support/QtKeys.h"
 #include "support/QtScreenshots.h"
@@ -160,7 +161,10 @@ TEST_F(TeclasTest, TheRubroDescriptionFollowsItsBox) {
     EXPECT_EQ(traza, (std::vector<std::string>{"[2] ...", "[2] BEBIDAS", "[] ...", "[] ..."}));
     // The first row's rubro is set in the box and then checked and described.
     ASSERT_FALSE(elegido.empty());
-    EXPECT_EQ(descrito, Scalar("SELECT Descripcion FROM V_TA_RUBROS WHERE trim(IdRubro) = '" + elegido + "'"));
+    std::optional<std::string> suya;
+    for (const auto& fila : Main().Query("SELECT trim(IdRubro), Descripcion FROM V_TA_RUBROS"))
+        if (fila[0] == elegido) suya = fila[1];
+    EXPECT_EQ(std::optional<std::string>(descrito), suya);
 }
 
 }  // namespace
