@@ -32,9 +32,12 @@ void writeFile(const std::string& path, mode_t mode) {
     ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
 }
 
-// A group counts as trusted when its only members, listed or by primary
-// group, are the accounts given (the user and root).
-TEST(TrustTest, AGroupIsTrustedWhenOnlyTheUserAndRootBelongToIt) {
+// A group counts as trusted when it is the primary group of the user or of
+// root and lists no one else. Who else has a group as primary group is not
+// looked up (a directory service need not list its accounts): the accounts
+// asked about alone show up as primaryOf, so any other group is refused,
+// even one that lists the user alone.
+TEST(TrustTest, AGroupIsTrustedOnlyAsThePrivateGroupOfTheUserOrRoot) {
     const uid_t user = 1000;
     const std::vector<uid_t> accounts = {user, 0};
     const std::vector<std::string> names = {"ana", "root"};
@@ -44,22 +47,23 @@ TEST(TrustTest, AGroupIsTrustedWhenOnlyTheUserAndRootBelongToIt) {
         bool confiable;
     } casos[] = {
         {"private group", {true, {}, {user}}, true},
-        {"lists only the user", {true, {"ana"}, {}}, true},
         {"primary and listed", {true, {"ana"}, {user}}, true},
         {"root's group", {true, {}, {0}}, true},
         {"the user and root", {true, {"root", "ana"}, {user}}, true},
-        {"lists another member", {true, {"ana", "luis"}, {user}}, false},
-        {"lists only another", {true, {"luis"}, {}}, false},
+        {"the user's, lists another member", {true, {"ana", "luis"}, {user}}, false},
+        {"root's, lists another member", {true, {"luis"}, {0}}, false},
+        {"lists only the user, no primary group of theirs", {true, {"ana"}, {}}, false},
+        {"lists only root, no primary group of theirs", {true, {"root"}, {}}, false},
+        {"another account's primary group, none listed", {true, {}, {}}, false},
         {"another account's primary", {true, {}, {user, 1001}}, false},
-        {"no member at all", {true, {}, {}}, false},
-        {"unknown group", {false, {}, {}}, false},
+        {"unknown group", {false, {}, {user}}, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         EXPECT_EQ(trust::GroupHoldsOnly(c.grupo, accounts, names), c.confiable);
     }
     // An account without a name cannot be a listed member.
-    EXPECT_FALSE(trust::GroupHoldsOnly({true, {"ana"}, {}}, accounts, {"root"}));
+    EXPECT_FALSE(trust::GroupHoldsOnly({true, {"ana"}, {user}}, accounts, {"root"}));
 }
 
 // What the refusal prints is run as it stands: the shell reads each path
