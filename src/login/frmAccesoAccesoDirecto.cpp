@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "ado/DataSources.h"
 #include "forms/Host.h"
@@ -11,6 +12,7 @@
 #include "runtime/Errors.h"
 #include "runtime/Strings.h"
 #include "suite/App.h"
+#include "trust/OwnFolders.h"
 #include "trust/Trust.h"
 
 namespace fs = std::filesystem;
@@ -80,6 +82,13 @@ void frmAcceso::CmdLineaComando_Click() {
         std::string nombre = vb::Trim(suite::App::Title());
         if (nombre.empty()) nombre = suite::App::EXEName();
         const fs::path ruta = escritorio / (nombre + ".desktop");
+        // The desktop runs what lies there: it is made, and used, only as
+        // the user's own, so no entry found or written there is another's.
+        std::vector<trust::Fault> fallas;
+        if (!trust::MakeOwnFolders(escritorio.string(), fallas))
+            vb::Raise(vb::err::PathFileAccessError,
+                      trust::Refusal("No se puede usar la carpeta del escritorio " + escritorio.string(), fallas,
+                                     "indique otra carpeta en la variable XDG_DESKTOP_DIR"));
         if (fs::exists(ruta)) {
             forms::MsgBox("El acceso directo ya existe.", forms::vbInformation, "Acceso Directo");
             return;
@@ -99,7 +108,6 @@ void frmAcceso::CmdLineaComando_Click() {
         variable("VAR_DATASOURCES", ado::DataSources::Path());
         if (!entorno.empty()) entorno = "env " + entorno;
 
-        fs::create_directories(escritorio);
         {
             if (!trust::TouchOwnFile(ruta.string()))
                 vb::Raise(vb::err::PathFileAccessError, "No se pudo escribir " + ruta.string());

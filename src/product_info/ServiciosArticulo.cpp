@@ -1,5 +1,7 @@
 #include "product_info/ServiciosArticulo.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 #include "suite/App.h"
 #include "suite/ClsDialogoArchivo.h"
 #include "suite/Suite.h"
+#include "trust/OwnFolders.h"
 
 namespace fs = std::filesystem;
 
@@ -166,16 +169,29 @@ std::string ServiciosArticulo::ClaveIcono(const std::string& commerce) {
 
 int ServiciosArticulo::ObtenerIndiceIcono(const std::string&) const { return 0; }
 
+// The folder the Temp variable names, else a per-user cache folder: the
+// pictures and icons the services hand out are no business of other users of
+// the workstation. With no home at all it lies in the temporary folder under
+// a name of the account's own. Missing folders are made for the user alone;
+// a folder that is not the user's own, or that others can write in, is not
+// used: "" and the services cache nothing.
 std::string ServiciosArticulo::ObtenerCarpetaTemporal() {
-    if (const std::string t = Env("Temp"); !t.empty()) return t;
-    // A per-user cache folder: the pictures and icons the services hand out
-    // are no business of other users of the workstation.
-    std::string base = Env("XDG_CACHE_HOME");
-    if (base.empty()) base = Env("HOME").empty() ? suite::App::TempFolder() : Env("HOME") + "/.cache";
-    const std::string folder = AgregaBarra(base) + "variaciones-productinfo";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    return folder;
+    std::string folder = Env("Temp");
+    if (folder.empty()) {
+        auto absoluta = [](const std::string& p) { return !p.empty() && p.front() == '/'; };
+        std::string base = Env("XDG_CACHE_HOME");
+        if (!absoluta(base)) {
+            std::string home = Env("HOME");
+            if (!absoluta(home)) home = trust::AccountOf(::geteuid()).home;
+            std::error_code ec;
+            base = absoluta(home) && fs::is_directory(home, ec) ? AgregaBarra(home) + ".cache" : std::string();
+        }
+        folder = base.empty() ? AgregaBarra(suite::App::TempFolder()) + "variaciones-productinfo-" +
+                                    std::to_string(::geteuid())
+                              : AgregaBarra(base) + "variaciones-productinfo";
+    }
+    std::vector<trust::Fault> faults;
+    return trust::MakeOwnFolders(folder, faults) ? folder : std::string();
 }
 
 void ServiciosArticulo::PrepararListaPrecios(forms::ListView& lista) {
@@ -286,7 +302,7 @@ std::string ServiciosArticulo::ObtenerDescMaestra2025(const std::string& Codigo,
     // The stored article's own picture is never replaced by the service's.
     const bool muestraGuardado = llenarlist && c_.mExiste && *c_.mExiste;
     if (c_.ChkBaseMaestra->Value() == forms::vbChecked && !muestraGuardado && !vb::Trim(ImageName).empty() &&
-        !nombreImagen.empty()) {
+        !nombreImagen.empty() && !carpeta.empty()) {
         std::string ruta;
         steps.run([&] { ruta = AgregaBarra(carpeta) + Rt_ImgThumbs::NombreArchivoSeguro(nombreImagen); });
         steps.run([&] {
@@ -315,11 +331,14 @@ std::string ServiciosArticulo::ObtenerDescMaestra2025(const std::string& Codigo,
             imagenes.SetImageSize(16, 16);
         }
     });
+    // The shops' icons live in the cache alone: without one the rows go without.
+    std::string cacheIconos;
+    steps.run([&] { cacheIconos = ObtenerCarpetaTemporal(); });
     for (const PriceListItem& precio : mPrecios) {
+        if (cacheIconos.empty()) break;
         std::string icono;
         steps.run([&] {
-            icono = AgregaBarra(ObtenerCarpetaTemporal()) +
-                    Rt_ImgThumbs::NombreArchivoSeguro(precio.commerce + "fav-icon.ico");
+            icono = AgregaBarra(cacheIconos) + Rt_ImgThumbs::NombreArchivoSeguro(precio.commerce + "fav-icon.ico");
         });
         steps.run([&] {
             const std::string clave = ClaveIcono(precio.commerce);

@@ -101,7 +101,8 @@ public:
     static void PrepararListaPrecios(forms::ListView& lista);
     // Shop icon key of the image list.
     static std::string ClaveIcono(const std::string& commerce);
-    // The per-user cache folder of pictures and icons.
+    // The per-user cache folder of pictures and icons; "" when there is none
+    // the user owns alone.
     std::string ObtenerCarpetaTemporal();
     // The placement of the last fitted drawing.
     const DibujoImagen& UltimoDibujo() const { return dibujo_; }

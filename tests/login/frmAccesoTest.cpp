@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <linux/posix_acl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +20,7 @@
 #include "login/frmAcceso.h"
 #include "forms/ScriptedHost.h"
 #include "suite/App.h"
+#include "testing/Acl.h"
 #include "testing/Files.h"
 #include "testing/DemoData.h"
 #include "testing/SchemaLoader.h"
@@ -374,6 +379,65 @@ TEST_F(FrmAccesoTest, FailedShortcutIsNotReportedAsCreated) {
     ASSERT_EQ(host.Messages().size(), 1u);
     EXPECT_EQ(host.Messages()[0].prompt.rfind("Se ha producido un error: ", 0), 0u);
     EXPECT_EQ(host.Messages()[0].title, "Error");
+}
+
+// The desktop runs what lies in its folder: a missing one is made for the
+// user alone whatever the umask and a default ACL above, and one another
+// account made or can write in is not used, nor an entry found there taken
+// for the user's.
+TEST_F(FrmAccesoTest, DesktopFolderIsTheUsersAlone) {
+    std::ofstream(Bases(), std::ios::binary) << "OSTRANA / LOCAL,ostrana,,,local\r\n";
+    const uint32_t otro = 65533;  // an id of no account here
+    const bool acl = testing_support::SetAcl(dir.Path().string(), 7, {{ACL_USER, 7, otro}}, 7, true);
+    const fs::path escritorio = dir / "usuario" / "Escritorio";
+    setenv("XDG_DESKTOP_DIR", escritorio.c_str(), 1);
+    {
+        frmAcceso d;
+        d.Show();
+        const mode_t anterior = ::umask(0);
+        d.CmdLineaComando.Click();
+        ::umask(anterior);
+    }
+    ASSERT_EQ(host.Messages().size(), 1u);
+    EXPECT_EQ(host.Messages()[0].prompt, "Acceso directo creado correctamente en el escritorio.");
+    const fs::path acceso = escritorio / "Variaciones de Precios.desktop";
+    for (const fs::path& p : {dir / "usuario", escritorio, acceso}) {
+        SCOPED_TRACE(p.string());
+        EXPECT_EQ(fs::status(p).permissions(), fs::perms::owner_all);
+        if (acl) { EXPECT_EQ(testing_support::AclRightsOf(p.string(), otro), 0); }
+    }
+
+    if (::geteuid() != 0) return;
+    const std::string ajeno = "[Desktop Entry]\nType=Application\nExec=/bin/sh -c 'otro'\n";
+    const struct {
+        const char* caso;
+        uid_t dueno;
+        gid_t grupo;
+        fs::perms modo;
+    } casos[] = {
+        {"made by another account", 65534, 65534, fs::perms::owner_all},
+        {"another account's group writes", 0, 65534, fs::perms::owner_all | fs::perms::group_all},
+    };
+    testing_support::TempDir otros{"frm-acceso-otros"};
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const fs::path carpeta = otros / ("c" + std::to_string(n++));
+        fs::create_directories(carpeta);
+        std::ofstream(carpeta / "Variaciones de Precios.desktop") << ajeno;
+        fs::permissions(carpeta, c.modo);
+        ASSERT_EQ(::chown(carpeta.c_str(), c.dueno, c.grupo), 0);
+        setenv("XDG_DESKTOP_DIR", carpeta.c_str(), 1);
+        frmAcceso d;
+        d.Show();
+        d.CmdLineaComando.Click();
+        EXPECT_EQ(host.Messages().back().prompt.rfind("Se ha producido un error: No se puede usar la carpeta del "
+                                                      "escritorio " + carpeta.string() + ": ", 0),
+                  0u)
+            << host.Messages().back().prompt;
+        EXPECT_EQ(host.Messages().back().title, "Error");
+        EXPECT_EQ(testing_support::ReadFile(carpeta / "Variaciones de Precios.desktop"), ajeno);
+    }
 }
 
 TEST_F(FrmAccesoTest, ParameterDialogOfOpenServerADODBConnectsTheTypedDatabase) {

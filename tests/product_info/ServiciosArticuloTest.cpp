@@ -4,6 +4,12 @@
 
 #include <QBuffer>
 
+#include <grp.h>
+#include <linux/posix_acl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <map>
 
 #include "PictureFixture.h"
@@ -13,10 +19,12 @@
 #include "forms/ScriptedHost.h"
 #include "runtime/Locale.h"
 #include "runtime/Strings.h"
+#include "testing/Acl.h"
 #include "testing/SchemaLoader.h"
 #include "testing/ScopedEnv.h"
 #include "testing/SqliteFile.h"
 #include "support/MainDatabase.h"
+#include "trust/Trust.h"
 
 namespace fs = std::filesystem;
 using product_info::ServiciosArticulo;
@@ -231,6 +239,111 @@ TEST_F(ArticleServices, ProductLookupFillsANewArticleAndItsPicture) {
     // A cached picture is used without a request.
     w->ObtenerDescMaestra2025("779001", e, m, false);
     EXPECT_EQ(Requests("/ProductImage/"), 1);
+}
+
+// The cache folder is made as the program's other folders are: each missing
+// folder for the user alone, whatever the umask and a default ACL above.
+TEST_F(ArticleServices, CacheFolderIsMadeForTheUserAlone) {
+    testing_support::TempDir base{"prodinfo-xdg"};
+    const uint32_t otro = 65533;  // an id of no account here
+    const bool acl = testing_support::SetAcl(base.Path().string(), 7, {{ACL_USER, 7, otro}}, 7, true);
+    testing_support::ScopedEnv sinTemp{"Temp", std::nullopt};
+    testing_support::ScopedEnv xdg{"XDG_CACHE_HOME", (base / "cache").string()};
+    const mode_t anterior = ::umask(0);
+    const std::string carpeta = w->ObtenerCarpetaTemporal();
+    ::umask(anterior);
+    EXPECT_EQ(carpeta, (base / "cache" / "variaciones-productinfo").string());
+    for (const fs::path& p : {base / "cache", base / "cache" / "variaciones-productinfo"}) {
+        SCOPED_TRACE(p.string());
+        EXPECT_EQ(fs::status(p).permissions(), fs::perms::owner_all);
+        if (acl) { EXPECT_EQ(testing_support::AclRightsOf(p.string(), otro), 0); }
+    }
+}
+
+// A cache folder another account made first, or can write in, is not used:
+// the article and its offers are still filled, without picture or icons.
+TEST_F(ArticleServices, ACacheFolderThatIsNotTheUsersOwnIsNotUsed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a folder to another account";
+    testing_support::TempDir base{"prodinfo-xdg"};
+    testing_support::ScopedEnv sinTemp{"Temp", std::nullopt};
+    testing_support::ScopedEnv xdg{"XDG_CACHE_HOME", base.Path().string()};
+    const fs::path ajena = base / "variaciones-productinfo";
+    const struct {
+        const char* caso;
+        uid_t dueno;
+        gid_t grupo;
+        fs::perms modo;
+    } casos[] = {
+        {"made by another account", 65534, 65534, fs::perms::owner_all | fs::perms::others_read |
+                                                  fs::perms::others_exec},
+        {"another account's group writes", 0, 65534, fs::perms::owner_all | fs::perms::group_all},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        fs::create_directories(ajena);
+        fs::permissions(ajena, c.modo);
+        ASSERT_EQ(::chown(ajena.c_str(), c.dueno, c.grupo), 0);
+        EXPECT_EQ(w->ObtenerCarpetaTemporal(), "");
+        bool e = false;
+        std::string m;
+        EXPECT_EQ(w->ObtenerDescMaestra2025("779001", e, m, false), "LECHE ENTERA");
+        EXPECT_EQ(w->ListView1.ListItems().Count(), 6);
+        EXPECT_EQ(w->Campo("RutaImagen").Text(), "");
+        EXPECT_TRUE(w->imglogo.Picture().IsEmpty());
+        EXPECT_EQ(w->ImageList1.Count(), 0);
+        EXPECT_EQ(Requests("/ProductImage/") + Requests("/CommerceFavIcon/"), 0);
+        EXPECT_TRUE(fs::is_empty(ajena));
+        fs::remove_all(ajena);
+    }
+}
+
+// With no home at all the cache lies in the temporary folder under a name of
+// the account's own, and not where another account made it first.
+TEST_F(ArticleServices, WithoutAHomeTheCacheIsTheAccountsOwnInTheTemporaryFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as an account without a home";
+    std::error_code ec;
+    if (fs::exists(trust::AccountOf(65534).home, ec)) GTEST_SKIP() << "nobody has a home here";
+    testing_support::TempDir limpia{"prodinfo-tmp"}, ocupada{"prodinfo-tmp"};
+    for (const auto* d : {&limpia, &ocupada}) fs::permissions(d->Path(), fs::perms::all | fs::perms::sticky_bit);
+    // Another account took both names first in one of them.
+    for (const char* nombre : {"variaciones-productinfo", "variaciones-productinfo-65534"}) {
+        fs::create_directory(ocupada / nombre);
+        ASSERT_EQ(::chown((ocupada / nombre).c_str(), 1, 1), 0);
+    }
+    testing_support::ScopedEnv sinTemp{"Temp", std::nullopt};
+    testing_support::ScopedEnv sinXdg{"XDG_CACHE_HOME", std::nullopt};
+    testing_support::ScopedEnv sinHome{"HOME", std::nullopt};
+    testing_support::ScopedEnv sinTemp2{"temp", std::nullopt};
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        std::string salida = "setuid";
+        if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            ::setenv("tmp", limpia.Path().c_str(), 1);
+            salida = w->ObtenerCarpetaTemporal() + "\n";
+            ::setenv("tmp", ocupada.Path().c_str(), 1);
+            salida += w->ObtenerCarpetaTemporal() + "\n";
+        }
+        const bool escrito = ::write(tubo[1], salida.data(), salida.size()) == static_cast<ssize_t>(salida.size());
+        ::_exit(escrito ? 0 : 1);
+    }
+    ::close(tubo[1]);
+    std::string leido;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(tubo[0], buffer, sizeof buffer)) > 0;) leido.append(buffer, static_cast<size_t>(n));
+    ::close(tubo[0]);
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    const fs::path propia = limpia / "variaciones-productinfo-65534";
+    EXPECT_EQ(leido, propia.string() + "\n\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(propia.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
 }
 
 TEST_F(ArticleServices, StoredArticleKeepsItsPicture) {

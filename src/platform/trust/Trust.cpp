@@ -23,8 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Who belongs to a group, from the group and password databases.
-GroupMembers membersOf(gid_t gid) {
+// Who belongs to a group: its member list, and which of `accounts` have it
+// as their primary group.
+GroupMembers membersOf(gid_t gid, const std::vector<uid_t>& accounts) {
     GroupMembers g;
     long size = ::sysconf(_SC_GETGR_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
@@ -35,20 +36,16 @@ GroupMembers membersOf(gid_t gid) {
     if (!found) return g;
     g.known = true;
     for (char** m = found->gr_mem; m && *m; ++m) g.listed.emplace_back(*m);
-    std::vector<char> pwBuffer(16384);
-    struct passwd pw {};
-    struct passwd* account = nullptr;
-    ::setpwent();
-    for (;;) {
-        int rc = ::getpwent_r(&pw, pwBuffer.data(), pwBuffer.size(), &account);
-        if (rc == ERANGE && pwBuffer.size() < (1u << 24)) {
+    size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> pwBuffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    for (uid_t uid : accounts) {
+        struct passwd pw {};
+        struct passwd* account = nullptr;
+        while (::getpwuid_r(uid, &pw, pwBuffer.data(), pwBuffer.size(), &account) == ERANGE &&
+               pwBuffer.size() < (1u << 20))
             pwBuffer.resize(pwBuffer.size() * 2);
-            continue;
-        }
-        if (rc != 0 || !account) break;
-        if (account->pw_gid == gid) g.primaryOf.push_back(account->pw_uid);
+        if (account && account->pw_gid == gid) g.primaryOf.push_back(uid);
     }
-    ::endpwent();
     return g;
 }
 
@@ -95,7 +92,7 @@ struct Trusted {
     std::vector<uid_t> ids;
     std::vector<std::string> names;
     bool holds(uid_t uid) const { return std::find(ids.begin(), ids.end(), uid) != ids.end(); }
-    bool holdsGroup(gid_t gid) const { return GroupHoldsOnly(membersOf(gid), ids, names); }
+    bool holdsGroup(gid_t gid) const { return GroupHoldsOnly(membersOf(gid, ids), ids, names); }
 };
 
 Trusted trustedAccounts() {
@@ -182,8 +179,9 @@ bool GroupHoldsOnly(const GroupMembers& group, const std::vector<uid_t>& account
         if (std::find(names.begin(), names.end(), name) == names.end()) return false;
     for (uid_t uid : group.primaryOf)
         if (std::find(accounts.begin(), accounts.end(), uid) == accounts.end()) return false;
-    // A group with no member at all is no one's private group.
-    return !group.listed.empty() || !group.primaryOf.empty();
+    // Who else has it as primary group cannot be told; only a group of one
+    // of them is known to hold no one else.
+    return !group.primaryOf.empty();
 }
 
 // A group that can write counts as trusted when its only members are the

@@ -21,15 +21,19 @@ struct Account {
 };
 Account AccountOf(uid_t uid);
 
-// What the group and password databases say of one group.
+// What the group database says of one group, and which of the accounts
+// asked about have it as their primary group. Other accounts are not
+// looked up: a directory service need not list its accounts.
 struct GroupMembers {
     bool known = false;                // the group exists
     std::vector<std::string> listed;   // its member list
-    std::vector<uid_t> primaryOf;      // the accounts whose primary group it is
+    std::vector<uid_t> primaryOf;      // the accounts asked about whose primary group it is
 };
 
-// True when every member of the group, listed or by primary group, is one of
-// the accounts given (by id and by name) and it has one at least.
+// True when the group is the primary group of one of the accounts given (by
+// id) and lists none but them (by name): the private group of the user or
+// root's own. Any other group may be the primary group of an account no one
+// can list, so it holds others.
 bool GroupHoldsOnly(const GroupMembers& group, const std::vector<uid_t>& accounts,
                     const std::vector<std::string>& names);
 

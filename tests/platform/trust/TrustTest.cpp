@@ -13,6 +13,7 @@
 
 #include "testing/Acl.h"
 #include "testing/TempDir.h"
+#include "trust/OwnFolders.h"
 #include "trust/Trust.h"
 
 namespace {
@@ -32,9 +33,12 @@ void writeFile(const std::string& path, mode_t mode) {
     ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
 }
 
-// A group counts as trusted when its only members, listed or by primary
-// group, are the accounts given (the user and root).
-TEST(TrustTest, AGroupIsTrustedWhenOnlyTheUserAndRootBelongToIt) {
+// A group counts as trusted when it is the primary group of the user or of
+// root and lists no one else. Who else has a group as primary group is not
+// looked up (a directory service need not list its accounts): the accounts
+// asked about alone show up as primaryOf, so any other group is refused,
+// even one that lists the user alone.
+TEST(TrustTest, AGroupIsTrustedOnlyAsThePrivateGroupOfTheUserOrRoot) {
     const uid_t user = 1000;
     const std::vector<uid_t> accounts = {user, 0};
     const std::vector<std::string> names = {"ana", "root"};
@@ -44,22 +48,23 @@ TEST(TrustTest, AGroupIsTrustedWhenOnlyTheUserAndRootBelongToIt) {
         bool confiable;
     } casos[] = {
         {"private group", {true, {}, {user}}, true},
-        {"lists only the user", {true, {"ana"}, {}}, true},
         {"primary and listed", {true, {"ana"}, {user}}, true},
         {"root's group", {true, {}, {0}}, true},
         {"the user and root", {true, {"root", "ana"}, {user}}, true},
-        {"lists another member", {true, {"ana", "luis"}, {user}}, false},
-        {"lists only another", {true, {"luis"}, {}}, false},
+        {"the user's, lists another member", {true, {"ana", "luis"}, {user}}, false},
+        {"root's, lists another member", {true, {"luis"}, {0}}, false},
+        {"lists only the user, no primary group of theirs", {true, {"ana"}, {}}, false},
+        {"lists only root, no primary group of theirs", {true, {"root"}, {}}, false},
+        {"another account's primary group, none listed", {true, {}, {}}, false},
         {"another account's primary", {true, {}, {user, 1001}}, false},
-        {"no member at all", {true, {}, {}}, false},
-        {"unknown group", {false, {}, {}}, false},
+        {"unknown group", {false, {}, {user}}, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         EXPECT_EQ(trust::GroupHoldsOnly(c.grupo, accounts, names), c.confiable);
     }
     // An account without a name cannot be a listed member.
-    EXPECT_FALSE(trust::GroupHoldsOnly({true, {"ana"}, {}}, accounts, {"root"}));
+    EXPECT_FALSE(trust::GroupHoldsOnly({true, {"ana"}, {user}}, accounts, {"root"}));
 }
 
 // What the refusal prints is run as it stands: the shell reads each path
@@ -206,6 +211,56 @@ TEST(TrustTest, WhatTheProgramMakesIsForTheUserAlone) {
     EXPECT_EQ(fs::file_size(t + "/propio"), 25u);
     EXPECT_FALSE(trust::MakeOwnFolder(t + "/propio"));
     EXPECT_TRUE(trust::MakeOwnFolder(t + "/c22"));
+}
+
+// The folders the program makes outside its own (a cache, the desktop): each
+// missing one for the user alone under a default ACL, nothing made where
+// others can write, and a folder made first by another account not taken.
+TEST(TrustTest, OwnFoldersAreMadeForTheUserAloneAndTakenOnlyAsTheUsersOwn) {
+    testing_support::TempDir dir{"var-trust"};
+    const std::string t = dir.Path().string();
+    const uint32_t otro = 65533;
+    const bool acl = SetAcl(t, 7, {{ACL_USER, 7, otro}}, 7, true);
+    const mode_t anterior = ::umask(0);
+    std::vector<trust::Fault> fallas;
+    const bool hecha = trust::MakeOwnFolders(t + "/a/b/c/", fallas);
+    ::umask(anterior);
+    EXPECT_TRUE(hecha);
+    EXPECT_TRUE(fallas.empty());
+    for (const char* p : {"/a", "/a/b", "/a/b/c"}) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(modeOf(t + p), 0700u);
+        if (acl) { EXPECT_EQ(testing_support::AclRightsOf(t + p, otro), 0); }
+    }
+    EXPECT_TRUE(trust::MakeOwnFolders(t + "/a/b/c", fallas));
+
+    // Nothing is made in a folder anyone writes in.
+    fs::create_directory(t + "/abierta");
+    ::chmod((t + "/abierta").c_str(), 0777);
+    EXPECT_FALSE(trust::MakeOwnFolders(t + "/abierta/x/y", fallas));
+    ASSERT_EQ(fallas.size(), 1u);
+    EXPECT_EQ(fallas[0].path, t + "/abierta");
+    EXPECT_TRUE(fallas[0].chmod);
+    EXPECT_FALSE(fs::exists(t + "/abierta/x"));
+
+    // One that cannot be made is named; a file is no folder.
+    writeFile(t + "/archivo", 0600);
+    fallas.clear();
+    EXPECT_FALSE(trust::MakeOwnFolders(t + "/archivo/x", fallas));
+    EXPECT_FALSE(fallas.empty());
+    fallas.clear();
+    EXPECT_FALSE(trust::MakeOwnFolders(t + "/archivo", fallas));
+    EXPECT_EQ(fallas.size(), 1u);
+
+    if (::geteuid() != 0) return;
+    // Made first by another account: not the user's, though only it writes.
+    fs::create_directory(t + "/ajena");
+    ::chmod((t + "/ajena").c_str(), 0700);
+    ASSERT_EQ(::chown((t + "/ajena").c_str(), 65534, 65534), 0);
+    fallas.clear();
+    EXPECT_FALSE(trust::MakeOwnFolders(t + "/ajena", fallas));
+    ASSERT_EQ(fallas.size(), 1u);
+    EXPECT_EQ(fallas[0].reason, t + "/ajena pertenece a otro usuario");
 }
 
 }  // namespace
