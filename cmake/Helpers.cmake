@@ -13,8 +13,9 @@
 #                          (and the precompiled Qt headers with VAR_PCH)
 # Its cases are registered with CTest one by one (Suite.Case), start in the
 # number convention VAR_TEST_CONVENTION names (default or comma, see
-# tests/support/Convention.h), keep their settings in a scratch configuration
-# home (tests/support/ConfigHome.cpp), run with the offscreen Qt platform, know VAR_SCHEMA_DIR and VAR_TEST_DATA_DIR, and find
+# tests/support/Convention.h), keep their settings and runtime files in a
+# scratch configuration home and runtime folder (tests/support/ScratchFolders.cpp),
+# run with the offscreen Qt platform, know VAR_SCHEMA_DIR and VAR_TEST_DATA_DIR, and find
 # the shared test support (tests/support: "support/ProcessState.h", the one
 # reset of process state every fixture uses). The target takes further
 # target_* calls as any other.
@@ -85,8 +86,8 @@ function(var_add_test name)
     return()
   endif()
   # Every test program starts in the run's number convention (VAR_TEST_CONVENTION)
-  # and keeps its settings in a scratch configuration home.
-  set(_convention ${PROJECT_SOURCE_DIR}/tests/support/Convention.cpp ${PROJECT_SOURCE_DIR}/tests/support/ConfigHome.cpp)
+  # and keeps its settings and runtime files in scratch folders of its own.
+  set(_convention ${PROJECT_SOURCE_DIR}/tests/support/Convention.cpp ${PROJECT_SOURCE_DIR}/tests/support/ScratchFolders.cpp)
   set_source_files_properties(${_convention} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   add_executable(${name} ${T_SOURCES} ${_convention})
   target_link_libraries(${name} PRIVATE ${T_LIBS} vb_runtime GTest::gtest GTest::gtest_main GTest::gmock)

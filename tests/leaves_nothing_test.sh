@@ -1,8 +1,8 @@
 #!/bin/sh
 # Runs test programs, each with an empty temporary folder and an empty home of
-# its own and no configuration home set, as on an account: each must leave
-# both as it found them. The session's runtime folder is given, as a desktop
-# session gives it (without one Qt makes its own under the temporary folder).
+# its own and neither a configuration home nor a session's runtime folder set,
+# as on an account without a desktop session: each must leave both as it found
+# them (without a runtime folder Qt makes its own under the temporary folder).
 #   leaves_nothing_test.sh <program> <gtest filter> [<program> <gtest filter> ...]
 set -eu
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/var-leaves-nothing.XXXXXX")
@@ -15,9 +15,8 @@ while [ $# -ge 2 ]; do
   shift 2
   name=$(basename "$program")
   mkdir "$WORK/tmp" "$WORK/home"
-  mkdir -m 700 -p "$WORK/runtime"
-  env -u XDG_CONFIG_HOME -u TMP -u TEMP -u TEMPDIR TMPDIR="$WORK/tmp" HOME="$WORK/home" \
-    XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=offscreen "$program" --gtest_filter="$filter" > "$WORK/$name.log" 2>&1 \
+  env -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR -u TMP -u TEMP -u TEMPDIR \
+    TMPDIR="$WORK/tmp" HOME="$WORK/home" QT_QPA_PLATFORM=offscreen "$program" --gtest_filter="$filter" > "$WORK/$name.log" 2>&1 \
     || { cat "$WORK/$name.log" >&2; fail "$name --gtest_filter=$filter failed"; }
   grep -q '^\[  PASSED  \] [1-9]' "$WORK/$name.log" || fail "$name: no test matches $filter"
   left=$(cd "$WORK" && find tmp home -mindepth 1 -maxdepth 3 | sort)

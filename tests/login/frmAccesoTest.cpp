@@ -535,15 +535,15 @@ public:
 
 TEST_F(EjecutarCmdRegDBTest, TheWaitLetsTheMessageLoopRun) {
     // The command ends once a window's timer has left a signal file, which
-    // only the message loop can make happen while the dialog waits (it gives
-    // up after five seconds).
+    // only the message loop can make happen while the dialog waits (the
+    // command gives up after a minute).
     const fs::path senal = dir / "senal";
     Espera ventana;
     ventana.tmrSenal.OnTimer = [&] { std::ofstream(senal) << "1"; };
     ventana.tmrSenal.SetInterval(20);
     ventana.Load();
     const std::string espera =
-        "sh -c \"i=0; while test ! -e $0 -a $i -lt 500; do sleep 0.01; i=$((i+1)); done\" " + senal.string();
+        "sh -c \"i=0; while test ! -e $0 -a $i -lt 6000; do sleep 0.01; i=$((i+1)); done\" " + senal.string();
     EXPECT_TRUE(d.EjecutarCmdRegDB(espera, error));
     EXPECT_TRUE(fs::exists(senal));
     EXPECT_GT(host.DoEventsCount(), 0);

@@ -276,7 +276,11 @@ private:
     // The operator moved the caret or the selection.
     void Selected() {
         if (syncing()) return;
-        const auto [start, length] = WidgetSelection(Q(box_.Text()));
+        // Plain variables, not a structured binding: Clang 14 lets no lambda
+        // capture one.
+        const std::pair<int, int> selection = WidgetSelection(Q(box_.Text()));
+        const int start = selection.first;
+        const int length = selection.second;
         if (start == box_.SelStart() && length == box_.SelLength()) return;
         keepSelection_ = true;
         QtHost::Impl::Quiet([&] {
