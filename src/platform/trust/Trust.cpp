@@ -482,7 +482,12 @@ struct Way {
 Way wayFor(const std::vector<const Fault*>& faults, const std::string& prefix) {
     Way way;
     std::vector<const Fault*> notSticky;
-    std::string sticky, rm, rmdir;
+    std::string sticky;
+    std::vector<std::string> rm, rmdir;
+    auto add = [](std::vector<std::string>& to, const std::vector<std::string>& paths) {
+        for (const std::string& p : paths)
+            if (std::find(to.begin(), to.end(), p) == to.end()) to.push_back(p);
+    };
     for (const Fault* f : faults) {
         if (f->sticky) {
             sticky += " " + ShellQuoted(f->path);
@@ -490,14 +495,17 @@ Way wayFor(const std::vector<const Fault*>& faults, const std::string& prefix) {
         } else {
             notSticky.push_back(f);
         }
-        for (const std::string& p : f->rm)
-            if (rm.find(" " + ShellQuoted(p)) == std::string::npos) rm += " " + ShellQuoted(p);
-        for (const std::string& p : f->rmdir)
-            if (rmdir.find(" " + ShellQuoted(p)) == std::string::npos) rmdir += " " + ShellQuoted(p);
+        add(rm, f->rm);
+        add(rmdir, f->rmdir);
     }
+    auto command = [&](const char* name, const std::vector<std::string>& paths) {
+        std::string out = prefix + name;
+        for (const std::string& p : paths) out += " " + ShellQuoted(p);
+        return out;
+    };
     std::vector<std::string> removals;
-    if (!rm.empty()) removals.push_back(prefix + "rm" + rm);
-    if (!rmdir.empty()) removals.push_back(prefix + "rmdir" + rmdir);
+    if (!rm.empty()) removals.push_back(command("rm", rm));
+    if (!rmdir.empty()) removals.push_back(command("rmdir", rmdir));
     const std::string all = commandsFor(faults, prefix), rest = commandsFor(notSticky, prefix);
     way.permissions = !all.empty();
     way.removes = !removals.empty();
