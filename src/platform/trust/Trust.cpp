@@ -257,6 +257,13 @@ Walked walk(const std::string& path, Role role, std::vector<Fault>& found, std::
         }
         current = next;
     }
+    // Judged in its own role, which is the stricter where ".." led back to a
+    // folder a name was looked up in.
+    for (size_t i = found.size(); i-- > 0;) {
+        if (found[i].path != current) continue;
+        found.erase(found.begin() + static_cast<long>(i));
+        if (w.entryFaults != std::string::npos && i < w.entryFaults) --w.entryFaults;
+    }
     Check(current, role, found);
     w.real = current;
     return w;

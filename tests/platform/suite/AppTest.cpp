@@ -520,6 +520,7 @@ TEST_F(SuiteAppTest, TheWayOutRunsAsPrinted) {
         const char* mapa;  // VAR_DATASOURCES under t, "" unset
         int grupo;         // the bracket run; -1: none is offered
         bool soloRoot;
+        const char* sufijo = "";  // after the folder in VAR_DATA_DIR
     } casos[] = {
         {"modes, blanks", "/mis compartidos",
          [&](const std::string& c) {
@@ -557,6 +558,12 @@ TEST_F(SuiteAppTest, TheWayOutRunsAsPrinted) {
          [&](const std::string&) { tienda(t + "/tienda 1"); }, "/tienda 1/mapa.ini", 0, false},
         {"a folder above a map, closed to others", "/propia2",
          [&](const std::string&) { tienda(t + "/tienda 2"); }, "/tienda 2/mapa.ini", 1, false},
+        {"the program folder reached back through '..': its own rule, no sticky", "/vuelta",
+         [&](const std::string& c) {
+             fs::create_directory(c + "/sub");
+             ::chmod(c.c_str(), 0777);
+         },
+         "", 0, false, "/sub/.."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -566,7 +573,7 @@ TEST_F(SuiteAppTest, TheWayOutRunsAsPrinted) {
         ::chmod(carpeta.c_str(), 0700);
         c.prepara(carpeta);
         ScopedEnv mapa("VAR_DATASOURCES", *c.mapa ? (t + c.mapa).c_str() : nullptr);
-        ScopedEnv data("VAR_DATA_DIR", carpeta.c_str());
+        ScopedEnv data("VAR_DATA_DIR", (carpeta + c.sufijo).c_str());
         App::Reset();
         std::string aviso;
         try {
