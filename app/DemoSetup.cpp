@@ -43,14 +43,14 @@ void EscribeInstalacion(const fs::path& carpeta) {
 
 }  // namespace
 
-fs::path CarpetaDatosUsuario() { return suite::App::UserDataFolder(); }
-
 fs::path PreparaDemo(const fs::path& ejecutable) {
     // The folder VAR_DATA_DIR names, where the refusal of the per-user one
-    // sends the operator.
+    // sends the operator. Everything on the way is judged before anything
+    // is made; the map VAR_DATASOURCES names is not read, the demo has its
+    // own.
     const char* nombrada = std::getenv("VAR_DATA_DIR");
-    const std::string base = nombrada && *nombrada ? std::string(nombrada) : CarpetaDatosUsuario().string();
-    const fs::path carpeta = suite::App::OwnFolderIn(base, "demo");
+    const fs::path carpeta = nombrada && *nombrada ? suite::App::OwnFolderIn(nombrada, "demo")
+                                                   : suite::App::OwnFolderInUserData("demo");
     const fs::path mapa = carpeta / demo_data::kDataSourceMapName;
     // A folder that lacks one of the demo's databases (made by an earlier
     // version) is built again whole.

@@ -8,17 +8,13 @@
 // the login dialog before it connects.
 inline constexpr const char* kLineaComandoDemo = "@Server=LOCAL;@DbName=OSTRANA;";
 
-// The per-user data folder (suite::App::UserDataFolder): $XDG_DATA_HOME/variaciones,
-// else ~/.local/share/variaciones; throws suite::ProgramFolderError when it
-// cannot be used.
-std::filesystem::path CarpetaDatosUsuario();
-
 // Makes the demo data folder when it or one of its databases is missing --
 // databases, data-source map and the installation settings -- and points the
 // program at it through VAR_DATA_DIR and VAR_DATASOURCES. The folder is
 // <VAR_DATA_DIR>/demo when the variable is set and not empty (the folder it
 // names must exist), else <per-user data folder>/demo; either is made for the
-// user alone and checked as the per-user folder is (suite::App::OwnFolderIn).
-// Returns the folder; throws suite::ProgramFolderError when the folder cannot
+// user alone and checked as the per-user folder is (suite::App::OwnFolderIn,
+// OwnFolderInUserData), everything judged before anything is made. Returns
+// the folder's real path; throws suite::ProgramFolderError when the folder cannot
 // be used, std::exception when it cannot be built.
 std::filesystem::path PreparaDemo(const std::filesystem::path& ejecutable);

@@ -8,8 +8,9 @@
 namespace fs = std::filesystem;
 
 fs::path RutaMapaOrigenesDatos() {
-    const char* variable = std::getenv("VAR_DATASOURCES");
-    if (variable && *variable) return variable;
+    // Where the check of the program folder found it.
+    const std::string nombrado = suite::App::DataSourceMap();
+    if (!nombrado.empty()) return nombrado;
     return fs::path(suite::App::Path()) / kMapaOrigenesDatos;
 }
 

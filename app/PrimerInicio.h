@@ -8,8 +8,8 @@
 // The data-source map's file name in the program folder.
 inline constexpr const char* kMapaOrigenesDatos = "datasources.ini";
 
-// The data-source map: $VAR_DATASOURCES when set, else the map in the program
-// folder.
+// The data-source map: $VAR_DATASOURCES when set, at the real path the check
+// of the program folder judged, else the map in the program folder.
 std::filesystem::path RutaMapaOrigenesDatos();
 
 // Points the program at its data-source map ($VAR_DATASOURCES) when the file

@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     try {
         if (argumentos.demo) {
             const std::filesystem::path carpeta = PreparaDemo(Ejecutable(argv[0]));
+            (void)suite::App::Path();
             std::cout << "Datos de demostración: " << carpeta.string() << std::endl;
             if (linea.empty()) linea = kLineaComandoDemo;
         } else {

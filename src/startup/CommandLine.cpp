@@ -18,6 +18,7 @@
 #include "suite/App.h"
 #include "suite/ClsArchivoIni.h"
 #include "suite/Suite.h"
+#include "trust/Trust.h"
 
 extern char** environ;
 
@@ -78,8 +79,10 @@ std::vector<std::string> ArmaPrograma(const std::string& Programa, const fs::pat
 
 // Starts the program in the folder with the password in its environment;
 // the process id, 0 when it could not be started. The child is reaped when
-// it ends, without waiting for it here.
+// it ends, without waiting for it here. A program another account could
+// change (the file or a folder on its way) is not started.
 int32_t Lanza(const std::vector<std::string>& argumentos, const fs::path& carpeta, const std::string& clave) {
+    if (argumentos.empty() || !trust::TrustedFile(argumentos[0])) return 0;
     std::vector<char*> argv;
     for (const std::string& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

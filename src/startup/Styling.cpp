@@ -14,6 +14,7 @@
 #include "startup/Globals.h"
 #include "startup/WorkstationSettings.h"
 #include "suite/Suite.h"
+#include "trust/Trust.h"
 #include "startup/Settings.h"
 
 namespace {
@@ -51,14 +52,16 @@ constexpr double kProporciones[] = {0.05, 0.15, 0.15, 0.15, 0.10, 0.10, 0.30};
 }  // namespace
 
 void AsignaIconoFormulario(forms::Form& Formulario) {
+    // An icon another account could change is taken as missing.
     vb::PassOver([&] {
         const std::string recurso = suite::gUtil().AgregaBarra(suite::App::Path()) + kRecursoIcono;
-        if (!std::filesystem::is_regular_file(recurso)) vb::Raise(vb::err::FileNotFound);
+        if (!std::filesystem::is_regular_file(recurso) || !trust::TrustedFile(recurso)) vb::Raise(vb::err::FileNotFound);
         Formulario.SetIcon(forms::Picture{recurso, {}});
     });
     vb::PassOver([&] {
         if (!Formulario.Icon().IsEmpty()) return;
-        if (!std::filesystem::is_regular_file(kIconoAlternativo)) vb::Raise(vb::err::FileNotFound);
+        if (!std::filesystem::is_regular_file(kIconoAlternativo) || !trust::TrustedFile(kIconoAlternativo))
+            vb::Raise(vb::err::FileNotFound);
         Formulario.SetIcon(forms::Picture{std::filesystem::absolute(kIconoAlternativo).string(), {}});
     });
     if (vb::EqualsNoCase(Formulario.Name(), "FRMMDI")) return;

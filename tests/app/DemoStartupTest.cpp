@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -253,6 +254,36 @@ TEST_F(DemoStartupTest, TheDemoGoesInTheFolderVarDataDirNames) {
         }
         EXPECT_FALSE(fs::exists(c.nombrada / "demo"));
     }
+}
+
+// A demo start judges everything it uses before it makes anything and names
+// every failing folder and file at once; a map VAR_DATASOURCES names is no
+// concern of it, the demo has its own.
+TEST_F(DemoStartupTest, ADemoStartJudgesWhatItUsesAndNamesEveryFault) {
+    fs::create_directories(datos / "abierta");
+    fs::permissions(datos / "abierta", fs::perms::all);
+    std::ofstream(datos / "abierta" / "mapa.ini") << "[LOCAL]\nfolder=/srv/otro\n";
+    fs::path carpeta;
+    {
+        ScopedEnv mapa{"VAR_DATASOURCES", (datos / "abierta" / "mapa.ini").string()};
+        carpeta = PreparaDemo(datos / "bin" / "variaciones");
+        EXPECT_EQ(std::getenv("VAR_DATASOURCES"), (carpeta / testing_support::kDataSourceMapName).string());
+        EXPECT_EQ(suite::App::Path(), carpeta.string());
+    }
+
+    ::unsetenv("VAR_DATA_DIR");
+    fs::permissions(datos / "variaciones", fs::perms::all);
+    fs::permissions(carpeta / testing_support::kDataSourceMapName,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
+    std::string aviso;
+    try {
+        PreparaDemo(datos / "bin" / "variaciones");
+        ADD_FAILURE() << "accepted";
+    } catch (const suite::ProgramFolderError& e) {
+        aviso = e.what();
+    }
+    for (const fs::path& ruta : {datos / "variaciones", carpeta / testing_support::kDataSourceMapName})
+        EXPECT_NE(aviso.find("otros usuarios pueden escribir en " + ruta.string()), std::string::npos) << aviso;
 }
 
 }  // namespace

@@ -58,4 +58,16 @@ TEST_F(PrimerInicioTest, AMapInTheProgramFolderOrNamedByTheVariableIsUsed) {
     EXPECT_EQ(Variable(), (carpeta.Path() / "otro.ini").string());
 }
 
+// The map handed on to the data sources and to the suite's programs is the
+// one the check judged, at its real path: ".." after a link goes to the
+// parent of the link's target.
+TEST_F(PrimerInicioTest, TheMapHandedOnIsTheOneJudged) {
+    fs::create_directories(carpeta.Path() / "sub" / "dentro");
+    fs::create_directory_symlink(carpeta.Path() / "sub" / "dentro", carpeta.Path() / "enlace");
+    std::ofstream(carpeta.Path() / "sub" / "otro.ini") << "[LOCAL]\nfolder=/srv\n";
+    ScopedEnv otro{"VAR_DATASOURCES", (carpeta.Path() / "enlace" / ".." / "otro.ini").string()};
+    EXPECT_EQ(CompruebaConfiguracion(), "");
+    EXPECT_EQ(Variable(), (carpeta.Path() / "sub" / "otro.ini").string());
+}
+
 }  // namespace

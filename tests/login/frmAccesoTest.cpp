@@ -337,6 +337,28 @@ TEST_F(FrmAccesoTest, CompanionProgramGetsTheConnectionAsOneArgument) {
     EXPECT_EQ(d.lstBases.ListCount(), 2);
 }
 
+// A companion another account could change is taken as missing: the first
+// registration starts nothing and says nothing; once it is the user's alone
+// the next one starts it.
+TEST_F(FrmAccesoTest, ACompanionOthersCouldChangeIsNotStarted) {
+    const fs::path companero = programa / "ODBC.exe";
+    std::ofstream(companero) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/registro.txt\"\n"
+                                "case \"$1\" in *DB=otra*) touch \"$(dirname \"$0\")/listo\";; esac\n";
+    fs::permissions(companero, fs::perms::all);
+
+    frmAcceso d;
+    d.Show();
+    Registra(d, "ostrana", "local");
+    EXPECT_TRUE(host.Messages().empty());
+
+    fs::permissions(companero, fs::perms::owner_all);
+    fs::copy_file(testing_support::DatabaseFile(datos, "OSTRANA"), testing_support::DatabaseFile(datos, "OTRA"));
+    Registra(d, "otra", "local");
+    for (int i = 0; i < 1200 && !fs::exists(programa / "listo"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(testing_support::ReadFile(programa / "registro.txt"), "Server=local;DB=otra;\n");
+}
+
 TEST_F(FrmAccesoTest, DesktopShortcutCarriesTheConnectionButNoPassword) {
     const fs::path escritorio = dir / "Escritorio";
     setenv("XDG_DESKTOP_DIR", escritorio.c_str(), 1);

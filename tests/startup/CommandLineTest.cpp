@@ -155,6 +155,20 @@ TEST_F(MenuExesTest, AProgramThatCannotStartIsReported) {
     EXPECT_EQ(host.Messages()[0].title, "Atención");
 }
 
+// The program gets the password: one another account could change is not
+// started, as one that is missing.
+TEST_F(MenuExesTest, AProgramOthersCouldChangeIsNotStarted) {
+    Programa("torvanel");
+    ::chmod((fx.dir / "torvanel").c_str(), 0757);
+    host.AnswerWhen("Opcion no Implementada!", forms::vbOK);
+    std::string adicional;
+    int32_t id = 77;
+    MenuExes("SHELL:TORVANEL", adicional, id);
+    EXPECT_EQ(id, 0);
+    ASSERT_EQ(host.Messages().size(), 1u);
+    EXPECT_EQ(host.Messages()[0].prompt, "Opcion no Implementada!\rComuniquese con su proveedor de sistemas");
+}
+
 TEST_F(MenuExesTest, AValueThatWouldAddKeysStartsNothing) {
     Programa("torvanel");
     gCaja = "1;@Usuario=ADMIN";

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -181,6 +185,64 @@ TEST_F(StylingTest, SkinFileBecomesTheWindowsStyleSheet) {
     Ventana v;
     AplicaEstiloFormulario(v, true);
     EXPECT_EQ(v.StyleSheet(), "QLabel { color: navy; }");
+}
+
+// A skin styles every window: one another account could change, the file or
+// a folder on its way, is no skin; nor is a FIFO, which is never opened, so
+// no start waits on it. Each case runs in a child that the alarm ends should
+// it hang.
+TEST_F(StylingTest, ASkinOthersCouldChangeIsNoSkin) {
+    const struct {
+        const char* caso;
+        mode_t styles;
+        bool fifo;
+    } casos[] = {
+        {"Styles anyone writes", 0777, false},
+        {"a FIFO in Styles", 0755, true},
+        {"a FIFO in a Styles anyone writes", 0777, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        fs::remove_all(programa / "Styles");
+        fs::create_directories(programa / "Styles/iTunes");
+        const fs::path hoja = programa / "Styles/iTunes/Normalitunes.ini";
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(hoja.c_str(), 0600), 0);
+        } else {
+            std::ofstream(hoja) << "QLabel { color: red; }";
+        }
+        ::chmod((programa / "Styles").c_str(), c.styles);
+        int tubo[2];
+        ASSERT_EQ(::pipe(tubo), 0);
+        const pid_t hijo = ::fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) {
+            ::close(tubo[0]);
+            ::alarm(60);
+            Ventana v;
+            AplicaEstiloFormulario(v, true);
+            const std::string hojaAplicada = "[" + v.StyleSheet() + "]";
+            (void)!::write(tubo[1], hojaAplicada.data(), hojaAplicada.size());
+            ::_exit(0);
+        }
+        ::close(tubo[1]);
+        std::string leido;
+        char buffer[256];
+        for (ssize_t r; (r = ::read(tubo[0], buffer, sizeof buffer)) > 0;) leido.append(buffer, static_cast<size_t>(r));
+        ::close(tubo[0]);
+        int estado = 0;
+        ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "the window waited on the skin";
+        EXPECT_EQ(leido, "[]");
+    }
+    fs::remove_all(programa / "Styles");
+
+    // An icon others can write is taken as missing.
+    std::ofstream(programa / kRecursoIcono) << "ico";
+    ::chmod((programa / kRecursoIcono).c_str(), 0666);
+    Ventana v;
+    AsignaIconoFormulario(v);
+    EXPECT_NE(v.Icon().Path, (programa / kRecursoIcono).string());
 }
 
 TEST_F(StylingTest, ConfigurationProgramAndMdiKeepFontsAndBorders) {

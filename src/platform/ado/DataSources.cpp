@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 
@@ -107,12 +106,9 @@ std::optional<DataSource> DataSources::Lookup(std::string_view server) {
             all = lastRead.entries;
         } else {
             // A map another account can change names no server.
-            if (!trust::TrustedFile(path)) return std::nullopt;
-            std::ifstream file(path, std::ios::binary);
-            if (!file) return std::nullopt;
-            std::stringstream text;
-            text << file.rdbuf();
-            all = Parse(text.str());
+            const std::optional<std::string> text = trust::ReadTrustedFile(path);
+            if (!text) return std::nullopt;
+            all = Parse(*text);
             timespec now{};
             ::clock_gettime(CLOCK_REALTIME, &now);
             const bool settled = now.tv_sec - std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec) >= 2;

@@ -3,16 +3,17 @@
 // and applies it to its window. A skin is a style sheet text the drawing
 // host applies (Form::StyleSheet): LoadSkin reads it from the skin file, or,
 // when the path names a folder, from the named file inside that folder. A
-// skin that cannot be read leaves the sheet empty (no skin). The control has
-// no look of its own.
+// skin that cannot be read, or that another account could change (the file
+// or a folder on its way, trust::ReadTrustedFile), leaves the sheet empty (no
+// skin): it styles every window. The control has no look of its own.
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "forms/Control.h"
 #include "forms/Form.h"
+#include "trust/Trust.h"
 
 namespace forms {
 
@@ -27,10 +28,7 @@ public:
         std::error_code ec;
         std::filesystem::path file(path);
         if (std::filesystem::is_directory(file, ec)) file /= iniFileName;
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        styleSheet_ = text.str();
+        styleSheet_ = trust::ReadTrustedFile(file.string()).value_or(std::string());
     }
     const std::string& SkinPath() const { return skinPath_; }
     const std::string& IniFileName() const { return iniFileName_; }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@ namespace fs = std::filesystem;
 struct State {
     std::mutex lock;
     std::optional<std::string> path;
+    std::string map;
     std::optional<std::string> exeName;
     std::optional<std::string> title;
     std::optional<AppVersion> version;
@@ -91,132 +93,164 @@ bool setUpFile(const std::string& name) {
     return false;
 }
 
-// The folder and every folder above it, the set-up files in it and the
-// data-source map VAR_DATASOURCES names with the folders above it, each
-// checked; one refusal names every path that fails, with one way out.
-void checkProgramFolder(const fs::path& folder, const std::string& shown) {
-    std::vector<trust::Fault> faults;
-    trust::CheckChain(folder.string(), trust::Role::OwnFolder, faults);
+// What keeps a start from using a folder, judged whole before anything is
+// made: the folder's chain and set-up files, and the map VAR_DATASOURCES
+// names with the folders on its way.
+struct Judgement {
+    std::vector<trust::Fault> folder;
+    std::vector<trust::Fault> map;
+    std::string mapShown;
+    std::string mapReal;
+};
+
+// The set-up files in the folder (its real path), each with its way.
+void judgeSetUpFiles(const std::string& real, std::vector<trust::Fault>& faults) {
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    for (fs::directory_iterator it(real, ec), end; !ec && it != end; it.increment(ec))
         if (setUpFile(it->path().filename().string()))
             trust::CheckChain(it->path().string(), trust::Role::File, faults);
-    const size_t ofFolder = faults.size();
-    const std::string map = envValue("VAR_DATASOURCES");
-    if (!map.empty()) trust::CheckChain(map, trust::Role::File, faults);
-    if (faults.empty()) return;
-    const bool folderFails = ofFolder > 0, mapFails = faults.size() > ofFolder;
-    std::string otherWay = "indique otra carpeta en la variable VAR_DATA_DIR";
-    if (mapFails) otherWay = folderFails ? otherWay + " y otro mapa en la variable VAR_DATASOURCES"
-                                         : "indique otro mapa en la variable VAR_DATASOURCES";
-    throw ProgramFolderError(trust::Refusal("No se puede usar la carpeta del programa " + shown, faults, otherWay));
 }
 
-// The folder in its role and every folder above it; one refusal names every
-// path that fails.
-void checkChain(const fs::path& folder, trust::Role role, const std::string& shown) {
-    std::vector<trust::Fault> faults;
-    trust::CheckChain(folder.string(), role, faults);
-    if (!faults.empty())
-        throw ProgramFolderError(trust::Refusal("No se puede usar la carpeta del programa " + shown, faults,
-                                                "indique otra carpeta en la variable VAR_DATA_DIR"));
+void judgeMap(Judgement& j) {
+    j.mapShown = envValue("VAR_DATASOURCES");
+    if (!j.mapShown.empty()) j.mapReal = trust::CheckChain(j.mapShown, trust::Role::File, j.map);
+}
+
+// One refusal names every path that fails, with one way out; its subject is
+// the map when only the map fails.
+void refuseIfAny(const Judgement& j, const std::string& shown) {
+    if (j.folder.empty() && j.map.empty()) return;
+    std::vector<trust::Fault> faults = j.folder;
+    for (const trust::Fault& f : j.map)
+        if (std::none_of(faults.begin(), faults.end(), [&](const trust::Fault& g) { return g.path == f.path; }))
+            faults.push_back(f);
+    const std::string anotherFolder = "indique otra carpeta en la variable VAR_DATA_DIR";
+    const std::string anotherMap = "otro mapa en la variable VAR_DATASOURCES";
+    if (j.folder.empty())
+        throw ProgramFolderError(trust::Refusal("No se puede usar el mapa de orígenes de datos " + j.mapShown,
+                                                faults, "indique " + anotherMap));
+    throw ProgramFolderError(trust::Refusal("No se puede usar la carpeta del programa " + shown, faults,
+                                            j.map.empty() ? anotherFolder : anotherFolder + " y " + anotherMap));
 }
 
 // A folder the operator names must be there, and be a folder.
-void checkNamedFolder(const fs::path& named, const std::string& shown) {
+void checkNamedFolder(const std::string& named, const std::string& shown) {
     std::error_code ec;
     const fs::file_status status = fs::status(named, ec);
     if (status.type() == fs::file_type::not_found)
-        refuse(shown, "la carpeta " + named.string() + " no existe",
-               "Créela o indique otra carpeta en la variable VAR_DATA_DIR.");
+        refuse(shown, "la carpeta " + named + " no existe", "Créela o indique otra carpeta en la variable VAR_DATA_DIR.");
     if (!ec && status.type() != fs::file_type::directory)
-        refuse(shown, named.string() + " no es una carpeta", "Indique una carpeta en la variable VAR_DATA_DIR.");
+        refuse(shown, named + " no es una carpeta", "Indique una carpeta en la variable VAR_DATA_DIR.");
 }
 
-// Makes the missing folders down to `folder`, each for the user alone and
-// only where the folders above pass, then checks the folder and those above.
-std::string makeOwnFolder(const fs::path& folder) {
-    const std::string shown = withoutTrailingSeparator(folder.string());
-    std::error_code ec;
-    std::vector<fs::path> missing;
-    for (fs::path p = folder; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
-        if (p == p.parent_path()) break;
-        missing.push_back(p);
+// How a folder is settled.
+struct Settle {
+    bool make = false;     // the folders missing down to it are made
+    bool withMap = false;  // the map VAR_DATASOURCES names is judged too
+    std::string sub;       // a folder in it that is the one settled
+};
+
+struct Settled {
+    std::string folder;  // its real path
+    std::string map;     // the map's real path, when judged
+};
+
+// The folder `own` (the user's own), and `how.sub` in it when given, with
+// every folder on the way, its set-up files and, when asked, the map: all
+// judged before anything is made; then the missing folders are made, each
+// for the user alone, and the folder judged again where it now lies.
+Settled settle(const std::string& own, const std::string& shown, const Settle& how) {
+    Judgement j;
+    std::string rest;
+    std::string real = trust::CheckChain(own, trust::Role::OwnFolder, j.folder, how.make ? &rest : nullptr);
+    if (!how.sub.empty() && !real.empty()) {
+        if (rest.empty()) {
+            real = trust::CheckChain(real + "/" + how.sub, trust::Role::OwnFolder, j.folder, how.make ? &rest : nullptr);
+        } else {
+            rest += "/" + how.sub;
+        }
     }
-    // Nothing is made in a folder someone else can change.
-    if (!missing.empty()) checkChain(missing.back().parent_path(), trust::Role::FolderAbove, shown);
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
-        if (!trust::MakeOwnFolder(it->string()))
-            refuse(shown, "no se puede crear " + it->string() + " (" + std::strerror(errno) + ")",
-                   useAnotherFolder());
-    checkProgramFolder(folder, shown);
-    return shown;
+    if (!real.empty() && rest.empty()) judgeSetUpFiles(real, j.folder);
+    if (how.withMap) judgeMap(j);
+    refuseIfAny(j, shown);
+    if (real.empty()) refuse(shown, "no se puede determinar dónde está", useAnotherFolder());
+    if (!rest.empty()) {
+        std::string made = real;
+        for (const fs::path& name : fs::path(rest)) {
+            made = (made == "/" ? "" : made) + "/" + name.string();
+            if (!trust::MakeOwnFolder(made))
+                refuse(shown, "no se puede crear " + made + " (" + std::strerror(errno) + ")", useAnotherFolder());
+        }
+        // Made or found there by now: judged where it lies.
+        Judgement again;
+        real = trust::CheckChain(made, trust::Role::OwnFolder, again.folder);
+        if (!real.empty()) judgeSetUpFiles(real, again.folder);
+        refuseIfAny(again, shown);
+    }
+    return {real, j.mapReal};
 }
+
+// The per-user folder, from the values given.
+std::string userDataFolderOf(const std::string& xdgDataHome, const std::string& home, const std::string& accountHome) {
+    if (absolute(xdgDataHome)) return withoutTrailingSeparator(xdgDataHome) + "/variaciones";
+    const std::string h = absolute(home) ? home : accountHome;
+    if (!absolute(h))
+        throw ProgramFolderError(
+            "No se puede determinar la carpeta del programa: la variable HOME no está definida y la cuenta "
+            "no tiene carpeta personal. Defina HOME, XDG_DATA_HOME o VAR_DATA_DIR.");
+    const std::string folder = withoutTrailingSeparator(h) + "/.local/share/variaciones";
+    // The home is never made.
+    std::error_code ec;
+    if (!fs::is_directory(h, ec))
+        refuse(folder, "la carpeta personal " + withoutTrailingSeparator(h) + " no existe",
+               "Defina HOME o indique otra carpeta en la variable VAR_DATA_DIR.");
+    return folder;
+}
+
+std::string userDataFolder() { return userDataFolderOf(envValue("XDG_DATA_HOME"), envValue("HOME"), accountHome()); }
 
 }  // namespace
 
 std::string App::UserDataFolder(const std::string& xdgDataHome, const std::string& home,
                                 const std::string& accountHome) {
-    fs::path base;
-    fs::path fixed;  // the folder that must exist already: the home
-    if (absolute(xdgDataHome)) {
-        base = fs::path(xdgDataHome).lexically_normal();
-    } else {
-        const std::string h = absolute(home) ? home : accountHome;
-        if (!absolute(h))
-            throw ProgramFolderError(
-                "No se puede determinar la carpeta del programa: la variable HOME no está definida y la cuenta "
-                "no tiene carpeta personal. Defina HOME, XDG_DATA_HOME o VAR_DATA_DIR.");
-        fixed = fs::path(h).lexically_normal();
-        base = fixed / ".local" / "share";
-    }
-    const fs::path folder = base / "variaciones";
-    std::error_code ec;
-    if (!fixed.empty() && !fs::is_directory(fixed, ec))
-        refuse(withoutTrailingSeparator(folder.string()), "la carpeta personal " + fixed.string() + " no existe",
-               "Defina HOME o indique otra carpeta en la variable VAR_DATA_DIR.");
-    return makeOwnFolder(folder);
+    const std::string folder = userDataFolderOf(xdgDataHome, home, accountHome);
+    return settle(folder, folder, {.make = true, .withMap = true}).folder;
 }
 
 std::string App::OwnFolderIn(const std::string& base, const std::string& name) {
-    std::error_code ec;
-    const fs::path named = fs::absolute(base, ec).lexically_normal();
-    const fs::path folder = named / name;
-    const std::string shown = withoutTrailingSeparator(folder.string());
-    if (!ec) {
-        checkNamedFolder(named, shown);
-        // The user's own, as the program folder is.
-        checkChain(named, trust::Role::OwnFolder, shown);
-    }
-    return makeOwnFolder(folder);
+    const std::string shown = withoutTrailingSeparator(base) + "/" + name;
+    checkNamedFolder(base, shown);
+    return settle(base, shown, {.make = true, .sub = name}).folder;
+}
+
+std::string App::OwnFolderInUserData(const std::string& name) {
+    const std::string base = userDataFolder();
+    return settle(base, base + "/" + name, {.make = true, .sub = name}).folder;
 }
 
 std::string App::UserDataFolder() {
-    return UserDataFolder(envValue("XDG_DATA_HOME"), envValue("HOME"), accountHome());
+    const std::string folder = userDataFolder();
+    return settle(folder, folder, {.make = true, .withMap = true}).folder;
 }
 
 namespace {
 
 // The folder VAR_DATA_DIR or a build names is checked as the per-user one
 // is, so the way out of a refusal never leads around the check.
-std::string workOutPath() {
+Settled workOutPath() {
     std::string fromEnv = envValue("VAR_DATA_DIR");
     if (!fromEnv.empty()) {
         const std::string shown = withoutTrailingSeparator(fromEnv);
-        std::error_code ec;
-        const fs::path folder = fs::absolute(shown, ec).lexically_normal();
-        checkNamedFolder(ec ? fs::path(shown) : folder, shown);
-        checkProgramFolder(folder, shown);
-        return shown;
+        checkNamedFolder(shown, shown);
+        return settle(shown, shown, {.withMap = true});
     }
     // An installed program never keeps its files beside its executable, even
     // where it could write there (/usr/bin to root): only a build does.
     std::string exeFolder = executableFolder();
-    if (!exeFolder.empty() && writableFolder(exeFolder) && inBuildTree(exeFolder)) {
-        checkProgramFolder(exeFolder, exeFolder);
-        return exeFolder;
-    }
-    return App::UserDataFolder();
+    if (!exeFolder.empty() && writableFolder(exeFolder) && inBuildTree(exeFolder))
+        return settle(exeFolder, exeFolder, {.withMap = true});
+    const std::string folder = userDataFolder();
+    return settle(folder, folder, {.make = true, .withMap = true});
 }
 
 }  // namespace
@@ -224,8 +258,19 @@ std::string workOutPath() {
 std::string App::Path() {
     State& s = state();
     std::lock_guard guard(s.lock);
-    if (!s.path) s.path = workOutPath();
+    if (!s.path) {
+        Settled settled = workOutPath();
+        s.path = settled.folder;
+        s.map = settled.map;
+    }
     return *s.path;
+}
+
+std::string App::DataSourceMap() {
+    (void)Path();
+    State& s = state();
+    std::lock_guard guard(s.lock);
+    return s.map.empty() ? envValue("VAR_DATASOURCES") : s.map;
 }
 
 std::string App::TempFolder() {
@@ -260,6 +305,7 @@ void App::SetPath(std::string path) {
     State& s = state();
     std::lock_guard guard(s.lock);
     s.path = withoutTrailingSeparator(std::move(path));
+    s.map.clear();
 }
 
 void App::SetEXEName(std::string name) {
@@ -284,6 +330,7 @@ void App::Reset() {
     State& s = state();
     std::lock_guard guard(s.lock);
     s.path.reset();
+    s.map.clear();
     s.exeName.reset();
     s.title.reset();
     s.version.reset();

@@ -34,30 +34,40 @@ public:
     // executable's folder when it is writable and lies in a build tree (a
     // folder with CMakeCache.txt at or above it); else the per-user folder
     // UserDataFolder(). Whichever it is, it is checked as UserDataFolder
-    // checks its folder (a folder VAR_DATA_DIR names must exist). Worked out
-    // once; SetPath pins it. Throws ProgramFolderError when it cannot be used.
+    // checks its folder (a folder VAR_DATA_DIR names must exist), and what is
+    // returned is its real path as the check found it (links followed, ".."
+    // taken as the kernel takes it). Worked out once; SetPath pins it.
+    // Throws ProgramFolderError when it cannot be used.
     static std::string Path();
+    // The map VAR_DATASOURCES names, at the real path Path() judged it
+    // (Path() is worked out first); the variable as it is when Path() was
+    // pinned; "" when it is not set.
+    static std::string DataSourceMap();
     // The per-user folder: $XDG_DATA_HOME/variaciones (an absolute
     // XDG_DATA_HOME only), else <home>/.local/share/variaciones, the home
     // being $HOME (absolute) or else the account's own in the password
-    // database. Missing folders below the base are created (mode 0700); the
-    // home is never created. It must belong to the user and every folder
-    // above it to the user or root; the set-up files in it (data-source map,
-    // settings, installation settings, connections, query masks, column
-    // widths) and the map VAR_DATASOURCES names, with the folders above it,
-    // to the user or root; and none may be writable by another account, by
-    // its mode or its access ACL (trust::Check), except a sticky folder
-    // above (/tmp). The program reads which databases to open from it. The
-    // folders above are checked before anything is created. Throws
+    // database. It must belong to the user and every folder on its way to
+    // the user or root; the set-up files in it (data-source map, settings,
+    // installation settings, connections, query masks, column widths) and
+    // the map VAR_DATASOURCES names, with every folder on its way, to the
+    // user or root; and none may be writable by another account, by its mode
+    // or its access ACL (trust::CheckChain), except a sticky folder above
+    // (/tmp). The program reads which databases to open from it. Everything
+    // is judged before anything is made; then the missing folders below the
+    // base are created (mode 0700); the home is never created. Throws
     // ProgramFolderError otherwise, naming every path that fails, the reason
-    // and the way out.
+    // and the way out. Returns the folder's real path.
     static std::string UserDataFolder();
     // <base>/<name>, for the user alone, in a folder the operator names:
     // base must exist and be the user's own as the program folder is; the
     // folder is made (mode 0700) when missing and checked as UserDataFolder
-    // checks its folder. Returns it without a trailing
-    // separator; throws ProgramFolderError as UserDataFolder does.
+    // checks its folder, but for the map VAR_DATASOURCES names, which the
+    // caller replaces. Returns its real path; throws ProgramFolderError as
+    // UserDataFolder does, before making anything.
     static std::string OwnFolderIn(const std::string& base, const std::string& name);
+    // The same in the per-user folder, made with it when missing; neither
+    // the per-user folder's set-up files nor the map are judged.
+    static std::string OwnFolderInUserData(const std::string& name);
     // The same worked out from the values given (the account's home as the
     // password database has it), for tests.
     static std::string UserDataFolder(const std::string& xdgDataHome, const std::string& home,

@@ -6,10 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -83,12 +80,9 @@ std::string unquoted(std::string v) {
 
 // A file another account can change is read as absent.
 std::optional<std::string> readFile(const std::string& path) {
-    if (!trust::TrustedFile(path)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return vb::Cp1252ToUtf8(bytes);
+    const std::optional<std::string> bytes = trust::ReadTrustedFile(path);
+    if (!bytes) return std::nullopt;
+    return vb::Cp1252ToUtf8(*bytes);
 }
 
 // Index of the first header line of the section, or npos.

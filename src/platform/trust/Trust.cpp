@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <system_error>
 
@@ -109,20 +110,182 @@ bool met(const std::vector<Fault>& faults, const std::string& path) {
     return std::any_of(faults.begin(), faults.end(), [&](const Fault& f) { return f.path == path; });
 }
 
-std::string absoluteNormal(const std::string& path) {
-    std::error_code ec;
-    fs::path p = fs::absolute(path, ec);
-    if (ec) p = path;
-    std::string s = p.lexically_normal().string();
-    while (s.size() > 1 && s.back() == '/') s.pop_back();
-    return s;
+constexpr int kMostLinks = 40;
+
+// The names of a path, in order, without empty ones.
+std::vector<std::string> namesOf(const std::string& path) {
+    std::vector<std::string> names;
+    for (size_t at = 0; at < path.size();) {
+        size_t end = path.find('/', at);
+        if (end == std::string::npos) end = path.size();
+        if (end > at) names.push_back(path.substr(at, end - at));
+        at = end + 1;
+    }
+    return names;
 }
 
-void checkLexicalChain(const std::string& path, Role role, std::vector<Fault>& faults) {
-    Check(path, role, faults);
-    for (fs::path p = path; p != p.parent_path();) {
-        p = p.parent_path();
-        Check(p.string(), Role::FolderAbove, faults);
+std::string inFolder(const std::string& folder, const std::string& name) {
+    return (folder == "/" ? std::string() : folder) + "/" + name;
+}
+
+std::string parentOf(const std::string& real) {
+    const size_t slash = real.rfind('/');
+    return slash == 0 || slash == std::string::npos ? std::string("/") : real.substr(0, slash);
+}
+
+std::string workingFolder() {
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE || buffer.size() >= (1u << 20)) return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+std::string linkTarget(const std::string& link, size_t size) {
+    std::vector<char> buffer(size > 0 ? size + 1 : 4096);
+    for (;;) {
+        const ssize_t n = ::readlink(link.c_str(), buffer.data(), buffer.size());
+        if (n < 0) return {};
+        if (static_cast<size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<size_t>(n));
+        if (buffer.size() >= (1u << 20)) return {};
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+bool emptyFolder(const std::string& path) {
+    std::error_code ec;
+    return fs::is_empty(path, ec) && !ec;
+}
+
+// What a walk found besides its faults.
+struct Walked {
+    std::string real;
+    // The written path's last name, when it is a plain one: the folder it is
+    // looked up in, and where the faults met through it begin.
+    std::string entryFolder;
+    std::string entryName;
+    size_t entryFaults = std::string::npos;
+};
+
+Walked walk(const std::string& path, Role role, std::vector<Fault>& found, std::string* rest) {
+    Walked w;
+    auto fails = [&](const std::string& at, const std::string& reason) {
+        if (!met(found, at)) found.push_back({at, reason});
+    };
+    std::string whole = path;
+    if (path.empty() || path.front() != '/') {
+        const std::string here = workingFolder();
+        if (here.empty()) {
+            fails(path, "no se puede leer la carpeta de trabajo");
+            return w;
+        }
+        whole = here + "/" + path;
+    }
+    struct Step {
+        std::string name;
+        bool last;  // the written path's last name
+    };
+    std::deque<Step> todo;
+    const std::vector<std::string> written = namesOf(whole);
+    for (size_t i = 0; i < written.size(); ++i) todo.push_back({written[i], i + 1 == written.size()});
+    const uid_t user = ::geteuid();
+    std::vector<std::string> judged;
+    auto above = [&](const std::string& folder) {
+        if (std::find(judged.begin(), judged.end(), folder) != judged.end()) return;
+        judged.push_back(folder);
+        Check(folder, Role::FolderAbove, found);
+    };
+    std::string current = "/";
+    int links = 0;
+    while (!todo.empty()) {
+        const Step step = todo.front();
+        todo.pop_front();
+        if (step.name == ".") continue;
+        if (step.name == "..") {
+            current = parentOf(current);
+            continue;
+        }
+        above(current);
+        const std::string next = inFolder(current, step.name);
+        if (step.last) {
+            w.entryFolder = current;
+            w.entryName = step.name;
+            w.entryFaults = found.size();
+        }
+        struct stat st {};
+        if (::lstat(next.c_str(), &st) != 0) {
+            if (errno != ENOENT) {
+                fails(next, "no se puede leer " + next);
+            } else if (todo.empty() && role == Role::File) {
+                // A set-up file that is not there is read as absent.
+                w.real = next;
+            } else if (rest && std::none_of(todo.begin(), todo.end(), [](const Step& s) { return s.name == ".."; })) {
+                *rest = step.name;
+                for (const Step& s : todo)
+                    if (s.name != ".") *rest += "/" + s.name;
+                w.real = current;
+            } else {
+                fails(next, "la carpeta " + next + " no existe");
+            }
+            return w;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (++links > kMostLinks) {
+                fails(next, path + " pasa por demasiados enlaces (más de " + std::to_string(kMostLinks) +
+                                ", o un ciclo)");
+                return w;
+            }
+            // Only its owner can change a link, in a sticky folder too.
+            if (st.st_uid != user && st.st_uid != 0) fails(next, next + " es un enlace de otro usuario");
+            const std::string target = linkTarget(next, static_cast<size_t>(st.st_size));
+            if (target.empty()) {
+                fails(next, "no se puede leer " + next);
+                return w;
+            }
+            if (target.front() == '/') current = "/";
+            const std::vector<std::string> names = namesOf(target);
+            for (auto it = names.rbegin(); it != names.rend(); ++it) todo.push_front({*it, false});
+            continue;
+        }
+        if (!todo.empty() && !S_ISDIR(st.st_mode)) {
+            fails(next, next + " no es una carpeta");
+            return w;
+        }
+        current = next;
+    }
+    // Judged in its own role, which is the stricter where ".." led back to a
+    // folder a name was looked up in.
+    for (size_t i = found.size(); i-- > 0;) {
+        if (found[i].path != current) continue;
+        found.erase(found.begin() + static_cast<long>(i));
+        if (w.entryFaults != std::string::npos && i < w.entryFaults) --w.entryFaults;
+    }
+    Check(current, role, found);
+    w.real = current;
+    return w;
+}
+
+// Faults found for one path join those met before: a removal mends a fault
+// only when it mends it wherever it was met.
+void merge(std::vector<Fault>& into, std::vector<Fault>& found) {
+    auto add = [](std::vector<std::string>& to, const std::vector<std::string>& from) {
+        for (const std::string& p : from)
+            if (std::find(to.begin(), to.end(), p) == to.end()) to.push_back(p);
+    };
+    for (Fault& f : found) {
+        auto it = std::find_if(into.begin(), into.end(), [&](const Fault& g) { return g.path == f.path; });
+        if (it == into.end()) {
+            into.push_back(std::move(f));
+        } else if (it->rm.empty() && it->rmdir.empty()) {
+            // Mended otherwise, or not at all.
+        } else if (f.rm.empty() && f.rmdir.empty()) {
+            it->rm.clear();
+            it->rmdir.clear();
+        } else {
+            add(it->rm, f.rm);
+            add(it->rmdir, f.rmdir);
+        }
     }
 }
 
@@ -233,17 +396,33 @@ void Check(const std::string& path, Role role, std::vector<Fault>& faults) {
     }
     }
     if (!fault.chmod && !fault.setfacl) return;
+    // A sticky folder above passes: others keep their write.
+    fault.sticky = role == Role::FolderAbove;
     fault.reason =
         "otros usuarios pueden escribir en " + path + (fault.setfacl ? " por su lista de control de acceso" : "");
     faults.push_back(fault);
 }
 
-void CheckChain(const std::string& path, Role role, std::vector<Fault>& faults) {
-    const std::string written = absoluteNormal(path);
-    checkLexicalChain(written, role, faults);
-    std::error_code ec;
-    const fs::path real = fs::canonical(written, ec);
-    if (!ec && real.string() != written) checkLexicalChain(real.string(), role, faults);
+std::string CheckChain(const std::string& path, Role role, std::vector<Fault>& faults, std::string* rest) {
+    if (rest) rest->clear();
+    std::vector<Fault> found;
+    const Walked w = walk(path, role, found, rest);
+    // What a set-up name holds in a folder of the user's can go, when no
+    // change of mode mends what is met through it.
+    if (role == Role::File && w.entryFaults < found.size() && !met(found, w.entryFolder)) {
+        const auto unmendable = [](const Fault& f) { return !f.chmod && !f.setfacl; };
+        struct stat folder {};
+        struct stat entry {};
+        const std::string name = inFolder(w.entryFolder, w.entryName);
+        if (std::any_of(found.begin() + static_cast<long>(w.entryFaults), found.end(), unmendable) &&
+            ::stat(w.entryFolder.c_str(), &folder) == 0 && folder.st_uid == ::geteuid() &&
+            ::lstat(name.c_str(), &entry) == 0 && (!S_ISDIR(entry.st_mode) || emptyFolder(name))) {
+            for (size_t i = w.entryFaults; i < found.size(); ++i)
+                if (unmendable(found[i])) (S_ISDIR(entry.st_mode) ? found[i].rmdir : found[i].rm).push_back(name);
+        }
+    }
+    merge(faults, found);
+    return w.real;
 }
 
 bool TrustedFile(const std::string& path) {
@@ -253,24 +432,145 @@ bool TrustedFile(const std::string& path) {
     return faults.empty();
 }
 
+std::optional<std::string> ReadTrustedFile(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    std::vector<Fault> faults;
+    const std::string real = CheckChain(path, Role::File, faults);
+    if (!faults.empty() || real.empty()) return std::nullopt;
+    const int fd = ::open(real.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        bytes.emplace();
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) {
+                bytes->append(buffer, static_cast<size_t>(n));
+            } else if (n == 0) {
+                break;
+            } else if (errno != EINTR) {
+                bytes.reset();
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+namespace {
+
+// The imperative, the infinitive and the subjunctive of one way out.
+struct Wording {
+    const char* imperative;
+    const char* infinitive;
+    const char* subjunctive;
+};
+
+constexpr Wording kWithoutWrite{"quite a los demás el permiso de escritura",
+                                "quitar a los demás el permiso de escritura",
+                                "lo quite en lo que es de root"};
+constexpr Wording kRemove{"borre lo que no puede usarse", "borrar lo que no puede usarse",
+                          "borre lo que no puede usarse"};
+
+// One person's way out, with chmod +t for the folders above where any.
+struct Way {
+    std::string plain;   // chmod go-w and setfacl -b, rm and rmdir
+    std::string sticky;  // chmod +t on the folders above, the rest as plain
+    size_t stickyFolders = 0;
+    bool permissions = false;
+    bool removes = false;
+};
+
+Way wayFor(const std::vector<const Fault*>& faults, const std::string& prefix) {
+    Way way;
+    std::vector<const Fault*> notSticky;
+    std::string sticky;
+    std::vector<std::string> rm, rmdir;
+    auto add = [](std::vector<std::string>& to, const std::vector<std::string>& paths) {
+        for (const std::string& p : paths)
+            if (std::find(to.begin(), to.end(), p) == to.end()) to.push_back(p);
+    };
+    for (const Fault* f : faults) {
+        if (f->sticky) {
+            sticky += " " + ShellQuoted(f->path);
+            ++way.stickyFolders;
+        } else {
+            notSticky.push_back(f);
+        }
+        add(rm, f->rm);
+        add(rmdir, f->rmdir);
+    }
+    auto command = [&](const char* name, const std::vector<std::string>& paths) {
+        std::string out = prefix + name;
+        for (const std::string& p : paths) out += " " + ShellQuoted(p);
+        return out;
+    };
+    std::vector<std::string> removals;
+    if (!rm.empty()) removals.push_back(command("rm", rm));
+    if (!rmdir.empty()) removals.push_back(command("rmdir", rmdir));
+    const std::string all = commandsFor(faults, prefix), rest = commandsFor(notSticky, prefix);
+    way.permissions = !all.empty();
+    way.removes = !removals.empty();
+    std::vector<std::string> plain = {all};
+    plain.insert(plain.end(), removals.begin(), removals.end());
+    plain.erase(std::remove(plain.begin(), plain.end(), std::string()), plain.end());
+    way.plain = joined(plain, "; ");
+    if (!sticky.empty()) {
+        std::vector<std::string> withSticky = {prefix + "chmod +t" + sticky, rest};
+        withSticky.insert(withSticky.end(), removals.begin(), removals.end());
+        withSticky.erase(std::remove(withSticky.begin(), withSticky.end(), std::string()), withSticky.end());
+        way.sticky = joined(withSticky, "; ");
+    }
+    return way;
+}
+
+enum class Mood { Imperative, Infinitive, Subjunctive };
+
+std::string said(const Wording& w, Mood mood) {
+    return mood == Mood::Imperative ? w.imperative : mood == Mood::Infinitive ? w.infinitive : w.subjunctive;
+}
+
+// "quite ... (cmds)", with "marque como pegajosa ... (cmds) o " before it
+// where a folder above can be made sticky.
+std::string wayText(const Way& way, Mood mood) {
+    std::string plain;
+    if (way.permissions) plain = said(kWithoutWrite, mood);
+    if (way.removes) plain += (plain.empty() ? "" : " y ") + said(kRemove, mood);
+    plain += " (" + way.plain + ")";
+    if (way.sticky.empty()) return plain;
+    const bool several = way.stickyFolders > 1;
+    const std::string mark = std::string(mood == Mood::Infinitive ? "marcar" : "marque") + " como pegajosa" +
+                             (several ? "s las carpetas" : " la carpeta") +
+                             " de arriba, donde los demás seguirán escribiendo sin poder cambiar lo ajeno (" +
+                             way.sticky + ")";
+    if (mood == Mood::Subjunctive) return mark + " o que " + plain;
+    return mark + " o " + plain;
+}
+
+}  // namespace
+
 std::string Refusal(const std::string& subject, const std::vector<Fault>& faults, const std::string& otherWay) {
     std::vector<std::string> reasons;
     std::vector<const Fault*> users, administrators;
     bool mendable = true;
     for (const Fault& f : faults) {
         reasons.push_back(f.reason);
-        mendable &= f.chmod || f.setfacl;
+        mendable &= f.chmod || f.setfacl || !f.rm.empty() || !f.rmdir.empty();
         (f.root ? administrators : users).push_back(&f);
     }
     std::string text = subject + ": " + joined(reasons, "; ") + ". ";
     if (!mendable) return text + capitalized(otherWay) + ".";
-    const std::string own = commandsFor(users, ""), admin = commandsFor(administrators, "sudo ");
-    if (admin.empty()) return text + "Quite a los demás el permiso de escritura (" + own + ") o " + otherWay + ".";
-    if (own.empty())
-        return text + "Solo un administrador puede quitar a los demás el permiso de escritura (" + admin +
-               "); si no, " + otherWay + ".";
-    return text + "Quite a los demás el permiso de escritura (" + own +
-           ") y pida a un administrador que lo quite en lo que es de root (" + admin + "); si no, " + otherWay + ".";
+    const Way own = wayFor(users, ""), admin = wayFor(administrators, "sudo ");
+    if (administrators.empty())
+        return text + capitalized(wayText(own, Mood::Imperative)) + (own.sticky.empty() ? " o " : "; si no, ") +
+               otherWay + ".";
+    if (users.empty())
+        return text + "Solo un administrador puede " + wayText(admin, Mood::Infinitive) + "; si no, " + otherWay + ".";
+    return text + capitalized(wayText(own, Mood::Imperative)) + " y pida a un administrador que " +
+           wayText(admin, Mood::Subjunctive) + "; si no, " + otherWay + ".";
 }
 
 std::string ShellQuoted(const std::string& path) {

@@ -9,6 +9,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,23 +52,45 @@ struct Fault {
     bool chmod = false;    // its mode lets the group or anyone write: chmod go-w
     bool setfacl = false;  // a named user or group of its ACL writes: setfacl -b
     bool root = false;     // root's: only an administrator can mend it
+    bool sticky = false;   // a folder above: chmod +t mends it too, and keeps the others' write
+    // Nothing above mends it, but removing what a set-up name holds in a
+    // folder of the user's does: files, links and FIFOs (rm), an empty
+    // folder (rmdir).
+    std::vector<std::string> rm;
+    std::vector<std::string> rmdir;
 };
 
 // Adds what keeps `path` from being trusted in its role; a path met before
-// in `faults` is not added twice.
+// in `faults` is not added twice. The path is taken as it is written.
 void Check(const std::string& path, Role role, std::vector<Fault>& faults);
 
-// The path in its role and every folder above it, as written and, where a
-// link leads elsewhere, as it really lies.
-void CheckChain(const std::string& path, Role role, std::vector<Fault>& faults);
+// Works `path` out as the kernel does when it opens it: one name at a time
+// from / (a relative path from the working folder), each link's target
+// spliced in (an absolute one from /), ".." to the parent of the folder
+// reached, so after a link to that of its target; more than 40 links is a
+// fault. Every folder a name is looked up in is judged as a folder above,
+// every link must be the user's or root's, and what the path leads to is
+// judged in its role. Adds the faults and returns the real path, the one to
+// open ("" when it cannot be worked out). A set-up file that is missing is
+// absent, no fault. With `rest`, a missing folder (and what follows it, plain
+// names only) is no fault either: the real path of the folder it would lie
+// in is returned and the names to make below it go in `rest`.
+std::string CheckChain(const std::string& path, Role role, std::vector<Fault>& faults, std::string* rest = nullptr);
 
-// A set-up file may be read: it is trusted, and so is every folder above it.
-// False also when it cannot be looked at; readers take such a file as absent.
+// A set-up file may be read: it is trusted, and so is every folder on its
+// way. False also when it cannot be looked at; readers take such a file as
+// absent.
 bool TrustedFile(const std::string& path);
+
+// The bytes of a set-up file that may be read, read from its real path
+// without following a link there nor waiting on a FIFO; nothing when it is
+// missing, is not trusted, or is no regular file.
+std::optional<std::string> ReadTrustedFile(const std::string& path);
 
 // The one refusal for every fault: "<subject>: <reasons>. <way out>", the
 // way out quoted for the shell, split between the user and the administrator
 // where root's paths fail, and ending with `otherWay` ("o indique ...").
+// A folder above that others may write in is offered chmod +t first.
 std::string Refusal(const std::string& subject, const std::vector<Fault>& faults, const std::string& otherWay);
 
 // The path as a POSIX shell reads it back: as it is when it holds only

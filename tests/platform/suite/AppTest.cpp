@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <signal.h>
 #include <linux/posix_acl.h>
 #include <pwd.h>
 #include <stdlib.h>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <regex>
 #include <vector>
 
 #include "TempFolder.h"
@@ -293,10 +295,12 @@ TEST_F(SuiteAppTest, EveryFailingFolderIsNamedInOneRefusal) {
         ADD_FAILURE() << "accepted";
     } catch (const ProgramFolderError& e) {
         const std::string texto = e.what();
+        // Folders above: chmod +t first, which keeps the others' write.
         for (const std::string& parte :
-             {"otros usuarios pueden escribir en " + home + "/.local/share; ",
-              "otros usuarios pueden escribir en " + home + "/.local. ",
-              "(chmod go-w " + home + "/.local/share " + home + "/.local) o indique otra carpeta"})
+             {"otros usuarios pueden escribir en " + home + "/.local; ",
+              "otros usuarios pueden escribir en " + home + "/.local/share. ",
+              "(chmod +t " + home + "/.local " + home + "/.local/share) o quite",
+              "(chmod go-w " + home + "/.local " + home + "/.local/share); si no, indique otra carpeta"})
             EXPECT_NE(texto.find(parte), std::string::npos) << texto;
     }
     // An ACL on one and the mode on the other: the ACL goes first, since
@@ -355,7 +359,12 @@ TEST_F(SuiteAppTest, TheProgramFolderAndItsSetUpFilesAreTheUsersAlone) {
          "", 0, false, -1, 0700,
          {"@/instalacion.ini", "@/BASES.TXT", "@/consultas.tlv", "@/CONSULTASLEN.TLV"}},
         {"VAR_DATASOURCES map 0666", {}, "/m/mapa.ini", 0666, false, -1, 0700,
-         {"escribir en " + t + "/m/mapa.ini. ", "o indique otro mapa en la variable VAR_DATASOURCES."}},
+         {"No se puede usar el mapa de orígenes de datos " + t + "/m/mapa.ini: otros usuarios pueden escribir en " +
+              t + "/m/mapa.ini. ",
+          "o indique otro mapa en la variable VAR_DATASOURCES."}},
+        {"VAR_DATASOURCES in a folder that is not there", {}, "/falta/mapa.ini", 0, false, -1, 0700,
+         {"No se puede usar el mapa de orígenes de datos " + t + "/falta/mapa.ini: la carpeta " + t +
+          "/falta no existe. Indique otro mapa en la variable VAR_DATASOURCES."}},
         {"VAR_DATASOURCES map 0600", {}, "/m/mapa.ini", 0600, false, -1, 0700, {}},
         {"VAR_DATASOURCES map in a folder anyone writes", {}, "/abierta/mapa.ini", 0600, false, -1, 0700,
          {"escribir en " + t + "/abierta. "}},
@@ -379,7 +388,7 @@ TEST_F(SuiteAppTest, TheProgramFolderAndItsSetUpFilesAreTheUsersAlone) {
         if (c.dueno == -2) { ASSERT_EQ(::chown(carpeta.c_str(), 65534, 65534), 0); }
         if (c.dueno >= 0) { ASSERT_EQ(::chown(carpeta.c_str(), 0, static_cast<gid_t>(c.dueno)), 0); }
         ::chmod(carpeta.c_str(), c.modoCarpeta);
-        if (*c.mapa) {
+        if (*c.mapa && c.modoMapa) {
             fs::create_directories(fs::path(t + c.mapa).parent_path());
             archivo(t + c.mapa, c.modoMapa);
         }
@@ -463,20 +472,108 @@ TEST_F(SuiteAppTest, VarDataDirNamesAFolderThatIsThere) {
     }
 }
 
-// The way out is run as printed, blanks and quotes in the paths included,
-// and the next start passes.
+// The commands of a refusal's way out, one entry for each bracket.
+std::vector<std::string> waysOut(const std::string& aviso) {
+    static const std::regex comandos(R"(\(((?:chmod|setfacl|rm|rmdir) [^)]*)\))");
+    std::vector<std::string> grupos;
+    for (std::sregex_iterator it(aviso.begin(), aviso.end(), comandos), end; it != end; ++it)
+        grupos.push_back((*it)[1]);
+    return grupos;
+}
+
+// The way out is run as printed, blanks, quotes and dollars in the paths
+// included, and the next start passes: modes mended, what a set-up name
+// holds that no mode mends removed, a folder above a map made sticky, which
+// keeps its group's write, or closed to others.
 TEST_F(SuiteAppTest, TheWayOutRunsAsPrinted) {
     namespace fs = std::filesystem;
     testing::TempFolder dir;
     const std::string t = dir.path();
-    for (const std::string& sub : {std::string("/mis compartidos"), std::string("/it's $HOME")}) {
-        SCOPED_TRACE(sub);
-        const std::string carpeta = t + sub;
+    const bool root = ::geteuid() == 0;
+    const uid_t otro = 65534;
+    auto archivo = [](const std::string& ruta, mode_t modo) {
+        std::ofstream(ruta) << "[LOCAL]\n";
+        ::chmod(ruta.c_str(), modo);
+    };
+    fs::create_directories(t + "/otra");
+    archivo(t + "/otra/x.ini", 0644);
+    if (root) {
+        ASSERT_EQ(::chown((t + "/otra").c_str(), otro, otro), 0);
+        ASSERT_EQ(::chown((t + "/otra/x.ini").c_str(), otro, otro), 0);
+    }
+    // A folder above a map: others or, as root, a group with other members
+    // write in it.
+    auto tienda = [&](const std::string& carpeta) {
         fs::create_directories(carpeta);
-        ::chmod(carpeta.c_str(), 0777);
-        std::ofstream(carpeta + "/datasources.ini") << "[LOCAL]\n";
-        ::chmod((carpeta + "/datasources.ini").c_str(), 0666);
-        ScopedEnv data("VAR_DATA_DIR", carpeta.c_str());
+        archivo(carpeta + "/mapa.ini", 0644);
+        if (root) {
+            ASSERT_EQ(::chown(carpeta.c_str(), 0, otro), 0);
+            ::chmod(carpeta.c_str(), 0775);
+        } else {
+            ::chmod(carpeta.c_str(), 0777);
+        }
+    };
+    const struct {
+        const char* caso;
+        const char* sub;  // the program folder, under t
+        std::function<void(const std::string&)> prepara;
+        const char* mapa;  // VAR_DATASOURCES under t, "" unset
+        int grupo;         // the bracket run; -1: none is offered
+        bool soloRoot;
+        const char* sufijo = "";  // after the folder in VAR_DATA_DIR
+    } casos[] = {
+        {"modes, blanks", "/mis compartidos",
+         [&](const std::string& c) {
+             ::chmod(c.c_str(), 0777);
+             archivo(c + "/datasources.ini", 0666);
+         },
+         "", 0, false},
+        {"modes, quote and dollar", "/it's $HOME",
+         [&](const std::string& c) {
+             ::chmod(c.c_str(), 0777);
+             archivo(c + "/datasources.ini", 0666);
+         },
+         "", 0, false},
+        {"what set-up names hold, removed", "/quitar y $x",
+         [&](const std::string& c) {
+             ::mkfifo((c + "/datasources.ini").c_str(), 0600);
+             ::symlink("MQ731hx.INI", (c + "/MQ731hx.INI").c_str());
+             fs::create_directory(c + "/consultas.tlv");
+         },
+         "", 0, false},
+        {"another account's file and a link into its folder, removed", "/ajenos",
+         [&](const std::string& c) {
+             archivo(c + "/instalacion.ini", 0644);
+             ASSERT_EQ(::chown((c + "/instalacion.ini").c_str(), otro, otro), 0);
+             ::symlink((t + "/otra/x.ini").c_str(), (c + "/BASES.TXT").c_str());
+         },
+         "", 0, true},
+        {"a folder under a set-up name that holds files: another folder", "/llena",
+         [&](const std::string& c) {
+             fs::create_directory(c + "/consultas.tlv");
+             archivo(c + "/consultas.tlv/x", 0600);
+         },
+         "", -1, false},
+        {"a folder above a map, made sticky", "/propia1",
+         [&](const std::string&) { tienda(t + "/tienda 1"); }, "/tienda 1/mapa.ini", 0, false},
+        {"a folder above a map, closed to others", "/propia2",
+         [&](const std::string&) { tienda(t + "/tienda 2"); }, "/tienda 2/mapa.ini", 1, false},
+        {"the program folder reached back through '..': its own rule, no sticky", "/vuelta",
+         [&](const std::string& c) {
+             fs::create_directory(c + "/sub");
+             ::chmod(c.c_str(), 0777);
+         },
+         "", 0, false, "/sub/.."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.soloRoot && !root) continue;
+        const std::string carpeta = t + c.sub;
+        fs::create_directories(carpeta);
+        ::chmod(carpeta.c_str(), 0700);
+        c.prepara(carpeta);
+        ScopedEnv mapa("VAR_DATASOURCES", *c.mapa ? (t + c.mapa).c_str() : nullptr);
+        ScopedEnv data("VAR_DATA_DIR", (carpeta + c.sufijo).c_str());
         App::Reset();
         std::string aviso;
         try {
@@ -484,15 +581,141 @@ TEST_F(SuiteAppTest, TheWayOutRunsAsPrinted) {
         } catch (const ProgramFolderError& e) {
             aviso = e.what();
         }
-        const std::string antes = "permiso de escritura (";
-        const size_t desde = aviso.find(antes), hasta = aviso.rfind(") o indique");
-        ASSERT_TRUE(desde != std::string::npos && hasta != std::string::npos) << aviso;
-        const std::string ordenes = aviso.substr(desde + antes.size(), hasta - desde - antes.size());
+        const std::vector<std::string> grupos = waysOut(aviso);
+        if (c.grupo < 0) {
+            EXPECT_TRUE(grupos.empty()) << aviso;
+            EXPECT_NE(aviso.find(". Indique otra carpeta en la variable VAR_DATA_DIR."), std::string::npos) << aviso;
+            continue;
+        }
+        ASSERT_GT(grupos.size(), static_cast<size_t>(c.grupo)) << aviso;
         // system() hands the text to /bin/sh as it is.
-        ASSERT_EQ(std::system(ordenes.c_str()), 0) << ordenes;
+        ASSERT_EQ(std::system(grupos[c.grupo].c_str()), 0) << grupos[c.grupo];
         App::Reset();
-        EXPECT_EQ(App::Path(), carpeta);
+        EXPECT_EQ(App::Path(), carpeta) << aviso;
     }
+    // The sticky folder keeps its group's write.
+    struct stat st {};
+    ASSERT_EQ(::stat((t + "/tienda 1").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, root ? 01775u : 01777u);
+    ASSERT_EQ(::stat((t + "/tienda 2").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+}
+
+// VAR_DATA_DIR and the map VAR_DATASOURCES names are judged where the kernel
+// leads, and that real path is the one used: ".." after the user's link into
+// another account's folder goes to that account's folder, however the path
+// reads on paper.
+TEST_F(SuiteAppTest, VarDataDirAndTheMapAreJudgedWhereTheKernelLeads) {
+    namespace fs = std::filesystem;
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give folders to another account";
+    testing::TempFolder dir;
+    const std::string t = dir.path();
+    for (const char* p : {"/yo/evil", "/yo/a/b", "/otra/sub", "/otra/evil"}) fs::create_directories(t + p);
+    for (const char* p : {"/yo/ds.ini", "/yo/a/ds.ini", "/otra/ds.ini"}) dir.write(p + 1, "[LOCAL]\nfolder=/srv\n");
+    for (const char* p : {"/otra", "/otra/sub", "/otra/evil", "/otra/ds.ini"})
+        ASSERT_EQ(::chown((t + p).c_str(), 65534, 65534), 0);
+    ::chmod((t + "/otra/evil").c_str(), 0700);
+    ASSERT_EQ(::symlink((t + "/otra/sub").c_str(), (t + "/yo/enlace").c_str()), 0);
+    ASSERT_EQ(::symlink((t + "/yo/a/b").c_str(), (t + "/yo/propio").c_str()), 0);
+    const struct {
+        const char* caso;
+        const char* carpeta;  // VAR_DATA_DIR under t
+        const char* mapa;     // VAR_DATASOURCES under t, "" unset
+        const char* real;     // the folder used, under t; nullptr: refused
+        std::vector<std::string> partes;  // of the refusal, ^ for t
+    } casos[] = {
+        {"VAR_DATA_DIR", "/yo/enlace/../evil", "", nullptr,
+         {"No se puede usar la carpeta del programa ^/yo/enlace/../evil: ", "^/otra pertenece a otro usuario",
+          "^/otra/evil pertenece a otro usuario"}},
+        {"VAR_DATASOURCES", "/yo/evil", "/yo/enlace/../ds.ini", nullptr,
+         {"No se puede usar el mapa de orígenes de datos ^/yo/enlace/../ds.ini: ", "^/otra pertenece a otro usuario",
+          "^/otra/ds.ini pertenece a otro usuario", ". Indique otro mapa en la variable VAR_DATASOURCES."}},
+        {"both through the user's own link", "/yo/propio/..", "/yo/propio/../ds.ini", "/yo/a", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ScopedEnv mapa("VAR_DATASOURCES", *c.mapa ? (t + c.mapa).c_str() : nullptr);
+        ScopedEnv data("VAR_DATA_DIR", (t + c.carpeta).c_str());
+        App::Reset();
+        try {
+            const std::string usada = App::Path();
+            ASSERT_NE(c.real, nullptr) << "accepted " << usada;
+            EXPECT_EQ(usada, t + c.real);
+            EXPECT_EQ(App::DataSourceMap(), t + "/yo/a/ds.ini");
+        } catch (const ProgramFolderError& e) {
+            EXPECT_EQ(c.real, nullptr) << e.what();
+            for (std::string parte : c.partes) {
+                for (size_t p; (p = parte.find('^')) != std::string::npos;) parte.replace(p, 1, t);
+                EXPECT_NE(std::string(e.what()).find(parte), std::string::npos) << parte << "\n" << e.what();
+            }
+        }
+    }
+}
+
+// Another account that swaps a link in its own folder while the program
+// starts never gets its map used: the folder holding the link is judged, so
+// no start passes whichever way the link points at the time.
+TEST_F(SuiteAppTest, ALinkAnotherAccountSwapsDuringTheStartIsNeverFollowed) {
+    namespace fs = std::filesystem;
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another account";
+    testing::TempFolder dir;
+    const std::string t = dir.path();
+    ::chmod(t.c_str(), 0755);
+    fs::create_directories(t + "/yo");
+    fs::create_directories(t + "/otra");
+    dir.write("yo/ds.ini", "[LOCAL]\nfolder=/srv/yo\n");
+    dir.write("otra/ds.ini", "[LOCAL]\nfolder=/srv/otra\n");
+    for (const char* p : {"/otra", "/otra/ds.ini"}) ASSERT_EQ(::chown((t + p).c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::symlink((t + "/yo/ds.ini").c_str(), (t + "/otra/l2").c_str()), 0);
+    ASSERT_EQ(::lchown((t + "/otra/l2").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::symlink((t + "/otra/l2").c_str(), (t + "/yo/doble").c_str()), 0);
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+        const std::string destinos[] = {t + "/yo/ds.ini", t + "/otra/ds.ini"};
+        const std::string nuevo = t + "/otra/l2.nuevo", enlace = t + "/otra/l2";
+        for (unsigned i = 0;; ++i) {
+            ::unlink(nuevo.c_str());
+            if (::symlink(destinos[i % 2].c_str(), nuevo.c_str()) == 0) ::rename(nuevo.c_str(), enlace.c_str());
+        }
+    }
+    ScopedEnv mapa("VAR_DATASOURCES", (t + "/yo/doble").c_str());
+    ScopedEnv data("VAR_DATA_DIR", (t + "/yo").c_str());
+    int aceptados = 0;
+    for (int i = 0; i < 30; ++i) {
+        App::Reset();
+        try {
+            App::Path();
+            ++aceptados;
+        } catch (const ProgramFolderError& e) {
+            EXPECT_NE(std::string(e.what()).find(t + "/otra pertenece a otro usuario"), std::string::npos) << e.what();
+        }
+    }
+    ::kill(hijo, SIGKILL);
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    EXPECT_TRUE(WIFSIGNALED(estado)) << "the other account could not swap its link";
+    EXPECT_EQ(aceptados, 0);
+}
+
+// Everything is judged before anything is made: a start refused for its map
+// leaves no folder behind.
+TEST_F(SuiteAppTest, ARefusedStartMakesNothing) {
+    testing::TempFolder dir;
+    const std::string t = dir.path();
+    std::filesystem::create_directories(t + "/abierta");
+    ::chmod((t + "/abierta").c_str(), 0777);
+    dir.write("abierta/mapa.ini", "[LOCAL]\n");
+    ScopedEnv mapa("VAR_DATASOURCES", (t + "/abierta/mapa.ini").c_str());
+    try {
+        App::UserDataFolder(t + "/xdg", "", "");
+        ADD_FAILURE() << "accepted";
+    } catch (const ProgramFolderError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("No se puede usar el mapa de orígenes de datos " + t + "/abierta/mapa.ini: ", 0),
+                  0u) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(t + "/xdg"));
 }
 
 // A folder above that only root and the user can write passes, whoever owns
@@ -523,8 +746,9 @@ TEST_F(SuiteAppTest, AFolderAboveOnlyRootAndTheUserCanWritePasses) {
         {"root's, an ACL entry for the user's private group", 0, 0, 0755, {{ACL_GROUP, 7, grupo}}, nullptr},
         {"root's, written by root's group", 0, 0, 0775, {}, nullptr},
         {"root's, anyone writes", 0, 0, 0777, {},
-         "Solo un administrador puede quitar a los demás el permiso de escritura (sudo chmod go-w @); si no, "
-         "indique otra carpeta en la variable VAR_DATA_DIR."},
+         "Solo un administrador puede marcar como pegajosa la carpeta de arriba, donde los demás seguirán "
+         "escribiendo sin poder cambiar lo ajeno (sudo chmod +t @) o quitar a los demás el permiso de escritura "
+         "(sudo chmod go-w @); si no, indique otra carpeta en la variable VAR_DATA_DIR."},
         {"root's, an ACL entry for another account", 0, 0, 0755, {{ACL_USER, 7, 65533}}, "(sudo setfacl -b @)"},
         {"the user's, a group of other accounts writes", usuario, 65534, 0775, {}, "permiso de escritura (chmod go-w @)"},
     };
@@ -570,7 +794,7 @@ TEST_F(SuiteAppTest, AFolderAboveOnlyRootAndTheUserCanWritePasses) {
             EXPECT_EQ(texto, "OK");
         } else {
             std::string salida = c.salida;
-            salida.replace(salida.find('@'), 1, arriba);
+            for (size_t p; (p = salida.find('@')) != std::string::npos;) salida.replace(p, 1, arriba);
             EXPECT_NE(texto.find("otros usuarios pueden escribir en " + arriba), std::string::npos) << texto;
             EXPECT_NE(texto.find(salida), std::string::npos) << salida << "\n" << texto;
         }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "testing/Acl.h"
+#include "testing/Files.h"
 #include "testing/TempDir.h"
 #include "trust/OwnFolders.h"
 #include "trust/Trust.h"
@@ -105,6 +106,14 @@ TEST(TrustTest, TheRefusalSplitsTheWayOutBetweenTheUserAndTheAdministrator) {
                            false};
     const trust::Fault deRoot{"/home", "otros usuarios pueden escribir en /home", true, false, true};
     const trust::Fault ajena{"/home/ana/y", "/home/ana/y pertenece a otro usuario", false, false, false};
+    trust::Fault quitada{"/srv/otra", "/srv/otra pertenece a otro usuario"};
+    quitada.rm = {"/p/datasources.ini"};
+    trust::Fault vacia{"/p/bases.txt", "/p/bases.txt no es un archivo"};
+    vacia.rmdir = {"/p/bases.txt"};
+    trust::Fault arriba{"/srv/tienda", "otros usuarios pueden escribir en /srv/tienda", true, false, false};
+    arriba.sticky = true;
+    trust::Fault arribaRoot{"/srv", "otros usuarios pueden escribir en /srv por su lista", false, true, true};
+    arribaRoot.sticky = true;
     const std::string otra = "indique otra carpeta en la variable VAR_DATA_DIR";
     const struct {
         const char* caso;
@@ -125,6 +134,26 @@ TEST(TrustTest, TheRefusalSplitsTheWayOutBetweenTheUserAndTheAdministrator) {
         {"one that no command mends", {propia, ajena},
          "X: otros usuarios pueden escribir en /home/ana/a b; /home/ana/y pertenece a otro usuario. Indique otra "
          "carpeta en la variable VAR_DATA_DIR."},
+        {"what a set-up name holds, removed", {propia, quitada, vacia},
+         "X: otros usuarios pueden escribir en /home/ana/a b; /srv/otra pertenece a otro usuario; /p/bases.txt no "
+         "es un archivo. Quite a los demás el permiso de escritura y borre lo que no puede usarse (chmod go-w "
+         "'/home/ana/a b'; rm /p/datasources.ini; rmdir /p/bases.txt) o indique otra carpeta en la variable "
+         "VAR_DATA_DIR."},
+        {"a folder above the user's: sticky first", {arriba, propia},
+         "X: otros usuarios pueden escribir en /srv/tienda; otros usuarios pueden escribir en /home/ana/a b. Marque "
+         "como pegajosa la carpeta de arriba, donde los demás seguirán escribiendo sin poder cambiar lo ajeno "
+         "(chmod +t /srv/tienda; chmod go-w '/home/ana/a b') o quite a los demás el permiso de escritura (chmod "
+         "go-w /srv/tienda '/home/ana/a b'); si no, indique otra carpeta en la variable VAR_DATA_DIR."},
+        {"root's folders above, and the user's", {propia, arribaRoot, deRoot},
+         "X: otros usuarios pueden escribir en /home/ana/a b; otros usuarios pueden escribir en /srv por su lista; "
+         "otros usuarios pueden escribir en /home. Quite a los demás el permiso de escritura (chmod go-w "
+         "'/home/ana/a b') y pida a un administrador que marque como pegajosa la carpeta de arriba, donde los "
+         "demás seguirán escribiendo sin poder cambiar lo ajeno (sudo chmod +t /srv; sudo chmod go-w /home) o que "
+         "lo quite en lo que es de root (sudo setfacl -b /srv; sudo chmod go-w /home); si no, indique otra carpeta "
+         "en la variable VAR_DATA_DIR."},
+        {"a removal that does not mend everything", {quitada, ajena},
+         "X: /srv/otra pertenece a otro usuario; /home/ana/y pertenece a otro usuario. Indique otra carpeta en la "
+         "variable VAR_DATA_DIR."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -177,6 +206,76 @@ TEST(TrustTest, ASetUpFileIsTrustedOnlyWhenNoOtherAccountCanChangeIt) {
     EXPECT_FALSE(trust::TrustedFile(t + "/enlace.ini"));
     EXPECT_FALSE(trust::TrustedFile(t + "/carpeta"));
     EXPECT_FALSE(trust::TrustedFile(""));
+}
+
+// The path is judged as the kernel opens it: ".." after a link goes to the
+// parent of the link's target, every folder a name is looked up in counts,
+// the one holding each link too, and a link must be the user's or root's. A
+// link of the user's into another account's folder leads nowhere trusted,
+// whatever the same path reads like on paper.
+TEST(TrustTest, APathIsJudgedAsTheKernelOpensIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give files to another account";
+    testing_support::TempDir dir{"var-trust"};
+    const std::string t = dir.Path().string();
+    const uid_t otro = 65534;
+    fs::create_directories(t + "/otra/sub");
+    fs::create_directories(t + "/yo/a/b");
+    std::ofstream(t + "/otra/ds.ini") << "ajeno";
+    std::ofstream(t + "/yo/ds.ini") << "en yo";
+    std::ofstream(t + "/yo/a/ds.ini") << "en a";
+    ::mkfifo((t + "/yo/fifo.ini").c_str(), 0600);
+    ASSERT_EQ(::symlink((t + "/yo/ds.ini").c_str(), (t + "/otra/enlace").c_str()), 0);
+    for (const char* p : {"/otra", "/otra/sub", "/otra/ds.ini", "/otra/enlace"})
+        ASSERT_EQ(::lchown((t + p).c_str(), otro, otro), 0) << p;
+    ASSERT_EQ(::symlink((t + "/otra/sub").c_str(), (t + "/yo/enlace").c_str()), 0);
+    ASSERT_EQ(::symlink((t + "/yo/a/b").c_str(), (t + "/yo/propio").c_str()), 0);
+    ASSERT_EQ(::symlink((t + "/otra/enlace").c_str(), (t + "/yo/doble").c_str()), 0);
+    ASSERT_EQ(::symlink("bucle", (t + "/yo/bucle").c_str()), 0);
+    ASSERT_EQ(::symlink("../yo/./a/ds.ini", (t + "/yo/relativo").c_str()), 0);
+
+    const struct {
+        const char* caso;
+        const char* ruta;
+        const char* real;    // nullptr: not trusted
+        std::vector<std::string> motivos;
+    } casos[] = {
+        {"named directly", "/yo/ds.ini", "/yo/ds.ini", {}},
+        {"'..' after the user's link: the parent of its target", "/yo/propio/../ds.ini", "/yo/a/ds.ini", {}},
+        {"a relative link", "/yo/relativo", "/yo/a/ds.ini", {}},
+        {"'..' after a link into another account's folder", "/yo/enlace/../ds.ini", nullptr,
+         {t + "/otra pertenece a otro usuario", t + "/otra/ds.ini pertenece a otro usuario"}},
+        {"a link to a link another account holds", "/yo/doble", nullptr,
+         {t + "/otra pertenece a otro usuario", t + "/otra/enlace es un enlace de otro usuario"}},
+        {"a link that leads to itself", "/yo/bucle", nullptr, {"pasa por demasiados enlaces"}},
+        {"a FIFO", "/yo/fifo.ini", nullptr, {t + "/yo/fifo.ini no es un archivo"}},
+        {"a file as a folder", "/yo/ds.ini/x.ini", nullptr, {t + "/yo/ds.ini no es una carpeta"}},
+        {"a missing folder", "/yo/falta/x.ini", nullptr, {"la carpeta " + t + "/yo/falta no existe"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(trust::TrustedFile(t + c.ruta), c.real != nullptr);
+        std::vector<trust::Fault> fallas;
+        const std::string real = trust::CheckChain(t + c.ruta, trust::Role::File, fallas);
+        std::string motivos;
+        for (const trust::Fault& f : fallas) motivos += f.reason + "\n";
+        for (const std::string& m : c.motivos) EXPECT_NE(motivos.find(m), std::string::npos) << m << "\n" << motivos;
+        if (!c.real) {
+            EXPECT_FALSE(trust::ReadTrustedFile(t + c.ruta).has_value());
+            continue;
+        }
+        EXPECT_EQ(real, t + c.real);
+        EXPECT_EQ(motivos, "");
+        EXPECT_EQ(trust::ReadTrustedFile(t + c.ruta), testing_support::ReadFile(t + c.real));
+    }
+    // From the working folder, as the kernel has it: its real path.
+    const fs::path antes = fs::current_path();
+    fs::current_path(t + "/yo/propio");
+    const bool confiable = trust::TrustedFile("../ds.ini");
+    std::vector<trust::Fault> fallas;
+    const std::string real = trust::CheckChain("../ds.ini", trust::Role::File, fallas);
+    fs::current_path(antes);
+    EXPECT_TRUE(confiable);
+    EXPECT_EQ(real, t + "/yo/a/ds.ini");
 }
 
 // What the program makes is for the user alone whatever the umask, and a
