@@ -35,12 +35,17 @@ bool Cerrado(const std::string& texto, char cierre) {
 std::string Cierre(const Token& t) {
     if (t.kind == Tok::Comment) {
         if (t.text.rfind("--", 0) == 0) return "\n";
-        if (t.text.size() < 4 || t.text.compare(t.text.size() - 2, 2, "*/") != 0) return "*/";
-        return {};
+        // One "*/" for each comment left open (they nest); after a "/" a
+        // blank, or the "*" would open one more.
+        const int abiertos = ado::detail::OpenComments(t.text);
+        if (abiertos == 0) return {};
+        std::string cierre = t.text.back() == '/' ? " " : "";
+        for (int i = 0; i < abiertos; ++i) cierre += "*/";
+        return cierre;
     }
     if (t.kind == Tok::String && !Cerrado(t.text, '\'')) return "'";
     if (t.kind == Tok::QuotedName) {
-        const char cierre = t.text[0] == '[' ? ']' : '"';
+        const char cierre = t.text[0] == '[' ? ']' : t.text[0];
         if (!Cerrado(t.text, cierre)) return std::string(1, cierre);
     }
     return {};

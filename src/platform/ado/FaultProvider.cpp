@@ -129,6 +129,9 @@ public:
         return inner_->run(sql, params);
     }
 
+    // The layer's own look at a text: not counted among the caller's calls.
+    void checkSyntax(const std::string& sql) override { inner_->checkSyntax(sql); }
+
     class Prepared : public PreparedStatement {
     public:
         Prepared(FaultProvider& owner, std::unique_ptr<PreparedStatement> inner) : owner_(owner), inner_(std::move(inner)) {}

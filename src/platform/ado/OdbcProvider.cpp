@@ -393,6 +393,13 @@ public:
         return complete(st.h, rc, before);
     }
 
+    // The SQLite ODBC driver's SQLPrepare lets a text its parser refuses
+    // through (the fault shows at SQLExecute): the SQLite target's parser
+    // is asked in the process. A server compiles the batches it is handed.
+    void checkSyntax(const std::string& sql) override {
+        if (sqlite_) syntax_.check(sql, sourceName_);
+    }
+
     class Prepared : public PreparedStatement {
     public:
         Prepared(OdbcProvider& owner, const std::string& sql) : owner_(owner), st_(owner.dbc_), sql_(sql) {
@@ -565,6 +572,7 @@ private:
     std::string database_;
     std::string sourceName_ = "Microsoft OLE DB Provider for SQL Server";
     long commandTimeout_ = 30;
+    SqliteSyntaxCheck syntax_;
 };
 
 }  // namespace

@@ -49,6 +49,9 @@ std::string tableOfSource(const std::string& source) {
         (source.size() - first == 6 || std::isspace(static_cast<unsigned char>(source[first + 6])) ||
          source[first + 6] == '(' || source[first + 6] == '*'))
         return {};
+    // A text refused whole (a byte-order mark alone, which reads as a word)
+    // names no table.
+    if (detail::FaultOfText(source) != detail::TextFault::None) return {};
     auto t = detail::Tokenize(source);
     size_t i = skipSpace(t, 0);
     std::string name = singleName(t, i);

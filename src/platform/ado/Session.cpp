@@ -172,15 +172,37 @@ std::shared_ptr<const Batch> Session::translated(const std::string& sql, size_t 
     return translations_.keep(sql, translate(sql));
 }
 
+namespace {
+
+// Every statement of the steps: IF conditions and the steps they guard,
+// taken or not, as the server compiles them all.
+void checkSyntax(Provider& p, const std::vector<SqlStep>& steps) {
+    for (const SqlStep& step : steps) {
+        if (!step.sql.empty()) p.checkSyntax(step.sql);
+        checkSyntax(p, step.thenSteps);
+        checkSyntax(p, step.elseSteps);
+    }
+}
+
+}  // namespace
+
 std::shared_ptr<const Batch> Session::translate(const std::string& sql) {
     Provider& p = provider();
     static const SchemaHints noHints;
     const Dialect& dialect = p.dialect();
+    std::shared_ptr<const Batch> batch;
     try {
-        return std::make_shared<const Batch>(dialect.Translate(sql, dialect.UsesHints() ? hints() : noHints, p.database()));
+        batch = std::make_shared<const Batch>(dialect.Translate(sql, dialect.UsesHints() ? hints() : noHints, p.database()));
     } catch (const RefusedBatch& refused) {
         throw ProviderFailure({ServerError(refused.native(), refused.what(), refused.sqlState(), p.sourceName())});
     }
+    // The server compiles a batch whole before it runs any of it: a step
+    // that does not parse refuses them all, before the first one runs. A
+    // batch of one statement reports its fault as that statement runs. A
+    // translation kept for its text is not checked again.
+    const std::vector<SqlStep>& steps = batch->steps;
+    if (steps.size() > 1 || (steps.size() == 1 && steps[0].kind != SqlStep::Kind::Statement)) checkSyntax(p, steps);
+    return batch;
 }
 
 namespace {

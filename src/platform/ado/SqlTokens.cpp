@@ -43,7 +43,37 @@ size_t skipQuoted(std::string_view s, size_t i, char close) {
     return s.size();
 }
 
+// Reads the block comment that opens at i ("/*"), the comments inside it
+// nested: the index just past it, or npos with the number left open at the
+// end of the text.
+size_t scanBlockComment(std::string_view s, size_t i, int& open) {
+    open = 0;
+    while (i + 1 < s.size()) {
+        if (s[i] == '/' && s[i + 1] == '*') {
+            ++open;
+            i += 2;
+        } else if (s[i] == '*' && s[i + 1] == '/') {
+            i += 2;
+            if (--open == 0) return i;
+        } else {
+            ++i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
+
+size_t BlockCommentEnd(std::string_view s, size_t i) {
+    int open = 0;
+    return scanBlockComment(s, i, open);
+}
+
+int OpenComments(std::string_view comment) {
+    if (comment.substr(0, 2) != "/*") return 0;
+    int open = 0;
+    return scanBlockComment(comment, 0, open) == std::string_view::npos ? open : 0;
+}
 
 void TokenizeViews(std::string_view s, std::vector<TokenView>& out) {
     out.clear();
@@ -65,8 +95,8 @@ void TokenizeViews(std::string_view s, std::vector<TokenView>& out) {
             while (j < s.size() && s[j] != '\n') ++j;
             kind = Tok::Comment;
         } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
-            size_t e = s.find("*/", i + 2);
-            j = e == std::string_view::npos ? s.size() : e + 2;
+            const size_t e = BlockCommentEnd(s, i);
+            j = e == std::string_view::npos ? s.size() : e;
             kind = Tok::Comment;
         } else if (c == '\'') {
             j = skipQuoted(s, i, '\'');
@@ -78,8 +108,8 @@ void TokenizeViews(std::string_view s, std::vector<TokenView>& out) {
         } else if (c == '[') {
             j = skipQuoted(s, i, ']');
             kind = Tok::QuotedName;
-        } else if (c == '"') {
-            j = skipQuoted(s, i, '"');
+        } else if (c == '"' || c == '`') {
+            j = skipQuoted(s, i, static_cast<char>(c));
             kind = Tok::QuotedName;
         } else if (isDigit(c) || (c == '.' && i + 1 < s.size() && isDigit(static_cast<unsigned char>(s[i + 1])))) {
             if (c == '0' && j < s.size() && (s[j] == 'x' || s[j] == 'X')) {
@@ -135,10 +165,12 @@ TextFault FaultOfText(std::string_view s) {
             if (e == std::string_view::npos) break;
             i = e + 1;
         } else if (c == '/' && d == '*') {
-            const size_t e = s.find("*/", i + 2);
+            const size_t e = BlockCommentEnd(s, i);
             if (e == std::string_view::npos) return TextFault::OpenComment;
-            i = e + 2;
-        } else if (c == '\'' || c == '[' || c == '"') {
+            i = e;
+        } else if (c == kByteOrderMark[0] && s.substr(i, 3) == kByteOrderMark) {
+            i += 3;
+        } else if (c == '\'' || c == '[' || c == '"' || c == '`') {
             // A doubled close stands for itself, as in skipQuoted, which
             // cannot tell a run closed by the last character from an open one.
             const char close = c == '[' ? ']' : c;
@@ -194,7 +226,7 @@ bool IsSpace(const Token& t) { return t.kind == Tok::Space || t.kind == Tok::Com
 
 std::string NameOf(const Token& t) {
     if (t.kind != Tok::QuotedName || t.text.size() < 2) return t.text;
-    char close = t.text[0] == '[' ? ']' : '"';
+    const char close = t.text[0] == '[' ? ']' : t.text[0];
     std::string r;
     size_t end = t.text.back() == close ? t.text.size() - 1 : t.text.size();
     for (size_t i = 1; i < end; ++i) {

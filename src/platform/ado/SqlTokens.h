@@ -29,10 +29,22 @@ std::vector<Token> Tokenize(std::string_view sql);
 // The same tokens as views into sql, into out (cleared first).
 void TokenizeViews(std::string_view sql, std::vector<TokenView>& out);
 
+// The index just past the block comment that opens at i ("/*"), read as
+// the server reads it: a "/*" inside opens a comment nested in it, and each
+// needs its own "*/". npos when it is left open.
+size_t BlockCommentEnd(std::string_view sql, size_t i);
+// How many comments a block comment token leaves open at the end of the
+// text; 0 for one that is closed and for any other text.
+int OpenComments(std::string_view comment);
+
+// A UTF-8 byte-order mark: a text made of it and blanks has no statement.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // What keeps a text from being run at all: nothing in it but blanks,
-// comments and ";", or a block comment, string literal or quoted name left
-// open (the tokens would run it to the end of the text and the statements
-// before it would run). Read as the tokenizer reads the text.
+// byte-order marks, comments and ";", or a block comment (at any depth), a
+// string literal or a quoted name ([x], "x" or `x`) left open (the tokens
+// would run it to the end of the text and the statements before it would
+// run). Read as the tokenizer reads the text.
 enum class TextFault { None, NoStatement, OpenComment, OpenQuote };
 TextFault FaultOfText(std::string_view sql);
 
@@ -42,7 +54,7 @@ std::string Upper(std::string_view s);
 std::string Lower(std::string_view s);
 bool EqualNoCase(std::string_view a, std::string_view b);
 
-// The value of a quoted name ([x] or "x") or a word, unquoted.
+// The value of a quoted name ([x], "x" or `x`) or a word, unquoted.
 std::string NameOf(const Token& t);
 // The text inside a string literal, quotes undoubled.
 std::string StringValue(const Token& t);

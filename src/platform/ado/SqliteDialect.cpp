@@ -1,6 +1,8 @@
 // The SQLite dialect: SQL Server batches as SQLite runs them.
 //
 // What changes, word by word outside literals and quoted names:
+// - a block comment with comments nested in it (which SQLite would end at
+//   the first "*/") becomes a blank;
 // - N'..' literals lose the N; [names] become "names"; COLLATE names of the
 //   server become ours (*_CI_AI as CI_AI, *_CI_AS as CI_AS);
 // - dbo. and db.dbo. (or db..) prefixes go; a database other than the
@@ -163,6 +165,12 @@ private:
                     ++i;
                     continue;
                 }
+            }
+            // SQLite ends a comment at its first "*/": one with comments
+            // nested in it goes as a blank.
+            if (tk.kind == Tok::Comment && tk.text.rfind("/*", 0) == 0 && tk.text.find("/*", 2) != std::string::npos) {
+                out.push_back({Tok::Space, " "});
+                continue;
             }
             if (tk.kind == Tok::QuotedName && tk.text[0] == '[') {
                 out.push_back(quotedName(NameOf(tk)));

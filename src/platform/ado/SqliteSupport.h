@@ -9,6 +9,8 @@
 #include "ado/Errors.h"
 #include "ado/Provider.h"
 
+struct sqlite3;
+
 namespace ado::detail {
 
 // The schema of an SQLite database read through any provider that speaks
@@ -49,6 +51,27 @@ inline constexpr const char* kNestedTooDeeply =
 // I/O failures as a lost link (11), a parser stack overflow 191. A trigger's RAISE message "NNNN: text"
 // gives the native number NNNN.
 Error SqliteError(int primaryCode, const std::string& message, const std::string& source);
+
+// Whether a statement parses, told by SQLite's parser on an empty database
+// of the checker's own (opened at the first check, kept until the checker
+// goes): the parser refuses a text before any name in it is looked up, so
+// a failure for a name (a table that a step before it creates, say) is left
+// for the run. Any SQLite target is checked here, whatever connection runs
+// its statements.
+class SqliteSyntaxCheck {
+public:
+    SqliteSyntaxCheck() = default;
+    ~SqliteSyntaxCheck();
+    SqliteSyntaxCheck(const SqliteSyntaxCheck&) = delete;
+    SqliteSyntaxCheck& operator=(const SqliteSyntaxCheck&) = delete;
+
+    // Throws the syntax error the run of sql would give (its first
+    // statement), numbered by SqliteError, when the parser refuses it.
+    void check(const std::string& sql, const std::string& source);
+
+private:
+    sqlite3* db_ = nullptr;
+};
 
 // The file of database name in folder (<folder>/<name>.db, the name's case
 // ignored); nullopt when it does not exist or the name is not a plain name.

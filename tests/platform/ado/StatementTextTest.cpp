@@ -144,6 +144,88 @@ TEST_P(StatementTextTest, ATextWithNoStatementOrLeftOpenIsRefusedBeforeAnyOfItRu
     EXPECT_EQ(count("SELECT COUNT(*) FROM MA_PRECIOS WHERE IdLista = '   2'"), 0);
 }
 
+// The server compiles a batch whole before it runs any of it: a step that
+// does not parse, a comment left open at any depth (comments nest), a
+// quoted name left open (`x` too) or a text of a byte-order mark alone
+// refuses the batch before its first step runs, through the connection,
+// through a record set and inside a transaction alike. What only the run
+// finds (a table that a step before creates, a duplicate key, a missing
+// table) runs the steps before it, as it always has. The DELETE removes
+// the price list's one row of list '   2' when it runs.
+TEST_P(StatementTextTest, ABatchRunsOnlyWhenAllOfItCompiles) {
+    const std::string borra = "DELETE FROM MA_PRECIOS WHERE IdLista = '   2'";
+    const long syntax = vb::err::SyntaxError;
+    const struct {
+        std::string sql;
+        long error;      // 0: it runs
+        bool deletes;    // the DELETE ran
+        long first = -1;   // the first field of its rows, when it gives some
+    } rows[] = {
+        {borra + "; SELEC 1", syntax, false},
+        {borra + "; */", syntax, false},
+        {borra + "; SELECT `x", syntax, false},
+        {borra + "; SELECT 1 AS `a``b", syntax, false},
+        {"/* a /* b */ " + borra, syntax, false},
+        {borra + " /* a /* b */", syntax, false},
+        {borra + "; IF 1 = 0 SELEC 1", syntax, false},
+        {"IF 1 = 1 " + borra + " ELSE SELECT 1 FROM", syntax, false},
+        {"BEGIN TRAN " + borra + "; SELECT 1 FROM; COMMIT TRAN", syntax, false},
+        {"\xEF\xBB\xBF", syntax, false},
+        {"\xEF\xBB\xBF -- c\n", syntax, false},
+        {"\xEF\xBB\xBF/* c */;\r\n", syntax, false},
+        {"/* x; /* y */ " + borra + "; */ SELECT 1", 0, false, 1},
+        {borra + " /* a /* b */ c */; SELECT 2", 0, true, 2},
+        {borra + "; SELECT 3, `IdLista` FROM MA_PRECIOS WHERE 'x' <> '`'", 0, true, 3},
+        {borra + "; CREATE TABLE TMP_X (Id INT); INSERT INTO TMP_X VALUES (7); SELECT Id FROM TMP_X; DROP TABLE TMP_X",
+         0, true, 7},
+        {borra + "; INSERT INTO TA_RUBROS VALUES ('   1', 'x')", vb::err::IntegrityViolation, true},
+        {borra + "; SELECT * FROM NO_EXISTE", vb::err::MissingObject, true},
+    };
+    // Each way gives the first field of the rows, or -1.
+    const std::function<long(const std::string&)> ways[] = {
+        [&](const std::string& sql) {
+            ado::RecordsetPtr rs = cn.Execute(sql);
+            return rs && rs->State() == ado::adStateOpen ? rs->Fields(0L).Value().toLong() : -1;
+        },
+        [&](const std::string& sql) {
+            ado::Recordset rs;
+            rs.Open(sql, cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+            return rs.State() == ado::adStateOpen ? rs.Fields(0L).Value().toLong() : -1;
+        },
+        [&](const std::string& sql) {
+            cn.BeginTrans();
+            const long error = ErrorNumberOf([&] { cn.Execute(sql); });
+            EXPECT_TRUE(cn.InTransaction());
+            cn.CommitTrans();
+            if (error) throw vb::RuntimeError(error);
+            return -1L;
+        },
+    };
+    const char* names[] = {" Execute", " Recordset.Open", " Execute in a transaction"};
+    for (const auto& row : rows) {
+        for (size_t way = 0; way < 3; ++way) {
+            SCOPED_TRACE(::testing::PrintToString(row.sql) + names[way]);
+            cn.Errors().Clear();
+            long first = -1;
+            EXPECT_EQ(ErrorNumberOf([&] { first = ways[way](row.sql); }), row.error);
+            if (row.error == syntax) {
+                EXPECT_EQ(cn.Errors().Count(), 1);
+                for (const ado::Error& e : cn.Errors()) {
+                    EXPECT_EQ(e.NativeError(), ado::native::Syntax);
+                    EXPECT_EQ(e.SQLState(), "42000");
+                }
+            }
+            if (row.error == 0 && way < 2) {
+                EXPECT_EQ(first, row.first);
+            }
+            EXPECT_FALSE(cn.InTransaction());
+            EXPECT_EQ(count("SELECT COUNT(*) FROM MA_PRECIOS WHERE IdLista = '   2'"), row.deletes ? 0 : 1);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM TA_RUBROS"), 2);
+            if (row.deletes) cn.Execute("INSERT INTO MA_PRECIOS VALUES ('   2', 'V', '" + adotest::Pad("A01") + "', 170, 'ana')");
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, StatementTextTest, ::testing::Values(Engine::Sqlite, Engine::Odbc),
                          [](const auto& info) { return info.param == Engine::Sqlite ? "Sqlite" : "Odbc"; });
 
