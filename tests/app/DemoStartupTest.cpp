@@ -55,6 +55,17 @@ protected:
     ScopedEnv temp_{"temp", std::string("x")};
     ScopedEnv tmp_{"tmp", datos.Path().string()};
     vb::ScopedLocale locale_{test_support::TestConvention()};
+
+    // What a refused demo start says; a start that is accepted fails the test.
+    std::string RechazoDeLaDemo() {
+        try {
+            PreparaDemo(datos / "bin" / "variaciones");
+            ADD_FAILURE() << "accepted";
+        } catch (const suite::ProgramFolderError& e) {
+            return e.what();
+        }
+        return "";
+    }
 };
 
 // The demo as the program runs it: the command line names no user, so the
@@ -195,13 +206,7 @@ TEST_F(DemoStartupTest, TheDemoGoesInTheFolderVarDataDirNames) {
     fs::create_directories(datos / "abierta");
     fs::permissions(datos / "abierta", fs::perms::all);
     ScopedEnv xdg{"XDG_DATA_HOME", (datos / "abierta").string()};
-    std::string aviso;
-    try {
-        PreparaDemo(datos / "bin" / "variaciones");
-        ADD_FAILURE() << "accepted";
-    } catch (const suite::ProgramFolderError& e) {
-        aviso = e.what();
-    }
+    const std::string aviso = RechazoDeLaDemo();
     EXPECT_NE(aviso.find("indique otra carpeta en la variable VAR_DATA_DIR"), std::string::npos) << aviso;
 
     fs::create_directories(datos / "propia");
@@ -246,12 +251,8 @@ TEST_F(DemoStartupTest, TheDemoGoesInTheFolderVarDataDirNames) {
         SCOPED_TRACE(c.nombrada.string());
         if (c.soloRoot && !root) continue;
         ScopedEnv dataDir{"VAR_DATA_DIR", c.nombrada.string()};
-        try {
-            PreparaDemo(datos / "bin" / "variaciones");
-            ADD_FAILURE() << "accepted";
-        } catch (const suite::ProgramFolderError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.motivo), std::string::npos) << e.what();
-        }
+        const std::string aviso = RechazoDeLaDemo();
+        EXPECT_NE(aviso.find(c.motivo), std::string::npos) << aviso;
         EXPECT_FALSE(fs::exists(c.nombrada / "demo"));
     }
 }
@@ -275,13 +276,7 @@ TEST_F(DemoStartupTest, ADemoStartJudgesWhatItUsesAndNamesEveryFault) {
     fs::permissions(datos / "variaciones", fs::perms::all);
     fs::permissions(carpeta / testing_support::kDataSourceMapName,
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
-    std::string aviso;
-    try {
-        PreparaDemo(datos / "bin" / "variaciones");
-        ADD_FAILURE() << "accepted";
-    } catch (const suite::ProgramFolderError& e) {
-        aviso = e.what();
-    }
+    const std::string aviso = RechazoDeLaDemo();
     for (const fs::path& ruta : {datos / "variaciones", carpeta / testing_support::kDataSourceMapName})
         EXPECT_NE(aviso.find("otros usuarios pueden escribir en " + ruta.string()), std::string::npos) << aviso;
 }

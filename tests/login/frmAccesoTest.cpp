@@ -84,6 +84,21 @@ protected:
         d.CmdRegistrar.Click();
     }
 
+    // The companion program a registration starts: a shell script in the
+    // program folder.
+    fs::path Companero(const std::string& guion, fs::perms permisos) {
+        const fs::path companero = programa / "ODBC.exe";
+        std::ofstream(companero) << "#!/bin/sh\n" << guion;
+        fs::permissions(companero, permisos);
+        return companero;
+    }
+
+    // Waits up to a minute for a file the companion leaves.
+    static void Espera(const fs::path& archivo) {
+        for (int i = 0; i < 1200 && !fs::exists(archivo); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+
     testing_support::TempDir dir{"frm-acceso"};
     fs::path programa = dir / "programa";
     fs::path datos = dir / "datos";
@@ -315,16 +330,15 @@ TEST_F(FrmAccesoTest, ListSkipsBlankNamesAndDoubleClickConnects) {
 }
 
 TEST_F(FrmAccesoTest, CompanionProgramGetsTheConnectionAsOneArgument) {
-    const fs::path companero = programa / "ODBC.exe";
-    std::ofstream(companero) << "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/argumentos.tmp\"\n"
-                                "mv \"$(dirname \"$0\")/argumentos.tmp\" \"$(dirname \"$0\")/argumentos.txt\"\n";
-    fs::permissions(companero, fs::perms::owner_all);
+    const fs::path companero = Companero("printf '%s|' \"$@\" > \"$(dirname \"$0\")/argumentos.tmp\"\n"
+                                         "mv \"$(dirname \"$0\")/argumentos.tmp\" \"$(dirname \"$0\")/argumentos.txt\"\n",
+                                         fs::perms::owner_all);
 
     frmAcceso d;
     d.Show();
     Registra(d, "ostrana", "local");
     const fs::path salida = programa / "argumentos.txt";
-    for (int i = 0; i < 1200 && !fs::exists(salida); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Espera(salida);
     EXPECT_EQ(testing_support::ReadFile(salida), "Server=local;DB=ostrana;|");
 
     // A companion that cannot start is reported; the list is filled again all the same.
@@ -341,10 +355,9 @@ TEST_F(FrmAccesoTest, CompanionProgramGetsTheConnectionAsOneArgument) {
 // registration starts nothing and says nothing; once it is the user's alone
 // the next one starts it.
 TEST_F(FrmAccesoTest, ACompanionOthersCouldChangeIsNotStarted) {
-    const fs::path companero = programa / "ODBC.exe";
-    std::ofstream(companero) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/registro.txt\"\n"
-                                "case \"$1\" in *DB=otra*) touch \"$(dirname \"$0\")/listo\";; esac\n";
-    fs::permissions(companero, fs::perms::all);
+    const fs::path companero = Companero("printf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/registro.txt\"\n"
+                                         "case \"$1\" in *DB=otra*) touch \"$(dirname \"$0\")/listo\";; esac\n",
+                                         fs::perms::all);
 
     frmAcceso d;
     d.Show();
@@ -354,8 +367,7 @@ TEST_F(FrmAccesoTest, ACompanionOthersCouldChangeIsNotStarted) {
     fs::permissions(companero, fs::perms::owner_all);
     fs::copy_file(testing_support::DatabaseFile(datos, "OSTRANA"), testing_support::DatabaseFile(datos, "OTRA"));
     Registra(d, "otra", "local");
-    for (int i = 0; i < 1200 && !fs::exists(programa / "listo"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Espera(programa / "listo");
     EXPECT_EQ(testing_support::ReadFile(programa / "registro.txt"), "Server=local;DB=otra;\n");
 }
 

@@ -4,10 +4,8 @@
 
 #include <QBuffer>
 
-#include <grp.h>
 #include <linux/posix_acl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <map>
@@ -23,6 +21,7 @@
 #include "testing/SchemaLoader.h"
 #include "testing/ScopedEnv.h"
 #include "testing/SqliteFile.h"
+#include "support/InChild.h"
 #include "support/MainDatabase.h"
 #include "trust/Trust.h"
 
@@ -314,32 +313,17 @@ TEST_F(ArticleServices, WithoutAHomeTheCacheIsTheAccountsOwnInTheTemporaryFolder
     testing_support::ScopedEnv sinXdg{"XDG_CACHE_HOME", std::nullopt};
     testing_support::ScopedEnv sinHome{"HOME", std::nullopt};
     testing_support::ScopedEnv sinTemp2{"temp", std::nullopt};
-    int tubo[2];
-    ASSERT_EQ(::pipe(tubo), 0);
-    const pid_t hijo = ::fork();
-    ASSERT_GE(hijo, 0);
-    if (hijo == 0) {
-        ::close(tubo[0]);
-        std::string salida = "setuid";
-        if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0) {
+    const auto hijo = test_support::InChild(
+        [&] {
             ::setenv("tmp", limpia.Path().c_str(), 1);
-            salida = w->ObtenerCarpetaTemporal() + "\n";
+            std::string salida = w->ObtenerCarpetaTemporal() + "\n";
             ::setenv("tmp", ocupada.Path().c_str(), 1);
-            salida += w->ObtenerCarpetaTemporal() + "\n";
-        }
-        const bool escrito = ::write(tubo[1], salida.data(), salida.size()) == static_cast<ssize_t>(salida.size());
-        ::_exit(escrito ? 0 : 1);
-    }
-    ::close(tubo[1]);
-    std::string leido;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(tubo[0], buffer, sizeof buffer)) > 0;) leido.append(buffer, static_cast<size_t>(n));
-    ::close(tubo[0]);
-    int estado = 0;
-    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
-    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+            return salida + w->ObtenerCarpetaTemporal() + "\n";
+        },
+        test_support::Account{65534, 65534});
+    ASSERT_TRUE(hijo.Succeeded()) << hijo.status;
     const fs::path propia = limpia / "variaciones-productinfo-65534";
-    EXPECT_EQ(leido, propia.string() + "\n\n");
+    EXPECT_EQ(hijo.text, propia.string() + "\n\n");
     struct stat st {};
     ASSERT_EQ(::stat(propia.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 65534u);

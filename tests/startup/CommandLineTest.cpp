@@ -113,6 +113,18 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return testing_support::ReadFile(fx.dir / "salida.txt");
     }
+
+    // MenuExes starts nothing for the option and says it is not implemented.
+    void NoArranca(const std::string& opcion) {
+        host.AnswerWhen("Opcion no Implementada!", forms::vbOK);
+        std::string adicional;
+        int32_t id = 77;
+        MenuExes(opcion, adicional, id);
+        EXPECT_EQ(id, 0);
+        ASSERT_EQ(host.Messages().size(), 1u);
+        EXPECT_EQ(host.Messages()[0].prompt, "Opcion no Implementada!\rComuniquese con su proveedor de sistemas");
+        EXPECT_EQ(host.Messages()[0].title, "Atención");
+    }
 };
 
 TEST_F(MenuExesTest, StartsTheProgramInTheFolderWithThePasswordInItsEnvironment) {
@@ -144,29 +156,14 @@ TEST_F(MenuExesTest, StartsTheProgramInTheFolderWithThePasswordInItsEnvironment)
     EXPECT_TRUE(host.Messages().empty());
 }
 
-TEST_F(MenuExesTest, AProgramThatCannotStartIsReported) {
-    host.AnswerWhen("Opcion no Implementada!", forms::vbOK);
-    std::string adicional;
-    int32_t id = 77;
-    MenuExes("SHELL:NOEXISTE", adicional, id);
-    EXPECT_EQ(id, 0);
-    ASSERT_EQ(host.Messages().size(), 1u);
-    EXPECT_EQ(host.Messages()[0].prompt, "Opcion no Implementada!\rComuniquese con su proveedor de sistemas");
-    EXPECT_EQ(host.Messages()[0].title, "Atención");
-}
+TEST_F(MenuExesTest, AProgramThatCannotStartIsReported) { NoArranca("SHELL:NOEXISTE"); }
 
 // The program gets the password: one another account could change is not
 // started, as one that is missing.
 TEST_F(MenuExesTest, AProgramOthersCouldChangeIsNotStarted) {
     Programa("torvanel");
     ::chmod((fx.dir / "torvanel").c_str(), 0757);
-    host.AnswerWhen("Opcion no Implementada!", forms::vbOK);
-    std::string adicional;
-    int32_t id = 77;
-    MenuExes("SHELL:TORVANEL", adicional, id);
-    EXPECT_EQ(id, 0);
-    ASSERT_EQ(host.Messages().size(), 1u);
-    EXPECT_EQ(host.Messages()[0].prompt, "Opcion no Implementada!\rComuniquese con su proveedor de sistemas");
+    NoArranca("SHELL:TORVANEL");
 }
 
 TEST_F(MenuExesTest, AValueThatWouldAddKeysStartsNothing) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "services_fixture.h"
 #include "startup/Styling.h"
 #include "startup/WorkstationSettings.h"
+#include "support/InChild.h"
 
 namespace fs = std::filesystem;
 
@@ -212,28 +212,14 @@ TEST_F(StylingTest, ASkinOthersCouldChangeIsNoSkin) {
             std::ofstream(hoja) << "QLabel { color: red; }";
         }
         ::chmod((programa / "Styles").c_str(), c.styles);
-        int tubo[2];
-        ASSERT_EQ(::pipe(tubo), 0);
-        const pid_t hijo = ::fork();
-        ASSERT_GE(hijo, 0);
-        if (hijo == 0) {
-            ::close(tubo[0]);
+        const auto hijo = test_support::InChild([] {
             ::alarm(60);
             Ventana v;
             AplicaEstiloFormulario(v, true);
-            const std::string hojaAplicada = "[" + v.StyleSheet() + "]";
-            (void)!::write(tubo[1], hojaAplicada.data(), hojaAplicada.size());
-            ::_exit(0);
-        }
-        ::close(tubo[1]);
-        std::string leido;
-        char buffer[256];
-        for (ssize_t r; (r = ::read(tubo[0], buffer, sizeof buffer)) > 0;) leido.append(buffer, static_cast<size_t>(r));
-        ::close(tubo[0]);
-        int estado = 0;
-        ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
-        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "the window waited on the skin";
-        EXPECT_EQ(leido, "[]");
+            return "[" + v.StyleSheet() + "]";
+        });
+        EXPECT_TRUE(hijo.Succeeded()) << "the window waited on the skin";
+        EXPECT_EQ(hijo.text, "[]");
     }
     fs::remove_all(programa / "Styles");
 

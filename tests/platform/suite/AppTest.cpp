@@ -24,6 +24,7 @@
 #include "TempFolder.h"
 #include "testing/Acl.h"
 #include "suite/App.h"
+#include "support/InChild.h"
 
 namespace suite {
 namespace {
@@ -765,31 +766,17 @@ TEST_F(SuiteAppTest, AFolderAboveOnlyRootAndTheUserCanWritePasses) {
         ASSERT_EQ(::chown(arriba.c_str(), c.dueno, c.grupo), 0);
         ASSERT_EQ(::chmod(arriba.c_str(), c.modo), 0);
         if (!c.acl.empty() && !setAccessAcl(arriba, 5, c.acl, 7)) GTEST_SKIP() << "no ACLs here";
-        int tubo[2];
-        ASSERT_EQ(::pipe(tubo), 0);
-        const pid_t hijo = ::fork();
-        ASSERT_GE(hijo, 0);
-        if (hijo == 0) {
-            ::close(tubo[0]);
-            std::string texto = "OK";
-            if (::setgroups(0, nullptr) != 0 || ::setgid(grupo) != 0 || ::setuid(usuario) != 0) texto = "setuid";
-            else {
+        const auto hijo = test_support::InChild(
+            [&]() -> std::string {
                 try {
-                    texto = App::UserDataFolder("", home, "") == home + "/.local/share/variaciones" ? "OK" : "otra";
+                    return App::UserDataFolder("", home, "") == home + "/.local/share/variaciones" ? "OK" : "otra";
                 } catch (const std::exception& e) {
-                    texto = e.what();
+                    return e.what();
                 }
-            }
-            (void)!::write(tubo[1], texto.data(), texto.size());
-            ::_exit(0);
-        }
-        ::close(tubo[1]);
-        std::string texto;
-        char buffer[512];
-        for (ssize_t r; (r = ::read(tubo[0], buffer, sizeof buffer)) > 0;) texto.append(buffer, static_cast<size_t>(r));
-        ::close(tubo[0]);
-        int estado = 0;
-        ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+            },
+            test_support::Account{usuario, grupo});
+        ASSERT_TRUE(hijo.Succeeded()) << hijo.status;
+        const std::string& texto = hijo.text;
         if (!c.salida) {
             EXPECT_EQ(texto, "OK");
         } else {
