@@ -468,8 +468,8 @@ void frmAcceso::IniciaCompanero(const std::string& servidor, const std::string& 
     const fs::path programa = fs::path(carpeta) / kCompanero;
     std::error_code ec;
     if (!fs::exists(programa, ec)) return;
-    // One another account could change is taken as missing.
-    if (fs::is_regular_file(programa, ec) && !trust::TrustedFile(programa.string())) return;
+    // One another account could change, or no regular file, is taken as missing.
+    if (!trust::TrustedFile(programa.string())) return;
     // One argument, started directly (never through a shell) and not waited for.
     const std::string argumento = "\"Server=" + servidor + ";DB=" + base + ";\"";
     const fs::perms permisos = fs::status(programa, ec).permissions();

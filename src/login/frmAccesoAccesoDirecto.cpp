@@ -81,14 +81,15 @@ void frmAcceso::CmdLineaComando_Click() {
         const fs::path escritorio = CarpetaEscritorio();
         std::string nombre = vb::Trim(suite::App::Title());
         if (nombre.empty()) nombre = suite::App::EXEName();
-        const fs::path ruta = escritorio / (nombre + ".desktop");
         // The desktop runs what lies there: it is made, and used, only as
         // the user's own, so no entry found or written there is another's.
         std::vector<trust::Fault> fallas;
-        if (!trust::MakeOwnFolders(escritorio.string(), fallas))
+        std::string real;
+        if (!trust::MakeOwnFolders(escritorio.string(), fallas, &real))
             vb::Raise(vb::err::PathFileAccessError,
                       trust::Refusal("No se puede usar la carpeta del escritorio " + escritorio.string(), fallas,
                                      "indique otra carpeta en la variable XDG_DESKTOP_DIR"));
+        const fs::path ruta = fs::path(real) / (nombre + ".desktop");
         if (fs::exists(ruta)) {
             forms::MsgBox("El acceso directo ya existe.", forms::vbInformation, "Acceso Directo");
             return;

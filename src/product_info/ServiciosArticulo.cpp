@@ -191,7 +191,8 @@ std::string ServiciosArticulo::ObtenerCarpetaTemporal() {
                               : AgregaBarra(base) + "variaciones-productinfo";
     }
     std::vector<trust::Fault> faults;
-    return trust::MakeOwnFolders(folder, faults) ? folder : std::string();
+    std::string real;
+    return trust::MakeOwnFolders(folder, faults, &real) ? real : std::string();
 }
 
 void ServiciosArticulo::PrepararListaPrecios(forms::ListView& lista) {

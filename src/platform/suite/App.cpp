@@ -3,9 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "runtime/SystemTemp.h"
+#include "trust/OwnFolders.h"
 #include "trust/Trust.h"
 
 namespace suite {
@@ -175,12 +174,9 @@ Settled settle(const std::string& own, const std::string& shown, const Settle& h
     refuseIfAny(j, shown);
     if (real.empty()) refuse(shown, "no se puede determinar dónde está", useAnotherFolder());
     if (!rest.empty()) {
-        std::string made = real;
-        for (const fs::path& name : fs::path(rest)) {
-            made = (made == "/" ? "" : made) + "/" + name.string();
-            if (!trust::MakeOwnFolder(made))
-                refuse(shown, "no se puede crear " + made + " (" + std::strerror(errno) + ")", useAnotherFolder());
-        }
+        std::vector<trust::Fault> unmade;
+        const std::string made = trust::MakeOwnFoldersIn(real, rest, unmade);
+        if (made.empty()) refuse(shown, unmade.back().reason, useAnotherFolder());
         // Made or found there by now: judged where it lies.
         Judgement again;
         real = trust::CheckChain(made, trust::Role::OwnFolder, again.folder);

@@ -1,7 +1,7 @@
 #pragma once
-// Folders the program makes for itself outside the program folder (a cache,
-// the desktop): made as the program folder is, and used only when they are
-// the user's own.
+// Folders the program makes for itself (the program folder, a cache, the
+// desktop): made for the user alone, and used only when they are the user's
+// own.
 
 #include <string>
 #include <vector>
@@ -10,10 +10,15 @@
 
 namespace trust {
 
+// Makes the names of `rest` one inside the other in the folder `real`, each
+// for the user alone; the path made, or "" with a fault for the folder that
+// could not be made.
+std::string MakeOwnFoldersIn(const std::string& real, const std::string& rest, std::vector<Fault>& faults);
+
 // Makes the missing folders down to `folder`, each for the user alone and
-// only where the folders above pass, then checks `folder` as the user's own
-// with every folder above it. False with what fails added to `faults`; a
-// folder that cannot be made is one fault of its own.
-bool MakeOwnFolders(const std::string& folder, std::vector<Fault>& faults);
+// only where every folder on the way passes (CheckChain), then judges the
+// folder as the user's own where it now lies. False with what fails added
+// to `faults`; true with its real path in `real`, the one to use.
+bool MakeOwnFolders(const std::string& folder, std::vector<Fault>& faults, std::string* real = nullptr);
 
 }  // namespace trust
