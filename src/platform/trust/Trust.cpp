@@ -347,8 +347,9 @@ bool GroupHoldsOnly(const GroupMembers& group, const std::vector<uid_t>& account
     return !group.primaryOf.empty();
 }
 
-// A group that can write counts as trusted when its only members are the
-// user and root (the private group of each user, under umask 002). Where the
+// A group that can write counts as trusted when it is the primary group of
+// the user or root listing no one else (the user's private group, under
+// umask 002; GroupHoldsOnly). Where the
 // path carries an access ACL the group bits of its mode are the ACL's mask,
 // so its entries decide, each limited by the mask.
 void Check(const std::string& path, Role role, std::vector<Fault>& faults) {
