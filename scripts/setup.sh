@@ -23,6 +23,7 @@ fonts-wine
 qt6-translations-l10n
 file
 dpkg-dev
+acl
 "
 
 missing=""

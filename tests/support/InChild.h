@@ -1,10 +1,12 @@
 #pragma once
 // Runs a step in a forked child and hands back the text it returned, read
-// through a pipe, with the child's wait status. Given an account, the child
-// drops its supplementary groups and becomes that group and user first. The
-// child leaves through _exit: the parent's destructors and exit handlers
-// never run in it. Its exit status: 0 the text written whole, 1 not, 2 the
-// account could not be taken, 4 the step threw.
+// through a pipe, with the child's wait status. `prepare`, when given, runs
+// first in the child, as the parent's user. Given an account, the child then
+// takes its supplementary groups (none unless listed) and becomes that group
+// and user. The child leaves through _exit: the parent's destructors and
+// exit handlers never run in it. Its exit status: 0 the text written whole,
+// 1 not, 2 the account could not be taken, 3 `prepare` failed, 4 the step
+// threw.
 
 #include <fcntl.h>
 #include <grp.h>
@@ -16,21 +18,25 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace test_support {
 
 struct Account {
     uid_t uid;
     gid_t gid;
+    std::vector<gid_t> groups = {};  // supplementary groups
 };
 
 struct ChildOutput {
     std::string text;
     int status = -1;  // the raw wait status; -1 when no child ran or it was not waited for
     bool Succeeded() const { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+    bool Unprepared() const { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 3; }
 };
 
-inline ChildOutput InChild(const std::function<std::string()>& step, std::optional<Account> as = std::nullopt) {
+inline ChildOutput InChild(const std::function<std::string()>& step, std::optional<Account> as = std::nullopt,
+                           const std::function<bool()>& prepare = {}) {
     ChildOutput out;
     int fds[2];
     // Close-on-exec: a program the step starts does not hold the pipe open.
@@ -43,7 +49,10 @@ inline ChildOutput InChild(const std::function<std::string()>& step, std::option
     }
     if (child == 0) {
         ::close(fds[0]);
-        if (as && (::setgroups(0, nullptr) != 0 || ::setgid(as->gid) != 0 || ::setuid(as->uid) != 0)) ::_exit(2);
+        if (prepare && !prepare()) ::_exit(3);
+        if (as && (::setgroups(as->groups.size(), as->groups.data()) != 0 || ::setgid(as->gid) != 0 ||
+                   ::setuid(as->uid) != 0))
+            ::_exit(2);
         std::string text;
         try {
             text = step();

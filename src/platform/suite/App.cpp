@@ -1,6 +1,9 @@
 #include "suite/App.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstdlib>
@@ -100,19 +103,51 @@ struct Judgement {
     std::vector<trust::Fault> map;
     std::string mapShown;
     std::string mapReal;
+    std::optional<trust::MapMove> move;
 };
+
+// Where a shared map goes when the folder it lies in is the group's: a
+// folder only root can write, beside the system's own settings.
+constexpr const char* kSharedMapFolder = "/etc/variaciones";
 
 // The set-up files in the folder (its real path), each with its way.
 void judgeSetUpFiles(const std::string& real, std::vector<trust::Fault>& faults) {
     std::error_code ec;
     for (fs::directory_iterator it(real, ec), end; !ec && it != end; it.increment(ec))
         if (setUpFile(it->path().filename().string()))
-            trust::CheckChain(it->path().string(), trust::Role::File, faults);
+            trust::CheckSetUpName(it->path().string(), faults);
 }
 
+bool ownedByRoot(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && st.st_uid == 0;
+}
+
+// The map VAR_DATASOURCES names must be there. Where root's folders on its
+// way let others write (a shop's data folder, written by its group), the way
+// out keeps them as they are and moves the map to a folder only root can
+// write: closing the folder would leave the group unable to write its
+// databases, and making it sticky would let a journal left by one account's
+// interrupted run lock every other account out.
 void judgeMap(Judgement& j) {
     j.mapShown = envValue("VAR_DATASOURCES");
-    if (!j.mapShown.empty()) j.mapReal = trust::CheckChain(j.mapShown, trust::Role::File, j.map);
+    if (j.mapShown.empty()) return;
+    const size_t before = j.map.size();
+    j.mapReal = trust::CheckChain(j.mapShown, trust::Role::File, j.map);
+    struct stat st {};
+    if (!j.mapReal.empty() && ::lstat(j.mapReal.c_str(), &st) != 0 && errno == ENOENT &&
+        std::none_of(j.map.begin(), j.map.end(), [&](const trust::Fault& f) { return f.path == j.mapReal; }))
+        j.map.push_back({j.mapReal, "el mapa " + j.mapShown + " no existe"});
+    const auto byMode = [](const trust::Fault& f) { return f.chmod || f.setfacl; };
+    if (j.mapReal.empty() || j.map.size() == before ||
+        !std::all_of(j.map.begin() + static_cast<long>(before), j.map.end(), byMode) ||
+        std::none_of(j.map.begin() + static_cast<long>(before), j.map.end(),
+                     [&](const trust::Fault& f) { return f.path != j.mapReal && ownedByRoot(f.path); }))
+        return;
+    for (size_t i = before; i < j.map.size(); ++i) j.map[i].byMove = true;
+    const std::string name = fs::path(j.mapReal).filename().string();
+    j.move = trust::MapMove{j.mapReal, kSharedMapFolder, std::string(kSharedMapFolder) + "/" + name,
+                            ::geteuid() != 0};
 }
 
 // One refusal names every path that fails, with one way out; its subject is
@@ -125,26 +160,18 @@ void refuseIfAny(const Judgement& j, const std::string& shown) {
             faults.push_back(f);
     const std::string anotherFolder = "indique otra carpeta en la variable VAR_DATA_DIR";
     const std::string anotherMap = "otro mapa en la variable VAR_DATASOURCES";
+    const trust::MapMove* move = j.move ? &*j.move : nullptr;
     if (j.folder.empty())
         throw ProgramFolderError(trust::Refusal("No se puede usar el mapa de orígenes de datos " + j.mapShown,
-                                                faults, "indique " + anotherMap));
+                                                faults, "indique " + anotherMap, move));
     throw ProgramFolderError(trust::Refusal("No se puede usar la carpeta del programa " + shown, faults,
-                                            j.map.empty() ? anotherFolder : anotherFolder + " y " + anotherMap));
-}
-
-// A folder the operator names must be there, and be a folder.
-void checkNamedFolder(const std::string& named, const std::string& shown) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(named, ec);
-    if (status.type() == fs::file_type::not_found)
-        refuse(shown, "la carpeta " + named + " no existe", "Créela o indique otra carpeta en la variable VAR_DATA_DIR.");
-    if (!ec && status.type() != fs::file_type::directory)
-        refuse(shown, named + " no es una carpeta", "Indique una carpeta en la variable VAR_DATA_DIR.");
+                                            j.map.empty() ? anotherFolder : anotherFolder + " y " + anotherMap, move));
 }
 
 // How a folder is settled.
 struct Settle {
     bool make = false;     // the folders missing down to it are made
+    bool named = false;    // the folder is the operator's, and must be there: only `sub` is made
     bool withMap = false;  // the map VAR_DATASOURCES names is judged too
     std::string sub;       // a folder in it that is the one settled
 };
@@ -161,7 +188,10 @@ struct Settled {
 Settled settle(const std::string& own, const std::string& shown, const Settle& how) {
     Judgement j;
     std::string rest;
-    std::string real = trust::CheckChain(own, trust::Role::OwnFolder, j.folder, how.make ? &rest : nullptr);
+    // A folder missing on the way is named as it stands, after every folder
+    // above it has been judged.
+    std::string real =
+        trust::CheckChain(own, trust::Role::OwnFolder, j.folder, how.make && !how.named ? &rest : nullptr);
     if (!how.sub.empty() && !real.empty()) {
         if (rest.empty()) {
             real = trust::CheckChain(real + "/" + how.sub, trust::Role::OwnFolder, j.folder, how.make ? &rest : nullptr);
@@ -215,8 +245,7 @@ std::string App::UserDataFolder(const std::string& xdgDataHome, const std::strin
 
 std::string App::OwnFolderIn(const std::string& base, const std::string& name) {
     const std::string shown = withoutTrailingSeparator(base) + "/" + name;
-    checkNamedFolder(base, shown);
-    return settle(base, shown, {.make = true, .sub = name}).folder;
+    return settle(base, shown, {.make = true, .named = true, .sub = name}).folder;
 }
 
 std::string App::OwnFolderInUserData(const std::string& name) {
@@ -237,8 +266,7 @@ Settled workOutPath() {
     std::string fromEnv = envValue("VAR_DATA_DIR");
     if (!fromEnv.empty()) {
         const std::string shown = withoutTrailingSeparator(fromEnv);
-        checkNamedFolder(shown, shown);
-        return settle(shown, shown, {.withMap = true});
+        return settle(shown, shown, {.named = true, .withMap = true});
     }
     // An installed program never keeps its files beside its executable, even
     // where it could write there (/usr/bin to root): only a build does.

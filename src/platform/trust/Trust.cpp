@@ -17,6 +17,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 namespace trust {
@@ -24,29 +25,44 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Who belongs to a group: its member list, and which of `accounts` have it
-// as their primary group.
-GroupMembers membersOf(gid_t gid, const std::vector<uid_t>& accounts) {
+std::vector<char> entryBuffer(int which) {
+    const long size = ::sysconf(which);
+    return std::vector<char>(size > 0 ? static_cast<size_t>(size) : 16384);
+}
+
+// The password database is listed through one cursor per process.
+std::mutex& accountListLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// What the group and password databases say of a group.
+GroupMembers membersOf(gid_t gid) {
     GroupMembers g;
-    long size = ::sysconf(_SC_GETGR_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    std::vector<char> buffer = entryBuffer(_SC_GETGR_R_SIZE_MAX);
     struct group entry {};
     struct group* found = nullptr;
     while (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 24))
         buffer.resize(buffer.size() * 2);
     if (!found) return g;
     g.known = true;
+    if (found->gr_name) g.name = found->gr_name;
     for (char** m = found->gr_mem; m && *m; ++m) g.listed.emplace_back(*m);
-    size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> pwBuffer(size > 0 ? static_cast<size_t>(size) : 16384);
-    for (uid_t uid : accounts) {
+    std::lock_guard guard(accountListLock());
+    std::vector<char> pwBuffer = entryBuffer(_SC_GETPW_R_SIZE_MAX);
+    ::setpwent();
+    for (;;) {
         struct passwd pw {};
         struct passwd* account = nullptr;
-        while (::getpwuid_r(uid, &pw, pwBuffer.data(), pwBuffer.size(), &account) == ERANGE &&
-               pwBuffer.size() < (1u << 20))
+        const int rc = ::getpwent_r(&pw, pwBuffer.data(), pwBuffer.size(), &account);
+        if (rc == ERANGE && pwBuffer.size() < (1u << 20)) {
             pwBuffer.resize(pwBuffer.size() * 2);
-        if (account && account->pw_gid == gid) g.primaryOf.push_back(uid);
+            continue;
+        }
+        if (rc != 0 || !account) break;
+        if (account->pw_gid == gid) g.primaryOf.push_back(account->pw_uid);
     }
+    ::endpwent();
     return g;
 }
 
@@ -90,19 +106,32 @@ AclState accessAcl(const std::string& path, std::vector<AclEntry>& entries) {
 
 // The accounts that may change the program's set-up: the user and root.
 struct Trusted {
-    std::vector<uid_t> ids;
-    std::vector<std::string> names;
-    bool holds(uid_t uid) const { return std::find(ids.begin(), ids.end(), uid) != ids.end(); }
-    bool holdsGroup(gid_t gid) const { return GroupHoldsOnly(membersOf(gid, ids), ids, names); }
+    std::vector<TrustedAccount> accounts;
+    bool holds(uid_t uid) const {
+        return std::any_of(accounts.begin(), accounts.end(), [&](const TrustedAccount& a) { return a.uid == uid; });
+    }
+    bool holdsGroup(gid_t gid) const { return PrivateGroup(gid, membersOf(gid), accounts); }
 };
+
+TrustedAccount trustedAccount(uid_t uid) {
+    TrustedAccount t{uid, static_cast<gid_t>(-1), {}};
+    std::vector<char> buffer = entryBuffer(_SC_GETPW_R_SIZE_MAX);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    while (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    if (found) {
+        t.gid = found->pw_gid;
+        if (found->pw_name) t.name = found->pw_name;
+    }
+    return t;
+}
 
 Trusted trustedAccounts() {
     Trusted t;
     const uid_t user = ::geteuid();
-    t.ids = {user};
-    if (user != 0) t.ids.push_back(0);
-    for (uid_t id : t.ids)
-        if (std::string name = AccountOf(id).name; !name.empty()) t.names.push_back(name);
+    t.accounts.push_back(trustedAccount(user));
+    if (user != 0) t.accounts.push_back(trustedAccount(0));
     return t;
 }
 
@@ -335,22 +364,18 @@ Account AccountOf(uid_t uid) {
     return a;
 }
 
-bool GroupHoldsOnly(const GroupMembers& group, const std::vector<uid_t>& accounts,
-                    const std::vector<std::string>& names) {
+bool PrivateGroup(gid_t gid, const GroupMembers& group, const std::vector<TrustedAccount>& accounts) {
     if (!group.known) return false;
-    for (const std::string& name : group.listed)
-        if (std::find(names.begin(), names.end(), name) == names.end()) return false;
-    for (uid_t uid : group.primaryOf)
-        if (std::find(accounts.begin(), accounts.end(), uid) == accounts.end()) return false;
-    // Who else has it as primary group cannot be told; only a group of one
-    // of them is known to hold no one else.
-    return !group.primaryOf.empty();
+    return std::any_of(accounts.begin(), accounts.end(), [&](const TrustedAccount& a) {
+        return !a.name.empty() && a.gid == gid && group.name == a.name &&
+               std::all_of(group.listed.begin(), group.listed.end(), [&](const std::string& m) { return m == a.name; }) &&
+               std::all_of(group.primaryOf.begin(), group.primaryOf.end(), [&](uid_t u) { return u == a.uid; });
+    });
 }
 
-// A group that can write counts as trusted when it is the primary group of
-// the user or root listing no one else (the user's private group, under
-// umask 002; GroupHoldsOnly). Where the
-// path carries an access ACL the group bits of its mode are the ACL's mask,
+// A group that can write counts as trusted only as the private group of the
+// user or root (PrivateGroup; under umask 002 every folder a user makes is
+// writable by it). Where the path carries an access ACL the group bits of its mode are the ACL's mask,
 // so its entries decide, each limited by the mask.
 void Check(const std::string& path, Role role, std::vector<Fault>& faults) {
     if (met(faults, path)) return;
@@ -397,8 +422,6 @@ void Check(const std::string& path, Role role, std::vector<Fault>& faults) {
     }
     }
     if (!fault.chmod && !fault.setfacl) return;
-    // A sticky folder above passes: others keep their write.
-    fault.sticky = role == Role::FolderAbove;
     fault.reason =
         "otros usuarios pueden escribir en " + path + (fault.setfacl ? " por su lista de control de acceso" : "");
     faults.push_back(fault);
@@ -408,9 +431,16 @@ std::string CheckChain(const std::string& path, Role role, std::vector<Fault>& f
     if (rest) rest->clear();
     std::vector<Fault> found;
     const Walked w = walk(path, role, found, rest);
-    // What a set-up name holds in a folder of the user's can go, when no
-    // change of mode mends what is met through it.
-    if (role == Role::File && w.entryFaults < found.size() && !met(found, w.entryFolder)) {
+    merge(faults, found);
+    return w.real;
+}
+
+std::string CheckSetUpName(const std::string& path, std::vector<Fault>& faults) {
+    std::vector<Fault> found;
+    const Walked w = walk(path, Role::File, found, nullptr);
+    // What the name holds in a folder of the user's can go, when no change
+    // of mode mends what is met through it.
+    if (w.entryFaults < found.size() && !met(found, w.entryFolder)) {
         const auto unmendable = [](const Fault& f) { return !f.chmod && !f.setfacl; };
         struct stat folder {};
         struct stat entry {};
@@ -463,44 +493,21 @@ std::optional<std::string> ReadTrustedFile(const std::string& path) {
 
 namespace {
 
-// The imperative, the infinitive and the subjunctive of one way out.
-struct Wording {
-    const char* imperative;
-    const char* infinitive;
-    const char* subjunctive;
-};
-
-constexpr Wording kWithoutWrite{"quite a los demás el permiso de escritura",
-                                "quitar a los demás el permiso de escritura",
-                                "lo quite en lo que es de root"};
-constexpr Wording kRemove{"borre lo que no puede usarse", "borrar lo que no puede usarse",
-                          "borre lo que no puede usarse"};
-
-// One person's way out, with chmod +t for the folders above where any.
+// One person's way out: chmod go-w and setfacl -b, rm and rmdir.
 struct Way {
-    std::string plain;   // chmod go-w and setfacl -b, rm and rmdir
-    std::string sticky;  // chmod +t on the folders above, the rest as plain
-    size_t stickyFolders = 0;
+    std::string commands;
     bool permissions = false;
     bool removes = false;
 };
 
 Way wayFor(const std::vector<const Fault*>& faults, const std::string& prefix) {
     Way way;
-    std::vector<const Fault*> notSticky;
-    std::string sticky;
     std::vector<std::string> rm, rmdir;
     auto add = [](std::vector<std::string>& to, const std::vector<std::string>& paths) {
         for (const std::string& p : paths)
             if (std::find(to.begin(), to.end(), p) == to.end()) to.push_back(p);
     };
     for (const Fault* f : faults) {
-        if (f->sticky) {
-            sticky += " " + ShellQuoted(f->path);
-            ++way.stickyFolders;
-        } else {
-            notSticky.push_back(f);
-        }
         add(rm, f->rm);
         add(rmdir, f->rmdir);
     }
@@ -509,69 +516,80 @@ Way wayFor(const std::vector<const Fault*>& faults, const std::string& prefix) {
         for (const std::string& p : paths) out += " " + ShellQuoted(p);
         return out;
     };
-    std::vector<std::string> removals;
-    if (!rm.empty()) removals.push_back(command("rm", rm));
-    if (!rmdir.empty()) removals.push_back(command("rmdir", rmdir));
-    const std::string all = commandsFor(faults, prefix), rest = commandsFor(notSticky, prefix);
-    way.permissions = !all.empty();
-    way.removes = !removals.empty();
-    std::vector<std::string> plain = {all};
-    plain.insert(plain.end(), removals.begin(), removals.end());
-    plain.erase(std::remove(plain.begin(), plain.end(), std::string()), plain.end());
-    way.plain = joined(plain, "; ");
-    if (!sticky.empty()) {
-        std::vector<std::string> withSticky = {prefix + "chmod +t" + sticky, rest};
-        withSticky.insert(withSticky.end(), removals.begin(), removals.end());
-        withSticky.erase(std::remove(withSticky.begin(), withSticky.end(), std::string()), withSticky.end());
-        way.sticky = joined(withSticky, "; ");
-    }
+    std::vector<std::string> commands = {commandsFor(faults, prefix)};
+    way.permissions = !commands.front().empty();
+    if (!rm.empty()) commands.push_back(command("rm", rm));
+    if (!rmdir.empty()) commands.push_back(command("rmdir", rmdir));
+    way.removes = !rm.empty() || !rmdir.empty();
+    commands.erase(std::remove(commands.begin(), commands.end(), std::string()), commands.end());
+    way.commands = joined(commands, "; ");
     return way;
 }
 
-enum class Mood { Imperative, Infinitive, Subjunctive };
-
-std::string said(const Wording& w, Mood mood) {
-    return mood == Mood::Imperative ? w.imperative : mood == Mood::Infinitive ? w.infinitive : w.subjunctive;
+// "quite a los demás el permiso de escritura y borre lo que no puede usarse
+// (cmds)", in the imperative or the infinitive.
+std::string wayText(const Way& way, bool infinitive) {
+    std::string text;
+    if (way.permissions)
+        text = infinitive ? "quitar a los demás el permiso de escritura" : "quite a los demás el permiso de escritura";
+    if (way.removes)
+        text += std::string(text.empty() ? "" : " y ") +
+                (infinitive ? "borrar lo que no puede usarse" : "borre lo que no puede usarse");
+    return text + " (" + way.commands + ")";
 }
 
-// "quite ... (cmds)", with "marque como pegajosa ... (cmds) o " before it
-// where a folder above can be made sticky.
-std::string wayText(const Way& way, Mood mood) {
-    std::string plain;
-    if (way.permissions) plain = said(kWithoutWrite, mood);
-    if (way.removes) plain += (plain.empty() ? "" : " y ") + said(kRemove, mood);
-    plain += " (" + way.plain + ")";
-    if (way.sticky.empty()) return plain;
-    const bool several = way.stickyFolders > 1;
-    const std::string mark = std::string(mood == Mood::Infinitive ? "marcar" : "marque") + " como pegajosa" +
-                             (several ? "s las carpetas" : " la carpeta") +
-                             " de arriba, donde los demás seguirán escribiendo sin poder cambiar lo ajeno (" +
-                             way.sticky + ")";
-    if (mood == Mood::Subjunctive) return mark + " o que " + plain;
-    return mark + " o " + plain;
+// The copy of the map into a folder only root can write ("copie ..."), and
+// the variable that names it then.
+std::string moveText(const MapMove& move, const std::string& prefix) {
+    return "copie el mapa en una carpeta en la que solo root puede escribir, sin cambiar la carpeta de los datos (" +
+           prefix + "install -d -m 755 " + ShellQuoted(move.folder) + " && " + prefix + "install -m 644 " +
+           ShellQuoted(move.from) + " " + ShellQuoted(move.to) + ")";
+}
+
+std::string namedText(const MapMove& move) {
+    return "indique el mapa copiado en la variable VAR_DATASOURCES (export VAR_DATASOURCES=" + ShellQuoted(move.to) +
+           ")";
 }
 
 }  // namespace
 
-std::string Refusal(const std::string& subject, const std::vector<Fault>& faults, const std::string& otherWay) {
+std::string Refusal(const std::string& subject, const std::vector<Fault>& faults, const std::string& otherWay,
+                    const MapMove* move) {
     std::vector<std::string> reasons;
     std::vector<const Fault*> users, administrators;
-    bool mendable = true;
+    bool mendable = true, moved = false;
     for (const Fault& f : faults) {
         reasons.push_back(f.reason);
+        if (f.byMove && move) {
+            moved = true;
+            continue;
+        }
         mendable &= f.chmod || f.setfacl || !f.rm.empty() || !f.rmdir.empty();
         (f.root ? administrators : users).push_back(&f);
     }
     std::string text = subject + ": " + joined(reasons, "; ") + ". ";
     if (!mendable) return text + capitalized(otherWay) + ".";
-    const Way own = wayFor(users, ""), admin = wayFor(administrators, "sudo ");
-    if (administrators.empty())
-        return text + capitalized(wayText(own, Mood::Imperative)) + (own.sticky.empty() ? " o " : "; si no, ") +
-               otherWay + ".";
-    if (users.empty())
-        return text + "Solo un administrador puede " + wayText(admin, Mood::Infinitive) + "; si no, " + otherWay + ".";
-    return text + capitalized(wayText(own, Mood::Imperative)) + " y pida a un administrador que " +
-           wayText(admin, Mood::Subjunctive) + "; si no, " + otherWay + ".";
+    const std::string sudo = "sudo ";
+    const bool root = move && !move->administrator;
+    std::vector<std::string> own;
+    if (!users.empty()) own.push_back(wayText(wayFor(users, ""), false));
+    // Run as root, the copy is the user's own to make.
+    if (moved && root) own.push_back(moveText(*move, ""));
+    std::vector<std::string> asked;
+    if (!administrators.empty()) asked.push_back("lo quite en lo que es de root (" + wayFor(administrators, sudo).commands + ")");
+    if (moved && !root) asked.push_back(moveText(*move, sudo));
+    std::string way;
+    if (!own.empty()) way = capitalized(joined(own, " y "));
+    if (!asked.empty()) {
+        if (own.empty() && !moved)
+            return text + "Solo un administrador puede " + wayText(wayFor(administrators, sudo), true) + "; si no, " +
+                   otherWay + ".";
+        way += (own.empty() ? "Pida a un administrador que " : " y pida a un administrador que ") +
+               joined(asked, " y que ");
+    }
+    if (moved) return text + way + "; después, " + namedText(*move) + "; si no, " + otherWay + ".";
+    if (asked.empty()) return text + way + " o " + otherWay + ".";
+    return text + way + "; si no, " + otherWay + ".";
 }
 
 std::string ShellQuoted(const std::string& path) {

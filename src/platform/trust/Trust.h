@@ -22,21 +22,29 @@ struct Account {
 };
 Account AccountOf(uid_t uid);
 
-// What the group database says of one group, and which of the accounts
-// asked about have it as their primary group. Other accounts are not
-// looked up: a directory service need not list its accounts.
+// A group that can write, as the group and password databases tell of it:
+// its name and member list, and the accounts found with it as their primary
+// group (every account the password database lists; a directory service
+// may list none of its own).
 struct GroupMembers {
     bool known = false;                // the group exists
+    std::string name;
     std::vector<std::string> listed;   // its member list
-    std::vector<uid_t> primaryOf;      // the accounts asked about whose primary group it is
+    std::vector<uid_t> primaryOf;      // the accounts found whose primary group it is
 };
 
-// True when the group is the primary group of one of the accounts given (by
-// id) and lists none but them (by name): the private group of the user or
-// root's own. Any other group may be the primary group of an account no one
-// can list, so it holds others.
-bool GroupHoldsOnly(const GroupMembers& group, const std::vector<uid_t>& accounts,
-                    const std::vector<std::string>& names);
+// An account the program trusts with its set-up (the user, root).
+struct TrustedAccount {
+    uid_t uid;
+    gid_t gid;         // its primary group
+    std::string name;  // "" when the password database has no entry
+};
+
+// True when the group is the private group of one of the accounts: that
+// account's primary group, carrying its name, listing no member but it, and
+// no other account found has it as primary group. Any other group (users, a
+// domain's group, one listing someone else) holds others.
+bool PrivateGroup(gid_t gid, const GroupMembers& group, const std::vector<TrustedAccount>& accounts);
 
 // How a path is judged.
 enum class Role {
@@ -52,12 +60,23 @@ struct Fault {
     bool chmod = false;    // its mode lets the group or anyone write: chmod go-w
     bool setfacl = false;  // a named user or group of its ACL writes: setfacl -b
     bool root = false;     // root's: only an administrator can mend it
-    bool sticky = false;   // a folder above: chmod +t mends it too, and keeps the others' write
-    // Nothing above mends it, but removing what a set-up name holds in a
-    // folder of the user's does: files, links and FIFOs (rm), an empty
-    // folder (rmdir).
+    // Nothing above mends it, but removing what a set-up name holds in the
+    // program folder does: files, links and FIFOs (rm), an empty folder
+    // (rmdir).
     std::vector<std::string> rm;
     std::vector<std::string> rmdir;
+    // Mended by moving the data-source map out of the folder (MapMove), which
+    // keeps the others' write on the folder where their databases lie.
+    bool byMove = false;
+};
+
+// The data-source map copied by an administrator into a folder only root can
+// write, and named there by VAR_DATASOURCES.
+struct MapMove {
+    std::string from;    // the map's real path
+    std::string folder;  // where it goes
+    std::string to;      // its new path, in folder
+    bool administrator = true;  // made by an administrator (sudo), not by the user (root)
 };
 
 // Adds what keeps `path` from being trusted in its role; a path met before
@@ -72,10 +91,16 @@ void Check(const std::string& path, Role role, std::vector<Fault>& faults);
 // every link must be the user's or root's, and what the path leads to is
 // judged in its role. Adds the faults and returns the real path, the one to
 // open ("" when it cannot be worked out). A set-up file that is missing is
-// absent, no fault. With `rest`, a missing folder (and what follows it, plain
+// absent, no fault: its real path is returned. With `rest`, a missing folder (and what follows it, plain
 // names only) is no fault either: the real path of the folder it would lie
 // in is returned and the names to make below it go in `rest`.
 std::string CheckChain(const std::string& path, Role role, std::vector<Fault>& faults, std::string* rest = nullptr);
+
+// CheckChain for a set-up name in the program folder: where no change of
+// mode mends what the name holds, in a folder of the user's, its removal
+// (rm, or rmdir for an empty folder) is the way out. Paths the user names
+// (VAR_DATASOURCES, VAR_DATA_DIR) are never offered for removal.
+std::string CheckSetUpName(const std::string& path, std::vector<Fault>& faults);
 
 // A set-up file may be read: it is trusted, and so is every folder on its
 // way. False also when it cannot be looked at; readers take such a file as
@@ -90,8 +115,10 @@ std::optional<std::string> ReadTrustedFile(const std::string& path);
 // The one refusal for every fault: "<subject>: <reasons>. <way out>", the
 // way out quoted for the shell, split between the user and the administrator
 // where root's paths fail, and ending with `otherWay` ("o indique ...").
-// A folder above that others may write in is offered chmod +t first.
-std::string Refusal(const std::string& subject, const std::vector<Fault>& faults, const std::string& otherWay);
+// Faults marked byMove are mended by the administrator's copy of the map
+// that `move` describes.
+std::string Refusal(const std::string& subject, const std::vector<Fault>& faults, const std::string& otherWay,
+                    const MapMove* move = nullptr);
 
 // The path as a POSIX shell reads it back: as it is when it holds only
 // characters the shell leaves alone, else in single quotes.

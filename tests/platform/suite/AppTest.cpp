@@ -10,6 +10,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +26,7 @@
 #include "TempFolder.h"
 #include "testing/Acl.h"
 #include "suite/App.h"
+#include "support/Accounts.h"
 #include "support/InChild.h"
 
 namespace suite {
@@ -296,12 +299,12 @@ TEST_F(SuiteAppTest, EveryFailingFolderIsNamedInOneRefusal) {
         ADD_FAILURE() << "accepted";
     } catch (const ProgramFolderError& e) {
         const std::string texto = e.what();
-        // Folders above: chmod +t first, which keeps the others' write.
+        // The user's own folders above: the others' write is taken away.
         for (const std::string& parte :
              {"otros usuarios pueden escribir en " + home + "/.local; ",
               "otros usuarios pueden escribir en " + home + "/.local/share. ",
-              "(chmod +t " + home + "/.local " + home + "/.local/share) o quite",
-              "(chmod go-w " + home + "/.local " + home + "/.local/share); si no, indique otra carpeta"})
+              ". Quite a los demás el permiso de escritura (chmod go-w " + home + "/.local " + home +
+                  "/.local/share) o indique otra carpeta"})
             EXPECT_NE(texto.find(parte), std::string::npos) << texto;
     }
     // An ACL on one and the mode on the other: the ACL goes first, since
@@ -449,26 +452,39 @@ TEST_F(SuiteAppTest, TheFolderOfABuildIsCheckedToo) {
     EXPECT_NE(corre().find("PATH " + carpeta + "\n"), std::string::npos);
 }
 
-// A folder VAR_DATA_DIR names must be there and be a folder.
+// A folder VAR_DATA_DIR names must be there and be a folder; a missing one
+// is named as the folder that is missing, with what else fails on its way.
 TEST_F(SuiteAppTest, VarDataDirNamesAFolderThatIsThere) {
     testing::TempFolder dir;
+    const std::string t = dir.path();
     dir.write("archivo", "x");
+    std::filesystem::create_directories(t + "/otra");
+    const bool root = ::geteuid() == 0;
+    if (root) { ASSERT_EQ(::chown((t + "/otra").c_str(), 65534, 65534), 0); }
     const struct {
         std::string nombrada;
-        std::string motivo;
+        std::vector<std::string> partes;
+        bool soloRoot = false;
     } casos[] = {
-        {dir.file("archivo"), dir.file("archivo") + " no es una carpeta. Indique una carpeta en la variable VAR_DATA_DIR."},
-        {dir.file("no-existe"), "la carpeta " + dir.file("no-existe") + " no existe. Créela o indique otra carpeta"},
+        {t + "/archivo", {": " + t + "/archivo no es una carpeta. Indique otra carpeta en la variable VAR_DATA_DIR."}},
+        {t + "/no-existe", {": la carpeta " + t + "/no-existe no existe. Indique otra carpeta"}},
+        {t + "/no-existe/..", {": la carpeta " + t + "/no-existe no existe. Indique otra carpeta"}},
+        {t + "/no-existe/a/b", {": la carpeta " + t + "/no-existe no existe. Indique otra carpeta"}},
+        {t + "/otra/no-existe",
+         {": " + t + "/otra pertenece a otro usuario; la carpeta " + t + "/otra/no-existe no existe. Indique otra"},
+         true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombrada);
+        if (c.soloRoot && !root) continue;
         ScopedEnv data("VAR_DATA_DIR", c.nombrada.c_str());
         App::Reset();
         try {
             App::Path();
             ADD_FAILURE() << "accepted";
         } catch (const ProgramFolderError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.motivo), std::string::npos) << e.what();
+            for (const std::string& parte : c.partes)
+                EXPECT_NE(std::string(e.what()).find(parte), std::string::npos) << parte << "\n" << e.what();
         }
     }
 }
@@ -484,8 +500,8 @@ std::vector<std::string> waysOut(const std::string& aviso) {
 
 // The way out is run as printed, blanks, quotes and dollars in the paths
 // included, and the next start passes: modes mended, what a set-up name
-// holds that no mode mends removed, a folder above a map made sticky, which
-// keeps its group's write, or closed to others.
+// holds that no mode mends removed, a folder of the user's above a map
+// closed to others.
 TEST_F(SuiteAppTest, TheWayOutRunsAsPrinted) {
     namespace fs = std::filesystem;
     testing::TempFolder dir;
@@ -502,17 +518,11 @@ TEST_F(SuiteAppTest, TheWayOutRunsAsPrinted) {
         ASSERT_EQ(::chown((t + "/otra").c_str(), otro, otro), 0);
         ASSERT_EQ(::chown((t + "/otra/x.ini").c_str(), otro, otro), 0);
     }
-    // A folder above a map: others or, as root, a group with other members
-    // write in it.
+    // A folder of the user's above a map that others write in.
     auto tienda = [&](const std::string& carpeta) {
         fs::create_directories(carpeta);
         archivo(carpeta + "/mapa.ini", 0644);
-        if (root) {
-            ASSERT_EQ(::chown(carpeta.c_str(), 0, otro), 0);
-            ::chmod(carpeta.c_str(), 0775);
-        } else {
-            ::chmod(carpeta.c_str(), 0777);
-        }
+        ::chmod(carpeta.c_str(), 0777);
     };
     const struct {
         const char* caso;
@@ -522,6 +532,7 @@ TEST_F(SuiteAppTest, TheWayOutRunsAsPrinted) {
         int grupo;         // the bracket run; -1: none is offered
         bool soloRoot;
         const char* sufijo = "";  // after the folder in VAR_DATA_DIR
+        bool noRoot = false;      // root's folders above a map are mended otherwise
     } casos[] = {
         {"modes, blanks", "/mis compartidos",
          [&](const std::string& c) {
@@ -555,11 +566,9 @@ TEST_F(SuiteAppTest, TheWayOutRunsAsPrinted) {
              archivo(c + "/consultas.tlv/x", 0600);
          },
          "", -1, false},
-        {"a folder above a map, made sticky", "/propia1",
-         [&](const std::string&) { tienda(t + "/tienda 1"); }, "/tienda 1/mapa.ini", 0, false},
-        {"a folder above a map, closed to others", "/propia2",
-         [&](const std::string&) { tienda(t + "/tienda 2"); }, "/tienda 2/mapa.ini", 1, false},
-        {"the program folder reached back through '..': its own rule, no sticky", "/vuelta",
+        {"a folder of the user's above a map, closed to others", "/propia",
+         [&](const std::string&) { tienda(t + "/tienda"); }, "/tienda/mapa.ini", 0, false, "", true},
+        {"the program folder reached back through '..': its own rule", "/vuelta",
          [&](const std::string& c) {
              fs::create_directory(c + "/sub");
              ::chmod(c.c_str(), 0777);
@@ -568,7 +577,7 @@ TEST_F(SuiteAppTest, TheWayOutRunsAsPrinted) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        if (c.soloRoot && !root) continue;
+        if ((c.soloRoot && !root) || (c.noRoot && root)) continue;
         const std::string carpeta = t + c.sub;
         fs::create_directories(carpeta);
         ::chmod(carpeta.c_str(), 0700);
@@ -594,12 +603,11 @@ TEST_F(SuiteAppTest, TheWayOutRunsAsPrinted) {
         App::Reset();
         EXPECT_EQ(App::Path(), carpeta) << aviso;
     }
-    // The sticky folder keeps its group's write.
-    struct stat st {};
-    ASSERT_EQ(::stat((t + "/tienda 1").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, root ? 01775u : 01777u);
-    ASSERT_EQ(::stat((t + "/tienda 2").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    if (!root) {
+        struct stat st {};
+        ASSERT_EQ(::stat((t + "/tienda").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0755u);
+    }
 }
 
 // VAR_DATA_DIR and the map VAR_DATASOURCES names are judged where the kernel
@@ -747,9 +755,8 @@ TEST_F(SuiteAppTest, AFolderAboveOnlyRootAndTheUserCanWritePasses) {
         {"root's, an ACL entry for the user's private group", 0, 0, 0755, {{ACL_GROUP, 7, grupo}}, nullptr},
         {"root's, written by root's group", 0, 0, 0775, {}, nullptr},
         {"root's, anyone writes", 0, 0, 0777, {},
-         "Solo un administrador puede marcar como pegajosa la carpeta de arriba, donde los demás seguirán "
-         "escribiendo sin poder cambiar lo ajeno (sudo chmod +t @) o quitar a los demás el permiso de escritura "
-         "(sudo chmod go-w @); si no, indique otra carpeta en la variable VAR_DATA_DIR."},
+         "Solo un administrador puede quitar a los demás el permiso de escritura (sudo chmod go-w @); si no, "
+         "indique otra carpeta en la variable VAR_DATA_DIR."},
         {"root's, an ACL entry for another account", 0, 0, 0755, {{ACL_USER, 7, 65533}}, "(sudo setfacl -b @)"},
         {"the user's, a group of other accounts writes", usuario, 65534, 0775, {}, "permiso de escritura (chmod go-w @)"},
     };
@@ -784,6 +791,165 @@ TEST_F(SuiteAppTest, AFolderAboveOnlyRootAndTheUserCanWritePasses) {
             for (size_t p; (p = salida.find('@')) != std::string::npos;) salida.replace(p, 1, arriba);
             EXPECT_NE(texto.find("otros usuarios pueden escribir en " + arriba), std::string::npos) << texto;
             EXPECT_NE(texto.find(salida), std::string::npos) << salida << "\n" << texto;
+        }
+    }
+}
+
+// Accounts of the tests' own (test_support::OwnAccounts): ana runs the
+// program, luis is another account.
+constexpr uid_t kAna = 42001, kLuis = 42002;
+constexpr gid_t kTienda = 42010;
+
+// The start as ana sees it, in a child of its own with the accounts given:
+// "OK" when UserDataFolder takes home's folder, else the refusal. Nullopt
+// when no such child can be had here.
+std::optional<std::string> startAsAna(const std::string& scratch, const std::string& passwd,
+                                      const std::string& group, gid_t primary, const std::string& home) {
+    const auto hijo = test_support::InChild(
+        [&]() -> std::string {
+            try {
+                return App::UserDataFolder("", home, "") == home + "/.local/share/variaciones" ? "OK" : "otra";
+            } catch (const std::exception& e) {
+                return e.what();
+            }
+        },
+        test_support::Account{kAna, primary}, [&] { return test_support::OwnAccounts(scratch, passwd, group); });
+    if (hijo.Unprepared()) return std::nullopt;
+    EXPECT_TRUE(hijo.Succeeded()) << hijo.status;
+    return hijo.text;
+}
+
+// A home for ana under `arriba` (root's, 0755), every folder 0700.
+std::string anasHome(const std::string& arriba, gid_t grupo) {
+    const std::string home = arriba + "/h";
+    std::filesystem::create_directories(home + "/.local/share/variaciones");
+    ::chmod(arriba.c_str(), 0755);
+    for (const char* p : {"", "/.local", "/.local/share", "/.local/share/variaciones"}) {
+        EXPECT_EQ(::chown((home + p).c_str(), kAna, grupo), 0);
+        ::chmod((home + p).c_str(), 0700);
+    }
+    return home;
+}
+
+// A group's write is the user's own only through the user's private group:
+// a group shared with another account -- as its primary group, a member, or
+// the group all users have -- is refused, by mode or by an ACL entry alike.
+TEST_F(SuiteAppTest, AWritingGroupPassesOnlyAsTheUsersPrivateGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root for accounts of its own";
+    testing::TempFolder dir;
+    const std::string t = dir.path();
+    ::chmod(t.c_str(), 0755);
+    std::filesystem::create_directory(t + "/scratch");
+    const std::string ana = "ana:x:42001:42001::/nonexistent:/bin/sh\n";
+    const std::string luis = "luis:x:42002:42002::/nonexistent:/bin/sh\n";
+    const std::string grupos = "ana:x:42001:\nluis:x:42002:\n";
+    const gid_t users = 100, privado = kAna;
+    const struct {
+        const char* caso;
+        std::string passwd, group;
+        gid_t primario;    // ana's primary group
+        const char* sub;   // what the group writes: under the home, ".." the folder above it
+        gid_t grupo;
+        std::vector<AclGrant> acl;  // instead of the group's mode bits
+        bool aceptada;
+    } casos[] = {
+        {"the user's private group", ana + luis, grupos, privado, ".local", privado, {}, true},
+        {"root's group, above the home", ana + luis, grupos, privado, "..", 0, {}, true},
+        {"users, the primary group of both", "ana:x:42001:100::/nonexistent:/bin/sh\nluis:x:42002:100::/x:/bin/sh\n",
+         grupos, users, ".local", users, {}, false},
+        {"users, the user's primary group, through an ACL entry",
+         "ana:x:42001:100::/nonexistent:/bin/sh\n" + luis, grupos, users, ".local", privado, {{ACL_GROUP, 7, users}},
+         false},
+        {"the user's private group, another account's primary group too",
+         ana + "luis:x:42002:42001::/x:/bin/sh\n", grupos, privado, ".local", privado, {}, false},
+        {"the user's private group, listing another member", ana + luis, "ana:x:42001:luis\nluis:x:42002:\n", privado,
+         ".local", privado, {}, false},
+        {"root's group, another account's primary group", ana + "luis:x:42002:0::/x:/bin/sh\n", grupos, privado, "..",
+         0, {}, false},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const std::string arriba = t + "/c" + std::to_string(n++);
+        const std::string home = anasHome(arriba, c.primario);
+        const std::string cambiada = std::string(c.sub) == ".." ? arriba : home + "/" + c.sub;
+        ASSERT_EQ(::chown(cambiada.c_str(), std::string(c.sub) == ".." ? 0 : kAna, c.grupo), 0);
+        if (c.acl.empty()) {
+            ASSERT_EQ(::chmod(cambiada.c_str(), 0775), 0);
+        } else if (!setAccessAcl(cambiada, 5, c.acl, 7)) {
+            GTEST_SKIP() << "no ACLs here";
+        }
+        const auto texto = startAsAna(t + "/scratch", c.passwd, c.group, c.primario, home);
+        if (!texto) GTEST_SKIP() << "no mount namespace here";
+        if (c.aceptada) {
+            EXPECT_EQ(*texto, "OK");
+        } else {
+            EXPECT_NE(texto->find("otros usuarios pueden escribir en " + cambiada), std::string::npos) << *texto;
+        }
+    }
+}
+
+// The way out offered for the user's own folders, run as printed, takes the
+// others' write away: the start passes and the other account can make no
+// file there any more.
+TEST_F(SuiteAppTest, TheWayOutOfTheUsersOwnFoldersLeavesNoOneElseWriting) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root for accounts of its own";
+    testing::TempFolder dir;
+    const std::string t = dir.path();
+    ::chmod(t.c_str(), 0755);
+    std::filesystem::create_directory(t + "/scratch");
+    const std::string passwd = "ana:x:42001:42001::/nonexistent:/bin/sh\nluis:x:42002:42002::/x:/bin/sh\n";
+    const std::string group = "ana:x:42001:\nluis:x:42002:\n";
+    const struct {
+        const char* caso;
+        const char* sub;  // under the home
+        bool acl;         // an ACL entry for luis, else the mode 0777
+    } casos[] = {
+        {"the home, an ACL entry for another account", "", true},
+        {"~/.local, anyone writes", "/.local", false},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const std::string home = anasHome(t + "/c" + std::to_string(n++), kAna);
+        const std::string cambiada = home + c.sub;
+        if (c.acl) {
+            if (!setAccessAcl(cambiada, 0, {{ACL_USER, 7, kLuis}}, 7)) GTEST_SKIP() << "no ACLs here";
+        } else {
+            ASSERT_EQ(::chmod(cambiada.c_str(), 0777), 0);
+        }
+        const auto hijo = test_support::InChild(
+            [&]() -> std::string {
+                std::string aviso;
+                try {
+                    App::UserDataFolder("", home, "");
+                    return "accepted";
+                } catch (const std::exception& e) {
+                    aviso = e.what();
+                }
+                const std::vector<std::string> grupos = waysOut(aviso);
+                if (grupos.empty() || grupos[0].find("+t") != std::string::npos) return "offered: " + aviso;
+                if (std::system(grupos[0].c_str()) != 0) return "failed: " + grupos[0];
+                App::Reset();
+                return App::UserDataFolder("", home, "") == home + "/.local/share/variaciones" ? "OK" : "otra";
+            },
+            test_support::Account{kAna, kAna}, [&] { return test_support::OwnAccounts(t + "/scratch", passwd, group); });
+        if (hijo.Unprepared()) GTEST_SKIP() << "no mount namespace here";
+        ASSERT_TRUE(hijo.Succeeded()) << hijo.status;
+        EXPECT_EQ(hijo.text, "OK");
+        for (const std::string& carpeta : {home, home + "/.local"}) {
+            const auto otro = test_support::InChild(
+                [&]() -> std::string {
+                    const std::string archivo = carpeta + "/.profile-de-luis";
+                    const int fd = ::open(archivo.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                    if (fd >= 0) {
+                        ::close(fd);
+                        return "made " + archivo;
+                    }
+                    return errno == EACCES ? "refused" : std::strerror(errno);
+                },
+                test_support::Account{kLuis, kLuis});
+            EXPECT_EQ(otro.text, "refused") << carpeta;
         }
     }
 }

@@ -34,38 +34,37 @@ void writeFile(const std::string& path, mode_t mode) {
     ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
 }
 
-// A group counts as trusted when it is the primary group of the user or of
-// root and lists no one else. Who else has a group as primary group is not
-// looked up (a directory service need not list its accounts): the accounts
-// asked about alone show up as primaryOf, so any other group is refused,
-// even one that lists the user alone.
+// A group that can write is trusted only as the private group of the user
+// or root: that account's primary group, carrying its name, listing no one
+// but it, and the primary group of no other account found.
 TEST(TrustTest, AGroupIsTrustedOnlyAsThePrivateGroupOfTheUserOrRoot) {
-    const uid_t user = 1000;
-    const std::vector<uid_t> accounts = {user, 0};
-    const std::vector<std::string> names = {"ana", "root"};
+    const std::vector<trust::TrustedAccount> cuentas = {{1000, 1000, "ana"}, {0, 0, "root"}};
     const struct {
         const char* caso;
+        gid_t gid;
         trust::GroupMembers grupo;
         bool confiable;
     } casos[] = {
-        {"private group", {true, {}, {user}}, true},
-        {"primary and listed", {true, {"ana"}, {user}}, true},
-        {"root's group", {true, {}, {0}}, true},
-        {"the user and root", {true, {"root", "ana"}, {user}}, true},
-        {"the user's, lists another member", {true, {"ana", "luis"}, {user}}, false},
-        {"root's, lists another member", {true, {"luis"}, {0}}, false},
-        {"lists only the user, no primary group of theirs", {true, {"ana"}, {}}, false},
-        {"lists only root, no primary group of theirs", {true, {"root"}, {}}, false},
-        {"another account's primary group, none listed", {true, {}, {}}, false},
-        {"another account's primary", {true, {}, {user, 1001}}, false},
-        {"unknown group", {false, {}, {user}}, false},
+        {"the user's private group", 1000, {true, "ana", {}, {1000}}, true},
+        {"listing the user", 1000, {true, "ana", {"ana"}, {1000}}, true},
+        {"root's group", 0, {true, "root", {}, {0}}, true},
+        {"the accounts could not be listed", 1000, {true, "ana", {}, {}}, true},
+        {"the user's, lists root too", 1000, {true, "ana", {"ana", "root"}, {1000}}, false},
+        {"the user's, lists another member", 1000, {true, "ana", {"luis"}, {1000}}, false},
+        {"the user's, another account's primary group too", 1000, {true, "ana", {}, {1000, 1001}}, false},
+        {"root's, another account's primary group too", 0, {true, "root", {}, {0, 1001}}, false},
+        {"users: the primary group of the user and others", 100, {true, "users", {}, {1000, 1001}}, false},
+        {"users: the primary group of the user alone", 100, {true, "users", {}, {1000}}, false},
+        {"a group named as the user, not its primary group", 1001, {true, "ana", {}, {}}, false},
+        {"another account's primary group", 1001, {true, "luis", {}, {1001}}, false},
+        {"unknown group", 1000, {false, "", {}, {}}, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        EXPECT_EQ(trust::GroupHoldsOnly(c.grupo, accounts, names), c.confiable);
+        EXPECT_EQ(trust::PrivateGroup(c.gid, c.grupo, cuentas), c.confiable);
     }
-    // An account without a name cannot be a listed member.
-    EXPECT_FALSE(trust::GroupHoldsOnly({true, {"ana"}, {user}}, accounts, {"root"}));
+    // An account without an entry has no private group.
+    EXPECT_FALSE(trust::PrivateGroup(1000, {true, "", {}, {1000}}, {{1000, 1000, ""}}));
 }
 
 // What the refusal prints is run as it stands: the shell reads each path
@@ -110,15 +109,19 @@ TEST(TrustTest, TheRefusalSplitsTheWayOutBetweenTheUserAndTheAdministrator) {
     quitada.rm = {"/p/datasources.ini"};
     trust::Fault vacia{"/p/bases.txt", "/p/bases.txt no es un archivo"};
     vacia.rmdir = {"/p/bases.txt"};
-    trust::Fault arriba{"/srv/tienda", "otros usuarios pueden escribir en /srv/tienda", true, false, false};
-    arriba.sticky = true;
-    trust::Fault arribaRoot{"/srv", "otros usuarios pueden escribir en /srv por su lista", false, true, true};
-    arribaRoot.sticky = true;
+    trust::Fault arriba{"/srv/tienda", "otros usuarios pueden escribir en /srv/tienda", true, false, true};
+    arriba.byMove = true;
+    trust::Fault arribaAcl{"/srv", "otros usuarios pueden escribir en /srv por su lista", false, true, true};
+    arribaAcl.byMove = true;
+    const trust::MapMove copia{"/srv/tienda/mapa 1.ini", "/etc/variaciones", "/etc/variaciones/mapa 1.ini"};
+    trust::MapMove copiaDeRoot = copia;
+    copiaDeRoot.administrator = false;
     const std::string otra = "indique otra carpeta en la variable VAR_DATA_DIR";
     const struct {
         const char* caso;
         std::vector<trust::Fault> fallas;
         const char* salida;
+        const trust::MapMove* copia = nullptr;
     } casos[] = {
         {"the user's", {propia, acl},
          "X: otros usuarios pueden escribir en /home/ana/a b; otros usuarios pueden escribir en /home/ana/x por su "
@@ -139,25 +142,37 @@ TEST(TrustTest, TheRefusalSplitsTheWayOutBetweenTheUserAndTheAdministrator) {
          "es un archivo. Quite a los demás el permiso de escritura y borre lo que no puede usarse (chmod go-w "
          "'/home/ana/a b'; rm /p/datasources.ini; rmdir /p/bases.txt) o indique otra carpeta en la variable "
          "VAR_DATA_DIR."},
-        {"a folder above the user's: sticky first", {arriba, propia},
-         "X: otros usuarios pueden escribir en /srv/tienda; otros usuarios pueden escribir en /home/ana/a b. Marque "
-         "como pegajosa la carpeta de arriba, donde los demás seguirán escribiendo sin poder cambiar lo ajeno "
-         "(chmod +t /srv/tienda; chmod go-w '/home/ana/a b') o quite a los demás el permiso de escritura (chmod "
-         "go-w /srv/tienda '/home/ana/a b'); si no, indique otra carpeta en la variable VAR_DATA_DIR."},
-        {"root's folders above, and the user's", {propia, arribaRoot, deRoot},
-         "X: otros usuarios pueden escribir en /home/ana/a b; otros usuarios pueden escribir en /srv por su lista; "
-         "otros usuarios pueden escribir en /home. Quite a los demás el permiso de escritura (chmod go-w "
-         "'/home/ana/a b') y pida a un administrador que marque como pegajosa la carpeta de arriba, donde los "
-         "demás seguirán escribiendo sin poder cambiar lo ajeno (sudo chmod +t /srv; sudo chmod go-w /home) o que "
-         "lo quite en lo que es de root (sudo setfacl -b /srv; sudo chmod go-w /home); si no, indique otra carpeta "
-         "en la variable VAR_DATA_DIR."},
+        {"root's folders above a map: the map is copied, the folders stay as they are", {arriba, arribaAcl},
+         "X: otros usuarios pueden escribir en /srv/tienda; otros usuarios pueden escribir en /srv por su lista. "
+         "Pida a un administrador que copie el mapa en una carpeta en la que solo root puede escribir, sin cambiar "
+         "la carpeta de los datos (sudo install -d -m 755 /etc/variaciones && sudo install -m 644 '/srv/tienda/mapa "
+         "1.ini' '/etc/variaciones/mapa 1.ini'); después, indique el mapa copiado en la variable VAR_DATASOURCES "
+         "(export VAR_DATASOURCES='/etc/variaciones/mapa 1.ini'); si no, indique otra carpeta en la variable "
+         "VAR_DATA_DIR.", &copia},
+        {"the copy, with the user's own and root's modes", {propia, arriba, deRoot},
+         "X: otros usuarios pueden escribir en /home/ana/a b; otros usuarios pueden escribir en /srv/tienda; otros "
+         "usuarios pueden escribir en /home. Quite a los demás el permiso de escritura (chmod go-w '/home/ana/a b') "
+         "y pida a un administrador que lo quite en lo que es de root (sudo chmod go-w /home) y que copie el mapa "
+         "en una carpeta en la que solo root puede escribir, sin cambiar la carpeta de los datos (sudo install -d -m "
+         "755 /etc/variaciones && sudo install -m 644 '/srv/tienda/mapa 1.ini' '/etc/variaciones/mapa 1.ini'); "
+         "después, indique el mapa copiado en la variable VAR_DATASOURCES (export VAR_DATASOURCES="
+         "'/etc/variaciones/mapa 1.ini'); si no, indique otra carpeta en la variable VAR_DATA_DIR.", &copia},
+        {"the copy, run as root", {arriba},
+         "X: otros usuarios pueden escribir en /srv/tienda. Copie el mapa en una carpeta en la que solo root puede "
+         "escribir, sin cambiar la carpeta de los datos (install -d -m 755 /etc/variaciones && install -m 644 "
+         "'/srv/tienda/mapa 1.ini' '/etc/variaciones/mapa 1.ini'); después, indique el mapa copiado en la variable "
+         "VAR_DATASOURCES (export VAR_DATASOURCES='/etc/variaciones/mapa 1.ini'); si no, indique otra carpeta en la "
+         "variable VAR_DATA_DIR.", &copiaDeRoot},
+        {"the copy with a fault it does not mend", {arriba, ajena},
+         "X: otros usuarios pueden escribir en /srv/tienda; /home/ana/y pertenece a otro usuario. Indique otra "
+         "carpeta en la variable VAR_DATA_DIR.", &copia},
         {"a removal that does not mend everything", {quitada, ajena},
          "X: /srv/otra pertenece a otro usuario; /home/ana/y pertenece a otro usuario. Indique otra carpeta en la "
          "variable VAR_DATA_DIR."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        EXPECT_EQ(trust::Refusal("X", c.fallas, otra), c.salida);
+        EXPECT_EQ(trust::Refusal("X", c.fallas, otra, c.copia), c.salida);
     }
 }
 
