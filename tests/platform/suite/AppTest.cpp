@@ -708,6 +708,46 @@ TEST_F(SuiteAppTest, ALinkAnotherAccountSwapsDuringTheStartIsNeverFollowed) {
     EXPECT_EQ(aceptados, 0);
 }
 
+// The map VAR_DATASOURCES names must be there, and what it names is the
+// user's choice: a wrong one is never offered for removal, only another map.
+TEST_F(SuiteAppTest, AMapTheUserNamesIsThereAndNeverOfferedForRemoval) {
+    namespace fs = std::filesystem;
+    testing::TempFolder dir;
+    const std::string t = dir.path();
+    fs::create_directories(t + "/yo/Escritorio");
+    ::mkfifo((t + "/yo/fifo").c_str(), 0600);
+    dir.write("yo/ajeno.ini", "[LOCAL]\n");
+    const bool root = ::geteuid() == 0;
+    if (root) { ASSERT_EQ(::chown((t + "/yo/ajeno.ini").c_str(), 65534, 65534), 0); }
+    const struct {
+        const char* caso;
+        const char* mapa;  // under t
+        std::string motivo;
+        bool soloRoot = false;
+    } casos[] = {
+        {"missing", "/yo/no-existe.ini", "el mapa " + t + "/yo/no-existe.ini no existe"},
+        {"missing, after '..'", "/yo/Escritorio/../no.ini", "el mapa " + t + "/yo/Escritorio/../no.ini no existe"},
+        {"an empty folder of the user's", "/yo/Escritorio", t + "/yo/Escritorio no es un archivo"},
+        {"a FIFO", "/yo/fifo", t + "/yo/fifo no es un archivo"},
+        {"another account's file in the user's folder", "/yo/ajeno.ini", t + "/yo/ajeno.ini pertenece a otro usuario",
+         true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.soloRoot && !root) continue;
+        ScopedEnv mapa("VAR_DATASOURCES", (t + c.mapa).c_str());
+        ScopedEnv data("VAR_DATA_DIR", (t + "/yo").c_str());
+        App::Reset();
+        try {
+            App::Path();
+            ADD_FAILURE() << "accepted";
+        } catch (const ProgramFolderError& e) {
+            EXPECT_EQ(std::string(e.what()), "No se puede usar el mapa de orígenes de datos " + t + c.mapa + ": " +
+                                                 c.motivo + ". Indique otro mapa en la variable VAR_DATASOURCES.");
+        }
+    }
+}
+
 // Everything is judged before anything is made: a start refused for its map
 // leaves no folder behind.
 TEST_F(SuiteAppTest, ARefusedStartMakesNothing) {
