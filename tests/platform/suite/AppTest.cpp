@@ -767,6 +767,15 @@ TEST_F(SuiteAppTest, ARefusedStartMakesNothing) {
     EXPECT_FALSE(std::filesystem::exists(t + "/xdg"));
 }
 
+// "OK" when UserDataFolder takes the home's folder, else the refusal.
+std::string startIn(const std::string& home) {
+    try {
+        return App::UserDataFolder("", home, "") == home + "/.local/share/variaciones" ? "OK" : "otra";
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
 // A folder above that only root and the user can write passes, whoever owns
 // it; mending one of root's is the administrator's, and the refusal says so.
 // Run as another account in a child process.
@@ -814,13 +823,7 @@ TEST_F(SuiteAppTest, AFolderAboveOnlyRootAndTheUserCanWritePasses) {
         ASSERT_EQ(::chmod(arriba.c_str(), c.modo), 0);
         if (!c.acl.empty() && !setAccessAcl(arriba, 5, c.acl, 7)) GTEST_SKIP() << "no ACLs here";
         const auto hijo = test_support::InChild(
-            [&]() -> std::string {
-                try {
-                    return App::UserDataFolder("", home, "") == home + "/.local/share/variaciones" ? "OK" : "otra";
-                } catch (const std::exception& e) {
-                    return e.what();
-                }
-            },
+            [&] { return startIn(home); },
             test_support::Account{usuario, grupo});
         ASSERT_TRUE(hijo.Succeeded()) << hijo.status;
         const std::string& texto = hijo.text;
@@ -838,7 +841,17 @@ TEST_F(SuiteAppTest, AFolderAboveOnlyRootAndTheUserCanWritePasses) {
 // Accounts of the tests' own (test_support::OwnAccounts): ana runs the
 // program, luis is another account.
 constexpr uid_t kAna = 42001, kLuis = 42002;
-constexpr gid_t kTienda = 42010;
+const std::string kAnaEntry = "ana:x:42001:42001::/nonexistent:/bin/sh\n";
+const std::string kLuisEntry = "luis:x:42002:42002::/nonexistent:/bin/sh\n";
+const std::string kPrivateGroups = "ana:x:42001:\nluis:x:42002:\n";
+
+// A folder of the test's, open to the accounts, with an empty scratch
+// folder for OwnAccounts.
+std::string accountsFolder(const testing::TempFolder& dir) {
+    ::chmod(dir.path().c_str(), 0755);
+    std::filesystem::create_directory(dir.path() + "/scratch");
+    return dir.path();
+}
 
 // The start as ana sees it, in a child of its own with the accounts given:
 // "OK" when UserDataFolder takes home's folder, else the refusal. Nullopt
@@ -846,13 +859,7 @@ constexpr gid_t kTienda = 42010;
 std::optional<std::string> startAsAna(const std::string& scratch, const std::string& passwd,
                                       const std::string& group, gid_t primary, const std::string& home) {
     const auto hijo = test_support::InChild(
-        [&]() -> std::string {
-            try {
-                return App::UserDataFolder("", home, "") == home + "/.local/share/variaciones" ? "OK" : "otra";
-            } catch (const std::exception& e) {
-                return e.what();
-            }
-        },
+        [&] { return startIn(home); },
         test_support::Account{kAna, primary}, [&] { return test_support::OwnAccounts(scratch, passwd, group); });
     if (hijo.Unprepared()) return std::nullopt;
     EXPECT_TRUE(hijo.Succeeded()) << hijo.status;
@@ -877,12 +884,8 @@ std::string anasHome(const std::string& arriba, gid_t grupo) {
 TEST_F(SuiteAppTest, AWritingGroupPassesOnlyAsTheUsersPrivateGroup) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root for accounts of its own";
     testing::TempFolder dir;
-    const std::string t = dir.path();
-    ::chmod(t.c_str(), 0755);
-    std::filesystem::create_directory(t + "/scratch");
-    const std::string ana = "ana:x:42001:42001::/nonexistent:/bin/sh\n";
-    const std::string luis = "luis:x:42002:42002::/nonexistent:/bin/sh\n";
-    const std::string grupos = "ana:x:42001:\nluis:x:42002:\n";
+    const std::string t = accountsFolder(dir);
+    const std::string &ana = kAnaEntry, &luis = kLuisEntry, &grupos = kPrivateGroups;
     const gid_t users = 100, privado = kAna;
     const struct {
         const char* caso;
@@ -935,11 +938,8 @@ TEST_F(SuiteAppTest, AWritingGroupPassesOnlyAsTheUsersPrivateGroup) {
 TEST_F(SuiteAppTest, TheWayOutOfTheUsersOwnFoldersLeavesNoOneElseWriting) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root for accounts of its own";
     testing::TempFolder dir;
-    const std::string t = dir.path();
-    ::chmod(t.c_str(), 0755);
-    std::filesystem::create_directory(t + "/scratch");
-    const std::string passwd = "ana:x:42001:42001::/nonexistent:/bin/sh\nluis:x:42002:42002::/x:/bin/sh\n";
-    const std::string group = "ana:x:42001:\nluis:x:42002:\n";
+    const std::string t = accountsFolder(dir);
+    const std::string passwd = kAnaEntry + kLuisEntry, &group = kPrivateGroups;
     const struct {
         const char* caso;
         const char* sub;  // under the home
