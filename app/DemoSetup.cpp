@@ -1,13 +1,16 @@
 #include "DemoSetup.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
 
 #include "database/Session.h"
 #include "demo/DemoData.h"
+#include "runtime/Files.h"
 #include "suite/App.h"
 #include "trust/Trust.h"
 
@@ -35,10 +38,12 @@ void EscribeInstalacion(const fs::path& carpeta) {
     const fs::path archivo = carpeta / kArchivoInstalacion;
     std::error_code ec;
     if (fs::exists(archivo, ec)) return;
-    if (!trust::TouchOwnFile(archivo.string())) throw std::runtime_error("no se puede escribir " + archivo.string());
-    std::ofstream salida(archivo, std::ios::binary);
-    salida << "[Estadisticas]\r\nBase=" << demo_data::kDemoStatisticsDatabase << "\r\n";
-    if (!salida) throw std::runtime_error("no se puede escribir " + archivo.string());
+    // A FIFO put under the name in between is refused, not waited on.
+    const int fd = vb::RegularOnly(trust::OpenOwnFile(archivo.string(), O_WRONLY | O_NONBLOCK));
+    if (fd < 0) throw std::runtime_error("no se puede escribir " + archivo.string());
+    const bool escrito =
+        vb::WriteAll(fd, std::string("[Estadisticas]\r\nBase=") + demo_data::kDemoStatisticsDatabase + "\r\n");
+    if (::close(fd) != 0 || !escrito) throw std::runtime_error("no se puede escribir " + archivo.string());
 }
 
 }  // namespace

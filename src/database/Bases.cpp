@@ -1,12 +1,15 @@
 #include "database/Bases.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <optional>
 
 #include "runtime/Codepage.h"
 #include "runtime/Errors.h"
+#include "runtime/Files.h"
 #include "runtime/Strings.h"
 #include "suite/ClsArchivoIni.h"
 #include "trust/Trust.h"
@@ -20,13 +23,19 @@ bool Existe(const std::string& ruta) {
     return std::filesystem::exists(ruta, ec);
 }
 
-std::string LeeBytes(const std::string& ruta) {
-    std::ifstream in(ruta, std::ios::binary);
-    if (!in) vb::Raise(vb::err::PathFileAccessError, "No se pudo leer " + ruta);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) vb::Raise(vb::err::PathFileAccessError, "No se pudo leer " + ruta);
-    return bytes.str();
+// The bytes from the descriptor's offset to the end.
+bool LeeHastaElFin(int fd, std::string& bytes) {
+    char bloque[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, bloque, sizeof bloque);
+        if (n > 0) {
+            bytes.append(bloque, static_cast<size_t>(n));
+        } else if (n == 0) {
+            return true;
+        } else if (errno != EINTR) {
+            return false;
+        }
+    }
 }
 
 }  // namespace
@@ -46,30 +55,35 @@ void RegistrarBaseEnArchivo(std::string Nombre, std::string Base, std::string Se
     }
 
     const std::string ruta = RutaArchivoBases();
-    std::string ultimaLinea;
-    if (Existe(ruta)) {
-        std::string contenido = LeeBytes(ruta);
-        size_t salto = contenido.rfind("\r\n");
-        ultimaLinea = salto == std::string::npos ? contenido : contenido.substr(salto + 2);
+    // Made for the user alone when missing; read and appended through one
+    // descriptor, which a FIFO under the name never gets.
+    const int fd = vb::RegularOnly(trust::OpenOwnFile(ruta, O_RDWR | O_APPEND | O_NONBLOCK));
+    if (fd < 0) vb::Raise(vb::err::PathFileAccessError, "No se pudo escribir " + ruta);
+    std::string contenido;
+    if (!LeeHastaElFin(fd, contenido)) {
+        ::close(fd);
+        vb::Raise(vb::err::PathFileAccessError, "No se pudo leer " + ruta);
     }
+    const size_t salto = contenido.rfind("\r\n");
+    const std::string ultimaLinea = salto == std::string::npos ? contenido : contenido.substr(salto + 2);
 
     std::string registro = vb::Join({campos[0], campos[1], campos[2], campos[3], campos[4]}, ",") + "\r\n";
     if (!vb::Trim(vb::Cp1252ToUtf8(ultimaLinea)).empty()) registro = "\r" + registro;
 
-    // Made for the user alone when missing.
-    if (!trust::TouchOwnFile(ruta)) vb::Raise(vb::err::PathFileAccessError, "No se pudo escribir " + ruta);
-    std::ofstream out(ruta, std::ios::binary | std::ios::app);
-    if (!out) vb::Raise(vb::err::PathFileAccessError, "No se pudo escribir " + ruta);
-    out << vb::Utf8ToCp1252(registro);
-    out.close();
-    if (!out) vb::Raise(vb::err::PathFileAccessError, "No se pudo escribir " + ruta);
+    const bool escrito = vb::WriteAll(fd, vb::Utf8ToCp1252(registro));
+    if (::close(fd) != 0 || !escrito) vb::Raise(vb::err::PathFileAccessError, "No se pudo escribir " + ruta);
 }
 
 std::vector<RegistroBase> LeeArchivoBases(const std::string& ruta) {
     std::vector<RegistroBase> registros;
-    // A list another account can change is read as absent.
-    if (!Existe(ruta) || !trust::TrustedFile(ruta)) return registros;
-    const std::string texto = vb::Cp1252ToUtf8(LeeBytes(ruta));
+    // A list another account can change, or a FIFO, is read as absent; the
+    // file is read as it was judged.
+    const std::optional<std::string> bytes = trust::ReadTrustedFile(ruta);
+    if (!bytes) {
+        if (Existe(ruta) && trust::TrustedFile(ruta)) vb::Raise(vb::err::PathFileAccessError, "No se pudo leer " + ruta);
+        return registros;
+    }
+    const std::string texto = vb::Cp1252ToUtf8(*bytes);
 
     size_t inicio = 0;
     while (inicio <= texto.size()) {

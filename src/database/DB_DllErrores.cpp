@@ -5,9 +5,11 @@
 // passed), " Mensaje ", the message shown, " Respondió : " and the answer
 // word; Windows-1252, ended by CR LF, appended.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <string>
 
 #include "database/DB_Dll.h"
@@ -16,6 +18,7 @@
 #include "runtime/Codepage.h"
 #include "runtime/DateTime.h"
 #include "runtime/ErrorSteps.h"
+#include "runtime/Files.h"
 #include "runtime/Strings.h"
 #include "suite/App.h"
 #include "suite/ClsUtilidades.h"
@@ -74,9 +77,11 @@ int16_t DB_Dll::TratamientoErrores(const vb::RuntimeError& CodErr, int Botones,
         const vb::DateTime momento = forms::Now();
         const std::string linea = FechaHora(momento) + " Rutina: " + (Rutina ? "- " + vb::Trim(*Rutina) : "") +
                                   " Mensaje " + vb::Trim(mensaje) + " Respondió : " + PalabraRespuesta(respuesta);
-        if (!ruta.empty() && trust::TouchOwnFile(ruta)) {
-            std::ofstream log(ruta, std::ios::binary | std::ios::app);
-            log << vb::Utf8ToCp1252(linea) << "\r\n";
+        // A FIFO under the log's name is no log, and is never waited on.
+        const int fd = ruta.empty() ? -1 : vb::RegularOnly(trust::OpenOwnFile(ruta, O_WRONLY | O_APPEND | O_NONBLOCK));
+        if (fd >= 0) {
+            vb::WriteAll(fd, vb::Utf8ToCp1252(linea) + "\r\n");
+            ::close(fd);
         }
     } catch (const std::exception&) {
     }

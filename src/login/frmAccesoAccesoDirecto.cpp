@@ -1,15 +1,19 @@
 // "Crear Acceso Directo": a desktop entry that starts the program on the
 // typed connection. The entry carries no password; the program asks for it.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "ado/DataSources.h"
 #include "forms/Host.h"
 #include "login/frmAcceso.h"
 #include "runtime/Errors.h"
+#include "runtime/Files.h"
 #include "runtime/Strings.h"
 #include "suite/App.h"
 #include "trust/OwnFolders.h"
@@ -33,7 +37,8 @@ fs::path CarpetaEscritorio() {
 
     std::string config = Entorno("XDG_CONFIG_HOME");
     if (config.empty()) config = home + "/.config";
-    std::ifstream dirs(fs::path(config) / "user-dirs.dirs");
+    // A FIFO under the name is no list of folders, and is never waited on.
+    std::istringstream dirs(vb::ReadRegularFile((fs::path(config) / "user-dirs.dirs").string()).value_or(""));
     for (std::string linea; std::getline(dirs, linea);) {
         linea = vb::Trim(linea);
         const std::string clave = "XDG_DESKTOP_DIR=";
@@ -110,17 +115,16 @@ void frmAcceso::CmdLineaComando_Click() {
         if (!entorno.empty()) entorno = "env " + entorno;
 
         {
-            if (!trust::TouchOwnFile(ruta.string()))
+            const std::string entrada =
+                "[Desktop Entry]\nType=Application\nName=" + ValorEntrada(nombre) + "\nExec=" +
+                ValorEntrada(entorno + ArgumentoExec(programa.string()) + " " + ArgumentoExec(argumentos)) +
+                "\nPath=" + ValorEntrada(suite::App::Path()) + "\nTerminal=false\n";
+            // A FIFO put under the name since the look above is refused, not waited on.
+            const int fd = vb::RegularOnly(trust::OpenOwnFile(ruta.string(), O_WRONLY | O_TRUNC | O_NONBLOCK));
+            if (fd < 0) vb::Raise(vb::err::PathFileAccessError, "No se pudo escribir " + ruta.string());
+            const bool escrito = vb::WriteAll(fd, entrada);
+            if (::close(fd) != 0 || !escrito)
                 vb::Raise(vb::err::PathFileAccessError, "No se pudo escribir " + ruta.string());
-            std::ofstream out(ruta, std::ios::binary | std::ios::trunc);
-            out << "[Desktop Entry]\n"
-                << "Type=Application\n"
-                << "Name=" << ValorEntrada(nombre) << "\n"
-                << "Exec=" << ValorEntrada(entorno + ArgumentoExec(programa.string()) + " " + ArgumentoExec(argumentos)) << "\n"
-                << "Path=" << ValorEntrada(suite::App::Path()) << "\n"
-                << "Terminal=false\n";
-            out.close();
-            if (!out) vb::Raise(vb::err::PathFileAccessError, "No se pudo escribir " + ruta.string());
         }
         // A launcher the desktop runs: the user's alone.
         fs::permissions(ruta, fs::perms::owner_all, fs::perm_options::replace);

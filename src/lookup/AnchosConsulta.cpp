@@ -7,12 +7,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
 #include "runtime/Codepage.h"
 #include "runtime/Errors.h"
+#include "runtime/Files.h"
 #include "runtime/Strings.h"
 #include "startup/Settings.h"
 #include "suite/ClsArchivoIni.h"
@@ -31,21 +32,23 @@ std::string SinComillas(std::string texto) {
 // The lines of the file without their line ends; false when the file
 // cannot be opened or a read fails before its end.
 bool LeeLineas(const fs::path& archivo, std::vector<std::string>& lineas) {
-    // Widths another account can change are read as absent.
-    if (!trust::TrustedFile(archivo.string())) return false;
-    std::ifstream entrada(archivo, std::ios::binary);
-    if (!entrada) return false;
+    // Widths another account can change, or a FIFO, are read as absent;
+    // what is read is what was judged.
+    const std::optional<std::string> bytes = trust::ReadTrustedFile(archivo.string());
+    if (!bytes) return false;
+    std::istringstream entrada(*bytes);
     std::string linea;
     while (std::getline(entrada, linea)) {
         if (!linea.empty() && linea.back() == '\r') linea.pop_back();
         lineas.push_back(linea);
     }
-    return !entrada.bad();
+    return true;
 }
 
 // Writes the whole text to a new file and syncs it; false on any failure.
 bool EscribeCompleto(const fs::path& ruta, const std::string& texto, mode_t modo) {
-    int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, modo);
+    // A FIFO left under the name is refused, not waited on.
+    int fd = vb::RegularOnly(::open(ruta.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, modo));
     if (fd < 0) return false;
     // Whatever the umask, and also over a file left from an earlier write.
     bool bien = ::fchmod(fd, modo) == 0;

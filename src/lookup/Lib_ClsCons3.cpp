@@ -1,8 +1,8 @@
 #include "lookup/Lib_ClsCons3.h"
 
 #include <cmath>
-#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "ado/Recordset.h"
 #include "database/DB_Dll.h"
@@ -11,6 +11,7 @@
 #include "lookup/Lib_FrmCons3Tree.h"
 #include "lookup/MascarasConsulta.h"
 #include "runtime/Codepage.h"
+#include "runtime/Files.h"
 #include "runtime/Strings.h"
 #include "startup/Formatting.h"
 #include "startup/Settings.h"
@@ -377,7 +378,8 @@ std::string Lib_ClsCons3::ConsultaDesdeArchivo(const std::string& Titulo, const 
     Paso([&] {
         std::string ruta = QueArchivo;
         ruta.erase(std::remove(ruta.begin(), ruta.end(), '"'), ruta.end());
-        std::ifstream archivo(ruta, std::ios::binary);
+        // A FIFO named in between is read as empty, never waited on.
+        std::istringstream archivo(vb::ReadRegularFile(ruta).value_or(std::string()));
         std::string linea;
         while (std::getline(archivo, linea)) {
             if (!linea.empty() && linea.back() == '\r') linea.pop_back();

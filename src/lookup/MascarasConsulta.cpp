@@ -1,13 +1,19 @@
 #include "lookup/MascarasConsulta.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "lookup/AnchosConsulta.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "runtime/Codepage.h"
 #include "runtime/Errors.h"
+#include "runtime/Files.h"
 #include "runtime/Strings.h"
 #include "startup/Configuration.h"
 #include "trust/Trust.h"
@@ -121,31 +127,38 @@ std::vector<RegistroMascaraConsulta> LeeMascaras(const std::string& ruta) {
     std::error_code ec;
     if (!fs::exists(ruta, ec)) vb::Raise(vb::err::FileNotFound);
     // Masks another account can change hold conditions that run as written:
-    // such a file holds none.
-    if (!trust::TrustedFile(ruta)) return {};
-    std::ifstream archivo(ruta, std::ios::binary);
-    if (!archivo) vb::Raise(vb::err::PathFileAccessError);
+    // such a file holds none, nor does a FIFO. What is read is what was judged.
+    const std::optional<std::string> bytes = trust::ReadTrustedFile(ruta);
+    if (!bytes) {
+        if (fs::exists(ruta, ec) && trust::TrustedFile(ruta)) vb::Raise(vb::err::PathFileAccessError);
+        return {};
+    }
     std::vector<RegistroMascaraConsulta> registros;
-    std::string bytes(R::kLargoRegistro, '\0');
-    while (archivo.read(bytes.data(), R::kLargoRegistro)) registros.push_back(R::Deserializa(bytes));
-    if (archivo.bad()) vb::Raise(vb::err::PathFileAccessError);
+    for (size_t desde = 0; desde + R::kLargoRegistro <= bytes->size(); desde += R::kLargoRegistro)
+        registros.push_back(R::Deserializa(bytes->substr(desde, R::kLargoRegistro)));
     return registros;
 }
 
 void AgregaMascara(const std::string& ruta, const RegistroMascaraConsulta& registro) {
-    std::error_code ec;
-    if (!fs::exists(ruta, ec) && !trust::TouchOwnFile(ruta)) vb::Raise(vb::err::PathFileAccessError);
-    std::fstream archivo(ruta, std::ios::binary | std::ios::in | std::ios::out);
-    if (!archivo) vb::Raise(vb::err::PathFileAccessError);
-    archivo.seekg(0, std::ios::end);
-    const std::streamoff largo = archivo.tellg();
-    const std::streamoff completos = largo / R::kLargoRegistro;
+    // Made for the user alone when missing; a FIFO is never waited on.
+    const int fd = vb::RegularOnly(trust::OpenOwnFile(ruta, O_WRONLY | O_NONBLOCK));
+    if (fd < 0) vb::Raise(vb::err::PathFileAccessError);
+    struct Cierra {
+        int fd;
+        ~Cierra() { ::close(fd); }
+    } cierra{fd};
+    struct stat datos {};
+    if (::fstat(fd, &datos) != 0) vb::Raise(vb::err::PathFileAccessError);
+    const off_t completos = datos.st_size / R::kLargoRegistro;
     if (completos >= R::kMaximoRegistros) vb::Raise(vb::err::Overflow);
-    archivo.seekp(completos * R::kLargoRegistro);
     const std::string bytes = registro.Serializa();
-    archivo.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    archivo.flush();
-    if (!archivo) vb::Raise(vb::err::PathFileAccessError);
+    for (size_t escrito = 0; escrito < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + escrito, bytes.size() - escrito,
+                                   completos * R::kLargoRegistro + static_cast<off_t>(escrito));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) vb::Raise(vb::err::PathFileAccessError);
+        escrito += static_cast<size_t>(n);
+    }
 }
 
 bool BuscaMascara(const std::string& ruta, const std::string& tabla, RegistroMascaraConsulta& registro) {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <random>
 
 #include "http/Http.h"
@@ -15,6 +15,7 @@
 #include "product_info/Rt_ImgThumbs.h"
 #include "runtime/ErrorSteps.h"
 #include "runtime/Errors.h"
+#include "runtime/Files.h"
 #include "runtime/Format.h"
 #include "runtime/Strings.h"
 #include "startup/ErrorDialog.h"
@@ -63,9 +64,10 @@ std::string Env(const char* name) {
 
 std::string AgregaBarra(const std::string& p) { return suite::gUtil().AgregaBarra(p); }
 
+// Nothing for a FIFO, which is no picture and is never waited on.
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = vb::ReadRegularFile(path).value_or(std::string());
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 // The picture of a file, or error 481 with the reader's description when it

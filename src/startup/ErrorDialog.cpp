@@ -1,11 +1,14 @@
 #include "startup/ErrorDialog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "forms/Host.h"
 #include "runtime/Codepage.h"
+#include "runtime/Files.h"
 #include "runtime/Strings.h"
 #include "suite/Suite.h"
 #include "trust/Trust.h"
@@ -71,8 +74,14 @@ int16_t ManejoErrores(const vb::RuntimeError& CodErr, const std::optional<vb::Va
     }
     // Opened before the number is looked at: a call with number 0 still
     // leaves the (possibly empty) log behind.
-    std::ofstream log;
-    if (!ruta.empty() && trust::TouchOwnFile(ruta)) log.open(ruta, std::ios::binary | std::ios::app);
+    // A FIFO under the log's name is no log, and is never waited on.
+    struct Log {
+        int fd = -1;
+        ~Log() {
+            if (fd >= 0) ::close(fd);
+        }
+    } log;
+    if (!ruta.empty()) log.fd = vb::RegularOnly(trust::OpenOwnFile(ruta, O_WRONLY | O_APPEND | O_NONBLOCK));
 
     const std::string mensaje = "Ha ocurrido el Siguiente Error (" + std::to_string(CodErr.Number()) + ") " +
                                 vb::Trim(CodErr.Description());
@@ -95,12 +104,11 @@ int16_t ManejoErrores(const vb::RuntimeError& CodErr, const std::optional<vb::Va
     } catch (const std::exception&) {
         respuesta = 0;
     }
-    if (log) {
+    if (log.fd >= 0) {
         try {
             const std::string linea = LogStamp(forms::Now()) + " Rutina: " + vb::Trim(rutina) + " Mensaje " +
                                       vb::Trim(mensaje) + " Respondió : " + AnswerWord(respuesta) + "\r\n";
-            log << vb::Utf8ToCp1252(linea);
-            log.flush();
+            vb::WriteAll(log.fd, vb::Utf8ToCp1252(linea));
         } catch (const std::exception&) {
         }
     }

@@ -1,14 +1,18 @@
 #include "startup/Formatting.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "database/DB_Dll.h"
 #include "database/OracleTranslation.h"
 #include "runtime/Decimal.h"
 #include "runtime/Errors.h"
+#include "runtime/Files.h"
 #include "runtime/Format.h"
 #include "runtime/Locale.h"
 #include "runtime/Strings.h"
@@ -21,13 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Opens(const std::string& ruta) {
-    if (ruta.empty()) return false;
-    std::error_code ec;
-    if (fs::is_directory(ruta, ec)) return false;
-    std::ifstream in(ruta, std::ios::binary);
-    return in.is_open();
-}
+// A FIFO is no file: opening it would wait for a writer.
+bool Opens(const std::string& ruta) { return vb::RegularFileOpens(ruta); }
 
 double MinutesOfText(const std::string& text) {
     const auto colon = text.find(':');
@@ -149,20 +148,14 @@ bool CopiaArchivo(const std::string& Origen, const std::string& Destino) {
         fs::path temporal = destino;
         temporal += ".tmpcopia";
         {
-            std::ifstream in(Origen, std::ios::binary);
-            std::ofstream out(temporal, std::ios::binary | std::ios::trunc);
-            if (!in || !out) {
-                fs::remove(temporal, ec);
-                return false;
-            }
-            char bloque[16384];
-            while (in.read(bloque, sizeof bloque) || in.gcount() > 0) {
-                out.write(bloque, in.gcount());
-                if (!out) break;
-            }
-            out.flush();
-            if (in.bad() || !out) {
-                out.close();
+            // Neither end waits on a FIFO put under its name.
+            const std::optional<std::string> bytes = vb::ReadRegularFile(Origen);
+            if (!bytes) return false;
+            const int fd = vb::RegularOnly(
+                ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666));
+            if (fd < 0) return false;
+            const bool escrito = vb::WriteAll(fd, *bytes);
+            if (::close(fd) != 0 || !escrito) {
                 fs::remove(temporal, ec);
                 return false;
             }

@@ -49,8 +49,9 @@ std::string FormatoFechaHora();
 std::string FormatoFecha();
 std::string FormatoHora();
 
-// True when the file can be opened for reading. ExisteArchivo first drops
-// every double quote from the path.
+// True when the path names a regular file that can be opened for reading (a
+// FIFO is never waited on, and is no file). ExisteArchivo first drops every
+// double quote from the path.
 bool ArchivoExiste(const std::string& Ruta);
 bool ExisteArchivo(const std::string& Ruta);
 

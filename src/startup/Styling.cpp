@@ -52,17 +52,17 @@ constexpr double kProporciones[] = {0.05, 0.15, 0.15, 0.15, 0.10, 0.10, 0.30};
 }  // namespace
 
 void AsignaIconoFormulario(forms::Form& Formulario) {
-    // An icon another account could change is taken as missing.
-    vb::PassOver([&] {
-        const std::string recurso = suite::gUtil().AgregaBarra(suite::App::Path()) + kRecursoIcono;
-        if (!std::filesystem::is_regular_file(recurso) || !trust::TrustedFile(recurso)) vb::Raise(vb::err::FileNotFound);
-        Formulario.SetIcon(forms::Picture{recurso, {}});
-    });
+    // An icon another account could change is taken as missing. Its bytes
+    // are read as judged, and the host draws them without opening the file.
+    const auto icono = [](const std::string& ruta) {
+        const std::optional<std::string> bytes = trust::ReadTrustedFile(ruta);
+        if (!bytes) vb::Raise(vb::err::FileNotFound);
+        return forms::Picture{std::filesystem::absolute(ruta).string(), {bytes->begin(), bytes->end()}};
+    };
+    vb::PassOver([&] { Formulario.SetIcon(icono(suite::gUtil().AgregaBarra(suite::App::Path()) + kRecursoIcono)); });
     vb::PassOver([&] {
         if (!Formulario.Icon().IsEmpty()) return;
-        if (!std::filesystem::is_regular_file(kIconoAlternativo) || !trust::TrustedFile(kIconoAlternativo))
-            vb::Raise(vb::err::FileNotFound);
-        Formulario.SetIcon(forms::Picture{std::filesystem::absolute(kIconoAlternativo).string(), {}});
+        Formulario.SetIcon(icono(kIconoAlternativo));
     });
     if (vb::EqualsNoCase(Formulario.Name(), "FRMMDI")) return;
     for (const char* barra : {"Kelvast1", "TBarRep1", "Util0011"}) {

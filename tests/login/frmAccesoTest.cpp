@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <linux/posix_acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include "testing/SchemaLoader.h"
 #include "testing/TempDir.h"
 #include "support/DatabaseState.h"
+#include "support/InChild.h"
 
 namespace fs = std::filesystem;
 
@@ -401,6 +403,52 @@ TEST_F(FrmAccesoTest, DesktopShortcutCarriesTheConnectionButNoPassword) {
     d.CmdLineaComando.Click();
     EXPECT_EQ(host.Messages().back().prompt, "El acceso directo ya existe.");
     EXPECT_EQ(testing_support::ReadFile(acceso), texto + "# propio\n");
+}
+
+// Without XDG_DESKTOP_DIR the desktop is the one the desktop's user-dirs file
+// names, else ~/Desktop: a FIFO under that name is no list and is never
+// waited on, whether another program holds it open or not. In a child that
+// the alarm ends should it hang.
+TEST_F(FrmAccesoTest, TheDesktopListIsReadUnlessItIsAFifo) {
+    std::ofstream(Bases(), std::ios::binary) << "OSTRANA / LOCAL,ostrana,,,local\r\n";
+    const struct {
+        const char* caso;
+        bool fifo;
+        bool sostenida;
+        const char* carpeta;
+    } casos[] = {
+        {"a list naming the desktop", false, false, "Escritorio"},
+        {"a FIFO", true, false, "Desktop"},
+        {"a FIFO another program holds open", true, true, "Desktop"},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const fs::path casa = dir / ("casa" + std::to_string(n++));
+        fs::create_directories(casa / ".config");
+        const fs::path lista = casa / ".config" / "user-dirs.dirs";
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(lista.c_str(), 0600), 0);
+        } else {
+            std::ofstream(lista) << "# comentario\nXDG_DESKTOP_DIR=\"$HOME/Escritorio\"\n";
+        }
+        const auto hijo = test_support::InChild([&] {
+            ::alarm(60);
+            if (c.sostenida) ::open(lista.c_str(), O_RDWR | O_CLOEXEC);
+            ::unsetenv("XDG_DESKTOP_DIR");
+            ::unsetenv("XDG_CONFIG_HOME");
+            ::setenv("HOME", casa.c_str(), 1);
+            frmAcceso d;
+            d.Show();
+            d.CmdLineaComando.Click();
+            std::string hecho;
+            for (const char* carpeta : {"Escritorio", "Desktop"})
+                if (fs::exists(casa / carpeta / "Variaciones de Precios.desktop")) hecho += carpeta;
+            return hecho + ": " + host.Messages().back().prompt;
+        });
+        EXPECT_TRUE(hijo.Succeeded()) << "waited on the FIFO (status " << hijo.status << ")";
+        EXPECT_EQ(hijo.text, std::string(c.carpeta) + ": Acceso directo creado correctamente en el escritorio.");
+    }
 }
 
 TEST_F(FrmAccesoTest, FailedShortcutIsNotReportedAsCreated) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +13,7 @@
 #include "lookup/MascarasConsulta.h"
 #include "lookup_fixture.h"
 #include "runtime/Strings.h"
+#include "support/InChild.h"
 #include <algorithm>
 
 namespace {
@@ -161,6 +166,25 @@ TEST_F(ConsultaTest, RubroLookupAnswersTheChosenRowAndResetsTheCall) {
     EXPECT_EQ(campo, "Descripcion");
     EXPECT_EQ(where, " (Pesable = 0) ");
     EXPECT_EQ(vb::Trim(c.ValorDevuelto), "3");
+}
+
+// The mask file swapped for a FIFO after the start: the rubro lookup takes
+// it as missing and shows the table itself, instead of waiting for good. In
+// a child that the alarm ends should it hang.
+TEST_F(ConsultaTest, AMaskFileSwappedForAFifoIsNoMaskFile) {
+    const std::string ruta = gConsulta().gRutaMascaraConsultas;
+    std::filesystem::remove(ruta);
+    ASSERT_EQ(::mkfifo(ruta.c_str(), 0600), 0);
+    const auto hijo = test_support::InChild([&] {
+        ::alarm(60);
+        Lib_ClsCons3& c = gConsulta();
+        c.CampoDevuelto = "IdRubro";
+        EligeFila("Descripcion", "BEBIDAS");
+        c.ConsultaSearch("V_TA_RUBROS", c.CmpsDevueltos);
+        return vb::Trim(c.ValorDevuelto);
+    });
+    EXPECT_TRUE(hijo.Succeeded()) << "the lookup waited on the FIFO (status " << hijo.status << ")";
+    EXPECT_EQ(hijo.text, "2");
 }
 
 TEST_F(ConsultaTest, CancelLeavesNoAnswer) {

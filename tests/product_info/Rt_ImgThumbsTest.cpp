@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
 #include "PictureFixture.h"
 #include "forms/ScriptedHost.h"
+#include "images/Images.h"
+#include "startup/Formatting.h"
+#include "support/InChild.h"
 
 namespace fs = std::filesystem;
 using namespace Rt_ImgThumbs;
@@ -101,6 +110,58 @@ TEST_F(PictureStore, RemovesPictureFilesAndThumbnailsOfTheCode) {
         if (e.is_regular_file()) left.push_back(fs::relative(e.path(), Prog("Imagenes")).string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"1234.jpg", "123_2.jpg"}));
+}
+
+// A FIFO is no picture: a picture or thumbnail put in the store as a FIFO
+// is taken as missing wherever the program looks for one, read, copies or
+// removes one, and nothing waits on it, whether another program holds it
+// open or not. Each case runs in a child that the alarm ends should it hang.
+TEST_F(PictureStore, AFifoIsNoPictureAndIsNeverWaitedOn) {
+    fs::create_directories(Prog("Imagenes/thumbs4"));
+    const fs::path fifo = Prog("Imagenes/thumbs4/123.bmp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* caso;
+        std::function<std::string()> paso;
+        const char* esperado;
+    } casos[] = {
+        {"its existence, as the lookup's thumbnails and the article window ask",
+         [&] { return std::string(ExisteArchivo(fifo.string()) || ArchivoExiste(fifo.string()) ? "existe" : "falta"); },
+         "falta"},
+        {"its size", [&] { return std::string(images::PictureSize(fifo.string()) ? "medida" : "ninguna"); }, "ninguna"},
+        {"a thumbnail made from it",
+         [&] {
+             return std::string(images::WriteScaledBitmap(fifo.string(), 5, 5, Prog("t.bmp").string()) ? "hecha"
+                                                                                                        : "ninguna");
+         },
+         "ninguna"},
+        {"stored as an article's picture",
+         [&] {
+             std::string carpeta = "Imagenes", guardada;
+             host.AnswerNext(forms::vbOK);
+             return std::string(GenerarMiniaturas(carpeta, fifo.string(), "7", 0, guardada, true) ? "guardada"
+                                                                                                   : "no");
+         },
+         "no"},
+        {"removed with the article's pictures: left alone",
+         [&] {
+             BorrarImagenYMiniaturas("Imagenes", "123", 0);
+             return std::string(fs::is_fifo(fifo) ? "queda" : "borrada");
+         },
+         "queda"},
+    };
+    for (const auto& c : casos) {
+        for (const bool sostenida : {false, true}) {
+            SCOPED_TRACE(std::string(c.caso) + (sostenida ? ", the FIFO held open" : ""));
+            const auto hijo = test_support::InChild([&] {
+                ::alarm(60);
+                if (sostenida) ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+                return c.paso();
+            });
+            EXPECT_TRUE(hijo.Succeeded()) << "waited on the FIFO (status " << hijo.status << ")";
+            EXPECT_EQ(hijo.text, c.esperado);
+        }
+    }
 }
 
 TEST_F(PictureStore, ResolverRutaAndSafeNames) {

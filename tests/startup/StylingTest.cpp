@@ -100,6 +100,8 @@ TEST_F(StylingTest, IconFromTheResourceOrTheCurrentFolderAndToolbarStyle) {
     Ventana conRecurso;
     AsignaIconoFormulario(conRecurso);
     EXPECT_EQ(conRecurso.Icon().Path, (programa / kRecursoIcono).string());
+    // The bytes judged are the ones drawn: the host never opens the file again.
+    EXPECT_EQ(std::string(conRecurso.Icon().Bytes.begin(), conRecurso.Icon().Bytes.end()), "ico");
 }
 
 TEST_F(StylingTest, MdiWindowGetsTheIconButNoToolbarStyle) {

@@ -5,22 +5,27 @@
 #   tools/screenshots/xvfb_shot.sh OUT.png SECONDS COMMAND [ARGUMENT ...]
 # Starts Xvfb on a free display, runs COMMAND there, waits SECONDS, grabs the
 # screen cropped to what was drawn, then stops COMMAND and the display. Needs
-# Debian's xvfb, x11-apps and netpbm, installed first when missing.
+# Debian's xvfb, x11-apps and netpbm; it installs nothing, and when one is
+# missing it names the packages to install and ends with status 3.
 set -eu
 [ $# -ge 3 ] || { echo "usage: $0 OUT.png SECONDS COMMAND [ARGUMENT ...]" >&2; exit 2; }
 OUT=$1
 WAIT=$2
 shift 2
 
+# Each program it runs, with the package that holds it.
 missing=""
-for p in xvfb x11-apps netpbm; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+for need in Xvfb:xvfb xwd:x11-apps xwdtopnm:netpbm pnmcrop:netpbm pnmtopng:netpbm; do
+  program=${need%%:*}
+  package=${need#*:}
+  if ! command -v "$program" > /dev/null 2>&1; then
+    case " $missing " in *" $package "*) ;; *) missing="$missing $package" ;; esac
+  fi
 done
 if [ -n "$missing" ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  # shellcheck disable=SC2086
-  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+  echo "$0: needs the Debian packages xvfb, x11-apps and netpbm; missing:$missing" >&2
+  echo "  install them first, e.g. as root: apt-get update && apt-get install$missing" >&2
+  exit 3
 fi
 
 n=90

@@ -1,12 +1,14 @@
 #include "demo/DemoData.h"
 
 #include "demo/SchemaLoader.h"
+#include "runtime/Files.h"
 #include "trust/Trust.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
@@ -95,13 +97,14 @@ void WriteDataSourceMap(const fs::path& mapFile, const std::vector<DataSource>& 
             throw std::runtime_error("databases of server " + source.server + " lie in several folders");
         }
     }
-    if (!trust::TouchOwnFile(mapFile.string())) throw std::runtime_error("cannot write " + mapFile.string());
-    std::ofstream out(mapFile, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("cannot write " + mapFile.string());
-    out << "; server name -> folder of its SQLite databases (<folder>/<database>.db)\n";
+    std::string text = "; server name -> folder of its SQLite databases (<folder>/<database>.db)\n";
     for (const auto& [server, folder] : servers)
-        out << "[" << server << "]\nfolder=" << fs::absolute(folder).generic_string() << "\n";
-    if (!out) throw std::runtime_error("cannot write " + mapFile.string());
+        text += "[" + server + "]\nfolder=" + fs::absolute(folder).generic_string() + "\n";
+    // A FIFO under the map's name is refused, not waited on.
+    const int fd = vb::RegularOnly(trust::OpenOwnFile(mapFile.string(), O_WRONLY | O_TRUNC | O_NONBLOCK));
+    if (fd < 0) throw std::runtime_error("cannot write " + mapFile.string());
+    const bool written = vb::WriteAll(fd, text);
+    if (::close(fd) != 0 || !written) throw std::runtime_error("cannot write " + mapFile.string());
 }
 
 }  // namespace demo_data

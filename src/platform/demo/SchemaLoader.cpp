@@ -1,9 +1,12 @@
 #include "demo/SchemaLoader.h"
 
 #include "ado/Collation.h"
+#include "runtime/Files.h"
 #include "trust/Trust.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -101,9 +104,13 @@ void RemoveDatabaseFiles(const fs::path& file) {
 void RunFiles(const fs::path& file, const std::vector<fs::path>& files, bool create) {
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    // A database made here is the user's alone (its journal takes its mode).
-    if (create && !trust::TouchOwnFile(file.string()))
-        throw std::runtime_error("cannot create " + file.string() + ": " + std::strerror(errno));
+    // A database made here is the user's alone (its journal takes its mode);
+    // a FIFO under its name is refused, not waited on.
+    if (create) {
+        const int fd = vb::RegularOnly(trust::OpenOwnFile(file.string(), O_WRONLY | O_NONBLOCK));
+        if (fd < 0) throw std::runtime_error("cannot create " + file.string() + ": " + std::strerror(errno));
+        ::close(fd);
+    }
     try {
         if (sqlite3_open_v2(file.string().c_str(), &db, flags, nullptr) != SQLITE_OK)
             throw std::runtime_error("cannot open " + file.string() + ": " +

@@ -10,6 +10,8 @@
 #include <QSaveFile>
 #include <QString>
 
+#include "runtime/Files.h"
+
 namespace images {
 
 namespace {
@@ -47,17 +49,27 @@ QImage Decode(QImageReader& reader, std::string* error) {
     return img;
 }
 
-QImage DecodeFile(const std::string& path, std::string* error) {
-    QImageReader reader(Q(path));
-    return Decode(reader, error);
-}
-
-QImage DecodeBytes(const std::vector<std::uint8_t>& bytes, std::string* error) {
-    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+QImage DecodeData(QByteArray data, std::string* error) {
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     return Decode(reader, error);
+}
+
+// Qt opens a file without O_NONBLOCK: a FIFO would stop it for good. The
+// bytes are read here, from a regular file only.
+QImage DecodeFile(const std::string& path, std::string* error) {
+    const std::optional<std::string> bytes = vb::ReadRegularFile(path);
+    if (!bytes) {
+        if (error) *error = "No se puede leer el archivo " + path;
+        return {};
+    }
+    return DecodeData(QByteArray::fromStdString(*bytes), error);
+}
+
+QImage DecodeBytes(const std::vector<std::uint8_t>& bytes, std::string* error) {
+    return DecodeData(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
+                      error);
 }
 
 bool SaveBmp(const QImage& img, const std::string& target) {

@@ -11,6 +11,9 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <optional>
+
+#include "runtime/Files.h"
 
 namespace qthost::detail {
 
@@ -272,8 +275,12 @@ QPixmap ToPixmap(const forms::Picture& p) {
     auto it = cache.find(key);
     if (it != cache.end()) return *it;
     QPixmap pm;
-    if (!p.Bytes.empty()) pm.loadFromData(reinterpret_cast<const uchar*>(p.Bytes.data()), static_cast<uint>(p.Bytes.size()));
-    else pm.load(Q(p.Path));
+    if (!p.Bytes.empty()) {
+        pm.loadFromData(reinterpret_cast<const uchar*>(p.Bytes.data()), static_cast<uint>(p.Bytes.size()));
+    } else if (const std::optional<std::string> bytes = vb::ReadRegularFile(p.Path)) {
+        // Read here: Qt would open a FIFO put under the name and wait on it.
+        pm.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()));
+    }
     if (cache.size() > 256) cache.clear();
     cache.insert(key, pm);
     return pm;

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBoundaryFinder>
 #include <QUrl>
 
 #include <chrono>
@@ -41,6 +42,25 @@ QString PromptText(const std::string& prompt) {
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return s;
+}
+
+// The word joiner: it has no width, and no line breaks beside it.
+constexpr QChar kJoiner(0x2060);
+
+// The text with a word joiner wherever a line could break inside a run of
+// non-blank characters (after the "/" of a path, the "-" of "go-w"), so a
+// wrapped box breaks its lines at blanks only: a path or a command a refusal
+// names stays whole on one line, to be read and copied as it is.
+QString BreaksAtBlanksOnly(const QString& text) {
+    QString kept;
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    qsizetype from = 0;
+    for (qsizetype at = lines.toNextBoundary(); at > 0 && at < text.size(); at = lines.toNextBoundary()) {
+        kept += text.mid(from, at - from);
+        from = at;
+        if (!text.at(at - 1).isSpace() && !text.at(at).isSpace()) kept += kJoiner;
+    }
+    return kept + text.mid(from);
 }
 
 struct BoxButton {
@@ -80,7 +100,13 @@ int QtHost::MsgBox(const std::string& prompt, int buttons, const std::string& ti
     QMessageBox box;
     box.setWindowTitle(TitleOr(title));
     box.setTextFormat(Qt::PlainText);
-    box.setText(PromptText(prompt));
+    box.setText(BreaksAtBlanksOnly(PromptText(prompt)));
+    // What is copied from the box is the prompt, without the joiners.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QObject::connect(clipboard, &QClipboard::changed, &box, [clipboard](QClipboard::Mode mode) {
+        const QString copied = clipboard->text(mode);
+        if (copied.contains(kJoiner)) clipboard->setText(QString(copied).remove(kJoiner), mode);
+    });
     box.setIcon(IconOf(buttons));
     const auto set = ButtonSet(buttons);
     std::vector<QPushButton*> added;

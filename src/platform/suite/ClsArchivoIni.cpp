@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/Codepage.h"
+#include "runtime/Files.h"
 #include "runtime/Strings.h"
 #include "suite/App.h"
 #include "trust/Trust.h"
@@ -188,8 +189,9 @@ bool ClsArchivoIni::GrabaIni(std::string_view file, std::string_view section, st
     std::vector<Line> lines;
     if (fs::exists(path, ec)) {
         // Renaming over the file needs only the folder's permission: a file
-        // the user may not write is refused, as writing it in place would be.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        // the user may not write is refused, as writing it in place would be,
+        // and so is a FIFO, without waiting for a reader.
+        const int fd = vb::RegularOnly(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
         if (fd < 0) return false;
         ::close(fd);
         auto text = readFile(path);

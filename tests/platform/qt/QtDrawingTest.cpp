@@ -4,6 +4,10 @@
 // message pictures, an edge around borderless windows and header captions
 // in the middle of their bars, and a clear mark on whatever has the focus.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QImage>
@@ -12,12 +16,14 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include "QtTestSupport.h"
 #include "qt/Screenshot.h"
 #include "qt/detail/Convert.h"
 #include "qt/detail/Views.h"
+#include "support/InChild.h"
 
 namespace {
 
@@ -172,6 +178,32 @@ TEST_F(DrawingTest, MessagePicturesAreTheStylesOwnAtTheirSize) {
     EXPECT_FALSE(l->hasScaledContents());
     EXPECT_EQ(l->pixmap().width(), l->pixmap().height());
     EXPECT_EQ(l->alignment(), Qt::AlignCenter);
+}
+
+// A picture named by its path is read only from a regular file: a FIFO under
+// the name is no picture and is never waited on, whether another program
+// holds it open or not. In a child that the alarm ends should it hang.
+TEST_F(DrawingTest, APictureFileThatIsAFifoIsNoPicture) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string png = dir.filePath("a.png").toStdString();
+    QImage img(8, 6, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(QString::fromStdString(png), "PNG"));
+    const std::string fifo = dir.filePath("b.png").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const bool sostenida : {false, true}) {
+        SCOPED_TRACE(sostenida ? "the FIFO held open" : "nobody holds the FIFO");
+        const auto hijo = test_support::InChild([&] {
+            ::alarm(60);
+            if (sostenida) ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+            const QPixmap a = qthost::detail::ToPixmap(forms::Picture{png, {}});
+            const QPixmap b = qthost::detail::ToPixmap(forms::Picture{fifo, {}});
+            return std::to_string(a.width()) + "x" + std::to_string(a.height()) + (b.isNull() ? " ninguna" : " b");
+        });
+        EXPECT_TRUE(hijo.Succeeded()) << "waited on the FIFO (status " << hijo.status << ")";
+        EXPECT_EQ(hijo.text, "8x6 ninguna");
+    }
 }
 
 TEST_F(DrawingTest, ABorderlessWindowHasAOnePixelEdge) {

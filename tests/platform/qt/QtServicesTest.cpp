@@ -3,14 +3,19 @@
 // the program.
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontMetricsF>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTest>
 #include <QUrl>
 
@@ -69,6 +74,55 @@ TEST_F(ServicesTest, MessageBoxesAnswerWithTheButtonPressed) {
         EXPECT_EQ(text, QString::fromUtf8("Línea 1\nLínea 2"));
         EXPECT_EQ(title, QString::fromUtf8("Atención"));
     }
+}
+
+// A long refusal naming paths wraps at blanks only: each path, and each
+// option such as "go-w", stays whole on its line, to be read and copied as a
+// command. The text shown and the text copied from the box are the prompt.
+TEST_F(ServicesTest, AWrappedMessageBreaksItsLinesAtBlanksOnly) {
+    const std::string carpeta = "/home/usuaria/.local/share/variaciones/sucursal-centro/configuracion";
+    const std::string prompt =
+        "No se puede usar la carpeta del programa " + carpeta + ": otros usuarios pueden escribir en " + carpeta +
+        "/consultas.tlv y en /home/usuaria/.local/share/variaciones.\r\nQuite a los demás el permiso de "
+        "escritura: chmod go-w " + carpeta + "/consultas.tlv /home/usuaria/.local/share/variaciones; o indique "
+        "otra carpeta en VAR_DATA_DIR (desde el 15/12/2025).";
+    QString shown;
+    std::vector<QString> wrapped;  // the lines a wrap ended
+    int lines = 0;
+    QString copied;
+    OnNextDialog([&](QDialog& d) {
+        auto* label = d.findChild<QLabel*>("qt_msgbox_label");
+        auto* document = label ? label->findChild<QTextDocument*>() : nullptr;
+        if (!document) {
+            ADD_FAILURE() << "no laid-out text in the box";
+        } else {
+            // The lines as the label laid them out, without the characters
+            // that take no room.
+            for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+                const QTextLayout* layout = block.layout();
+                for (int i = 0; i < layout->lineCount(); ++i, ++lines) {
+                    const QTextLine line = layout->lineAt(i);
+                    const QString text = block.text().mid(line.textStart(), line.textLength()).remove(QChar(0x2060));
+                    if (i + 1 < layout->lineCount()) wrapped.push_back(text);
+                    shown += text;
+                }
+                if (block.next().isValid()) shown += QLatin1Char('\n');
+            }
+            // The operator selects the whole text and copies it.
+            label->setSelection(0, static_cast<int>(label->text().size()));
+            label->setFocus();
+            QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+            copied = QGuiApplication::clipboard()->text();
+        }
+        qttest::ClickAnswer(d, forms::vbOK);
+    });
+    EXPECT_EQ(host.MsgBox(prompt, forms::vbCritical, "Variaciones de Precios"), forms::vbOK);
+    EXPECT_GT(wrapped.size(), 2u) << "the text does not wrap in " << lines << " lines";
+    for (const QString& line : wrapped) EXPECT_TRUE(line.endsWith(QLatin1Char(' '))) << line.toStdString();
+    QString expected = QString::fromStdString(prompt);
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(copied, expected);
 }
 
 TEST_F(ServicesTest, EscapeAnswersCancelAndIsIgnoredWithoutOne) {

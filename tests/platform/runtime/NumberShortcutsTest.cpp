@@ -17,6 +17,7 @@
 
 #include "runtime/Decimal.h"
 #include "runtime/Errors.h"
+#include "runtime/Format.h"
 #include "runtime/Locale.h"
 #include "runtime/Variant.h"
 #include "testing/ErrorOf.h"
