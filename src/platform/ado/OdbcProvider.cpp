@@ -394,10 +394,12 @@ public:
     }
 
     // The SQLite ODBC driver's SQLPrepare lets a text its parser refuses
-    // through (the fault shows at SQLExecute): the SQLite target's parser
-    // is asked in the process. A server compiles the batches it is handed.
-    void checkSyntax(const std::string& sql) override {
-        if (sqlite_) syntax_.check(sql, sourceName_);
+    // through (the fault shows at SQLExecute): an SQLite target's batch is
+    // compiled in the process. A server compiles the batches it is handed.
+    void checkBatch(const std::vector<SqlStep>& steps) override {
+        if (!sqlite_) return;
+        requireOpen();
+        outsidePendingBegin([&] { batchCheck_.check(*this, steps, sourceName_); });
     }
 
     class Prepared : public PreparedStatement {
@@ -572,7 +574,7 @@ private:
     std::string database_;
     std::string sourceName_ = "Microsoft OLE DB Provider for SQL Server";
     long commandTimeout_ = 30;
-    SqliteSyntaxCheck syntax_;
+    SqliteBatchCheck batchCheck_;
 };
 
 }  // namespace

@@ -383,7 +383,10 @@ public:
         return stepAll(stmt);
     }
 
-    void checkSyntax(const std::string& sql) override { syntax_.check(sql, source_); }
+    void checkBatch(const std::vector<SqlStep>& steps) override {
+        requireOpen();
+        outsidePendingBegin([&] { batchCheck_.check(*this, steps, source_); });
+    }
 
     void exec(const std::string& sql) { run(sql, {}); }
 
@@ -519,7 +522,7 @@ private:
     std::list<Entry> used_;   // the most recently used first
     std::unordered_map<std::string_view, std::list<Entry>::iterator> cache_;   // by text, into used_
     std::unordered_map<sqlite3_stmt*, Described> described_;   // of the statements in used_
-    SqliteSyntaxCheck syntax_;
+    SqliteBatchCheck batchCheck_;
 };
 
 }  // namespace
