@@ -89,6 +89,16 @@ private:
     std::vector<std::pair<std::string, std::string>> copied_;
 };
 
+// A run killed inside a transaction leaves its journal beside the database
+// (<file>-journal, or the write-ahead <file>-wal), which the next
+// connection rolls back and removes before it reads. Where this process
+// cannot (the journal is another account's in a sticky folder, or in a
+// folder or file it may not write), SQLite fails every read with an I/O or
+// open failure: the error that says so, naming the journal (native 9001,
+// "the log is not available", not a lost link, which a reconnection cannot
+// mend); nullopt when no such journal is there.
+std::optional<Error> LeftoverJournalError(const std::string& databaseFile, const std::string& source);
+
 // The file of database name in folder (<folder>/<name>.db, the name's case
 // ignored); nullopt when it does not exist or the name is not a plain name.
 std::optional<std::string> DatabaseFile(const std::string& folder, const std::string& name);
