@@ -1,16 +1,20 @@
 // A journal that a run of another account left when it was killed inside a
 // transaction, beside a database in a shared folder: where this account
 // cannot roll it back and remove it, opening the database and reading it
-// say so, naming the journal, instead of reporting a lost link. The sides
-// run in children as other accounts, as on a shared workstation.
+// say so, naming the journal, instead of reporting a lost link, on both
+// engines. The sides run in children as other accounts, as on a shared
+// workstation.
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include "AdoFixture.h"
 #include "support/InChild.h"
 #include "testing/SqliteFile.h"
 
+using adotest::Engine;
 using adotest::TempDatabases;
 
 namespace {
@@ -28,10 +32,15 @@ std::string FirstErrorOf(ado::Connection& cn) {
 // A database in a folder anyone may write but that is sticky, as an
 // administrator shares one by hand, with a table large enough that a
 // transaction's changes spill to the file before it commits.
-class LeftoverJournal : public ::testing::Test {
+class LeftoverJournal : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {
         if (::geteuid() != 0) GTEST_SKIP() << "needs root: the journal is left by one account and met by another";
+        // The other accounts reach the ODBC driver through the process's registry.
+        const char* registry = std::getenv("ODBCSYSINI");
+        ASSERT_NE(registry, nullptr);
+        ::chmod(registry, 0755);
+        for (const char* name : {"/odbcinst.ini", "/odbc.ini"}) ::chmod((std::string(registry) + name).c_str(), 0644);
         dbs.Create("OSTRANA", "CREATE TABLE BIG (Id INT, Texto TEXT)");
         testing_support::SqliteFile(file).Execute(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
@@ -58,6 +67,20 @@ protected:
         return {};
     }
 
+    // A new connection of this account opened and read: the embedded
+    // engine reads the database as it opens it, the driver at the first
+    // statement.
+    std::string OpenedAndRead() {
+        ado::Connection cn;
+        try {
+            cn.Open(dbs.ConnectionStringFor(GetParam()));
+            cn.Execute("SELECT COUNT(*) FROM BIG");
+            return "read";
+        } catch (const vb::RuntimeError&) {
+            return FirstErrorOf(cn);
+        }
+    }
+
     void ExpectJournalNamed(const std::string& error) {
         EXPECT_EQ(error, std::to_string(vb::err::SyntaxError) + "\n" + std::to_string(ado::native::LogUnavailable) +
                              "\nNo se puede deshacer el diario " + journal.string() +
@@ -76,12 +99,13 @@ protected:
 
 // The journal is the other account's and the folder is sticky: this account
 // may read and write it but not remove it. An open connection meets it at
-// its next read, a new one as it opens; then the administrator's connection
-// rolls it back and removes it, and the killed run's changes are gone.
-TEST_F(LeftoverJournal, OneThisAccountCannotRemoveIsNamed) {
+// its next read, a new one as it opens or first reads; then the
+// administrator's connection rolls it back and removes it, and the killed
+// run's changes are gone.
+TEST_P(LeftoverJournal, OneThisAccountCannotRemoveIsNamed) {
     const auto leida = test_support::InChild([&]() -> std::string {
         ado::Connection cn;
-        cn.Open(dbs.ConnectionStringFor(adotest::Engine::Sqlite));
+        cn.Open(dbs.ConnectionStringFor(GetParam()));
         if (std::string why = KilledRunOfAnotherAccount(); !why.empty()) return why;
         if (::setgroups(0, nullptr) != 0 || ::setgid(kUsuario.gid) != 0 || ::setuid(kUsuario.uid) != 0) return "no account";
         try {
@@ -94,42 +118,25 @@ TEST_F(LeftoverJournal, OneThisAccountCannotRemoveIsNamed) {
     ASSERT_TRUE(leida.Succeeded()) << leida.status;
     ExpectJournalNamed(leida.text);
 
-    const auto abierta = test_support::InChild(
-        [&]() -> std::string {
-            ado::Connection cn;
-            try {
-                cn.Open(dbs.ConnectionStringFor(adotest::Engine::Sqlite));
-                return "opened";
-            } catch (const vb::RuntimeError&) {
-                return FirstErrorOf(cn);
-            }
-        },
-        kUsuario);
+    const auto abierta = test_support::InChild([&] { return OpenedAndRead(); }, kUsuario);
     ASSERT_TRUE(abierta.Succeeded()) << abierta.status;
     ExpectJournalNamed(abierta.text);
 
     ado::Connection admin;
-    admin.Open(dbs.ConnectionStringFor(adotest::Engine::Sqlite));
+    admin.Open(dbs.ConnectionStringFor(GetParam()));
     EXPECT_EQ(admin.Execute("SELECT COUNT(*) FROM BIG WHERE Texto = 'cambiado'")->Fields(0L).Value().toLong(), 0);
     EXPECT_FALSE(adotest::fs::exists(journal));
 }
 
 // The same where this account cannot even roll it back: the journal is
 // readable by its owner alone.
-TEST_F(LeftoverJournal, OneThisAccountCannotRollBackIsNamed) {
+TEST_P(LeftoverJournal, OneThisAccountCannotRollBackIsNamed) {
     ASSERT_EQ(KilledRunOfAnotherAccount(), "");
     ::chmod(journal.c_str(), 0600);
-    const auto abierta = test_support::InChild(
-        [&]() -> std::string {
-            ado::Connection cn;
-            try {
-                cn.Open(dbs.ConnectionStringFor(adotest::Engine::Sqlite));
-                return "opened";
-            } catch (const vb::RuntimeError&) {
-                return FirstErrorOf(cn);
-            }
-        },
-        kUsuario);
+    const auto abierta = test_support::InChild([&] { return OpenedAndRead(); }, kUsuario);
     ASSERT_TRUE(abierta.Succeeded()) << abierta.status;
     ExpectJournalNamed(abierta.text);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, LeftoverJournal, ::testing::Values(Engine::Sqlite, Engine::Odbc),
+                         [](const auto& info) { return info.param == Engine::Sqlite ? "Sqlite" : "Odbc"; });
