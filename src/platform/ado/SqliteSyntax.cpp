@@ -3,7 +3,10 @@
 
 #include <sqlite3.h>
 
-#include <atomic>
+#include <cstring>
+#include <list>
+#include <memory>
+#include <mutex>
 
 #include "ado/Collation.h"
 #include "ado/SqlTokens.h"
@@ -47,10 +50,10 @@ bool leftForTheRun(std::string_view m, const std::string& sql) {
 
 // A scratch connection of the checker's own, with every collation and
 // function the program's connections get; null when it cannot be had.
-sqlite3* openScratch(const std::string& name) {
+sqlite3* openScratch() {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK ||
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK ||
         RegisterCiAs(db) != SQLITE_OK) {
         sqlite3_close_v2(db);
         return nullptr;
@@ -58,11 +61,53 @@ sqlite3* openScratch(const std::string& name) {
     return db;
 }
 
-// Makes the objects on db in the order given; one that fails (a collation
-// the program does not know) stays out, and a step that names it is left
-// for the run.
-void make(sqlite3* db, const RowStore& definitions) {
-    for (const auto& row : definitions) sqlite3_exec(db, TextOf(row[0]).c_str(), nullptr, nullptr, nullptr);
+// The file image of an in-memory database holding the objects of a schema,
+// made in the order given; one that fails (a collation the program does not
+// know) stays out, and a step that names it is left for the run. Making
+// them costs far more than loading an image, and every connection to a
+// database (or to another of the same schema: a test's, a point of sale's)
+// has the same definitions, so the latest images are kept for the process.
+std::shared_ptr<const std::string> imageOf(const std::vector<std::string>& definitions) {
+    std::string key;
+    for (const auto& sql : definitions) key.append(sql).push_back('\0');
+    static std::mutex mutex;
+    static std::list<std::pair<std::string, std::shared_ptr<const std::string>>> latest;
+    {
+        std::lock_guard lock(mutex);
+        for (auto it = latest.begin(); it != latest.end(); ++it)
+            if (it->first == key) {
+                latest.splice(latest.begin(), latest, it);
+                return it->second;
+            }
+    }
+    sqlite3* db = openScratch();
+    if (!db) return nullptr;
+    // Small pages: an empty table takes one.
+    sqlite3_exec(db, "PRAGMA page_size = 512", nullptr, nullptr, nullptr);
+    for (const auto& sql : definitions) sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    // A database without pages has no image: it is empty.
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
+    auto image = std::make_shared<const std::string>(
+        bytes ? std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size)) : std::string());
+    sqlite3_free(bytes);
+    sqlite3_close_v2(db);
+    std::lock_guard lock(mutex);
+    constexpr size_t kKept = 8;
+    latest.emplace_front(std::move(key), image);
+    if (latest.size() > kKept) latest.pop_back();
+    return image;
+}
+
+// Loads a non-empty image as schema of db (main, or one attached there), growing as
+// the steps carried out on it need.
+bool load(sqlite3* db, const std::string& schema, const std::string& image) {
+    const auto size = static_cast<sqlite3_int64>(image.size());
+    auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(size)));
+    if (!bytes) return false;
+    std::memcpy(bytes, image.data(), image.size());
+    return sqlite3_deserialize(db, schema.c_str(), bytes, size, size,
+                               SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) == SQLITE_OK;
 }
 
 }  // namespace
@@ -88,37 +133,28 @@ bool SqliteBatchCheck::copySchema(Provider& target) {
     }
     if (db_ && databases == copied_) return true;
     forget();
-    sqlite3* db = openScratch(":memory:");
+    sqlite3* db = openScratch();
     if (!db) return false;
     for (const auto& [name, version] : databases) {
         // Tables before what is built on them; each kind in the order it was made.
-        const RowStore definitions =
-            target
-                .query("SELECT sql FROM " + dialect.QuoteName(name) +
-                           ".sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                           "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 WHEN 'view' THEN 2 ELSE 3 END, rowid",
-                       {})
-                .rows;
-        if (EqualNoCase(name, "main")) {
-            make(db, definitions);
-            continue;
+        std::vector<std::string> definitions;
+        for (const auto& row :
+             target
+                 .query("SELECT sql FROM " + dialect.QuoteName(name) +
+                            ".sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                            "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 WHEN 'view' THEN 2 ELSE 3 END, rowid",
+                        {})
+                 .rows)
+            definitions.push_back(TextOf(row[0]));
+        const std::shared_ptr<const std::string> image = imageOf(definitions);
+        // A database left out leaves its names to the run.
+        if (!image) continue;
+        const bool main = EqualNoCase(name, "main");
+        if (!main) {
+            const std::string attach = "ATTACH DATABASE ':memory:' AS " + dialect.QuoteName(name);
+            if (sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) continue;
         }
-        // An attached database is copied into an in-memory database of its
-        // own, made unqualified there and attached under its name; it lives
-        // as long as the scratch database holds it.
-        static std::atomic<unsigned long> copies{0};
-        const std::string uri = "file:/var-batch-check-" + std::to_string(++copies) + "?vfs=memdb";
-        sqlite3* copy = openScratch(uri);
-        if (!copy) continue;
-        make(copy, definitions);
-        const std::string attach = "ATTACH DATABASE ? AS " + dialect.QuoteName(name);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, attach.c_str(), static_cast<int>(attach.size()), &stmt, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(stmt, 1, uri.c_str(), static_cast<int>(uri.size()), SQLITE_TRANSIENT);
-            sqlite3_step(stmt);
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_close_v2(copy);
+        if (!image->empty()) load(db, main ? "main" : name, *image);
     }
     db_ = db;
     copied_ = std::move(databases);

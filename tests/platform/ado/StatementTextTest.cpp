@@ -245,6 +245,7 @@ TEST_P(StatementTextTest, ABatchRunsOnlyWhenAllOfItCompiles) {
 // set or inside a transaction. The DELETE removes T's row when it runs.
 TEST_P(StatementTextTest, ABatchWithAnyCompileErrorRunsNoneOfIt) {
     dbs.Create("X", "CREATE TABLE Q (a INT)");
+    dbs.Create("VACIA", "");
     cn.Execute("CREATE TABLE T (Id INT PRIMARY KEY, B INT); INSERT INTO T VALUES (1, 2)");
     const std::string borra = "DELETE FROM T WHERE Id = 1; ";
     const struct {
@@ -252,6 +253,7 @@ TEST_P(StatementTextTest, ABatchWithAnyCompileErrorRunsNoneOfIt) {
         long native;
     } rows[] = {
         {"CREATE TABLE X.dbo.Z (a INT,, b INT)", ado::native::Syntax},
+        {"CREATE TABLE VACIA.dbo.Z (a INT,, b INT)", ado::native::Syntax},
         {"SELECT 1 ORDER BY 1 UNION SELECT 2", 0},
         {"SELECT 1 UNION SELECT 1, 2", 0},
         {"SELECT abs(1, 2)", 0},
@@ -295,7 +297,8 @@ TEST_P(StatementTextTest, ABatchWithAnyCompileErrorRunsNoneOfIt) {
 
 // The copy a batch is compiled on follows the schema as other connections
 // change it, in the current database and in an attached one: a table made
-// since the last batch no longer hides a fault behind its name.
+// since the last batch no longer hides a fault behind its name. What the
+// steps of a batch did to the copy (an untaken DROP) is undone after it.
 TEST_P(StatementTextTest, ABatchIsCompiledAgainstTheSchemaAsItIsNow) {
     dbs.Create("X", "CREATE TABLE Q (a INT)");
     const std::string borra = "DELETE FROM MA_PRECIOS WHERE IdLista = '   2'; ";
@@ -325,6 +328,9 @@ TEST_P(StatementTextTest, ABatchIsCompiledAgainstTheSchemaAsItIsNow) {
         EXPECT_EQ(cn.Errors()[0].NativeError(), ado::native::Syntax);
         EXPECT_EQ(count("SELECT COUNT(*) FROM MA_PRECIOS WHERE IdLista = '   2'"), 1);
     }
+    EXPECT_EQ(count("SELECT 1; IF 1 = 0 DROP TABLE NUEVA"), 1);
+    EXPECT_EQ(ErrorNumberOf([&] { cn.Execute(borra + rows[0].sql); }), vb::err::SyntaxError);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MA_PRECIOS WHERE IdLista = '   2'"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StatementTextTest, ::testing::Values(Engine::Sqlite, Engine::Odbc),
