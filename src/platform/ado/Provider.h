@@ -132,10 +132,11 @@ public:
     virtual StepResult run(const std::string& sql, const std::vector<vb::Variant>& params) = 0;
     // Fails as the server's compilation of a whole batch fails, before any
     // step of it runs: every step, untaken IF branches included, is
-    // compiled against the target's schema, and a name the run may still
-    // find (or not find) is left for it. The session hands over a batch of
-    // more than one step once its other databases are attached; an engine
-    // that is handed the whole batch checks nothing here.
+    // compiled against the target's schema, and what only the run can judge
+    // (a name a step before creates, or one already there) is left for it.
+    // The session hands over a batch of more than one step once its other
+    // databases are attached; an engine that is handed the whole batch
+    // checks nothing here.
     virtual void checkBatch(const std::vector<SqlStep>& steps) { (void)steps; }
     virtual std::unique_ptr<PreparedStatement> prepare(const std::string& sql) = 0;
     virtual ResultData query(const std::string& sql, const std::vector<vb::Variant>& params) {

@@ -60,12 +60,13 @@ Error SqliteError(int primaryCode, const std::string& message, const std::string
 // objects and each attached database's, read through the target's own
 // connection and copied again only when a schema version or the attached
 // set changed (from an image the process keeps when it copied the same
-// definitions lately). A step that changes the schema and compiles is also carried
-// out on the copy, so the steps after it see its names; the copy goes back
-// to the target's schema at the end. What the server leaves for the run is
-// left for it: a name that does not exist yet (a table or a column a step
-// before creates, or another connection), one that exists already (the
-// CREATE an IF NOT EXISTS guards), and what kind of object a name is.
+// definitions lately). A step that changes the schema and compiles is also
+// carried out on the copy, so the steps after it see its names; the copy
+// goes back to the target's schema at the end. What the server leaves for
+// the run is left for it: a name that does not exist yet (a table or a
+// column a step before creates, or another connection), one that exists
+// already (the CREATE an IF NOT EXISTS guards), and what kind of object a
+// name is.
 class SqliteBatchCheck {
 public:
     SqliteBatchCheck() = default;
