@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 
 #include "DatabaseFixture.h"
@@ -11,6 +15,7 @@
 #include "ado/Recordset.h"
 #include "database/DB_Dll.h"
 #include "database/frmReconectar.h"
+#include "support/InChild.h"
 #include "testing/SchemaLoader.h"
 
 // Reaches the class's private recovery decisions.
@@ -344,3 +349,44 @@ TEST_F(Recuperacion, ALookupOnAnotherInstanceIsJudgedOnItsOwnConnection) {
 }
 
 }  // namespace
+
+// A run of another account killed inside a transaction left its journal
+// beside the database, in a shared folder made sticky by hand: this account
+// can neither remove it nor read the database. That is no lost link: the
+// query's failure names the journal to the operator, who is not asked to
+// reconnect. Both accounts are played by children, as on a shared workstation.
+TEST_F(DatabaseTest, AJournalThisAccountCannotRemoveIsShownNotTakenForALostLink) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root: the journal is left by one account and met by another";
+    const std::filesystem::path base = fx.dir / "OSTRANA.db";
+    fx.Archivo().Execute(
+        "CREATE TABLE BIG (Id INT, Texto TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+        "WHERE i < 400) INSERT INTO BIG SELECT i, hex(randomblob(500)) FROM n");
+    ::chmod(fx.dir.Path().c_str(), 01777);
+    ::chmod(base.c_str(), 0666);
+    host.AnswerNext(forms::vbAbort);
+    const auto hijo = test_support::InChild([&]() -> std::string {
+        DB_Dll& db = gDB();
+        fx.Conecta(db);
+        const auto corrida = test_support::InChild(
+            [&]() -> std::string {
+                testing_support::SqliteFile otra(base);
+                otra.Execute("PRAGMA cache_size = 5; BEGIN; UPDATE BIG SET Texto = 'cambiado'");
+                ::_exit(0);
+            },
+            test_support::Account{65534, 65534});
+        if (!corrida.Succeeded() || !std::filesystem::exists(fx.dir / "OSTRANA.db-journal")) return "no journal";
+        if (::setgroups(0, nullptr) != 0 || ::setgid(1) != 0 || ::setuid(1) != 0) return "no account";
+        std::string sql = "SELECT COUNT(*) FROM BIG";
+        ado::Recordset rs;
+        db.AbrirRecordset(sql, rs);
+        std::string cuadros;
+        for (const auto& m : host.Messages()) cuadros += m.prompt + "\n";
+        return cuadros;
+    });
+    ASSERT_TRUE(hijo.Succeeded()) << hijo.status;
+    EXPECT_EQ(hijo.text, "Ha ocurrido el Siguiente Error (-2147217900) No se puede deshacer el diario " +
+                             (fx.dir / "OSTRANA.db-journal").string() +
+                             " que dejó una ejecución interrumpida: solo su dueño (nobody) o un administrador pueden "
+                             "borrarlo, abriendo la base de datos con su cuenta (el programa o sqlite3 lo deshacen y "
+                             "lo borran); borrarlo a mano puede dañar la base.\r\n\r\nRutina: AbrirRecordset\n");
+}

@@ -130,7 +130,7 @@ public:
     }
 
     // The layer's own look at a text: not counted among the caller's calls.
-    void checkSyntax(const std::string& sql) override { inner_->checkSyntax(sql); }
+    void checkBatch(const std::vector<SqlStep>& steps) override { inner_->checkBatch(steps); }
 
     class Prepared : public PreparedStatement {
     public:

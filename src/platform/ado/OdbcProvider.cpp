@@ -91,6 +91,7 @@ public:
                      "Cannot open database \"" + r.target.database + "\" requested by the login. The login failed.",
                      sourceName_);
             cs += "DATABASE=" + odbcValue(*path) + ";";
+            files_ = {*path};
         } else {
             cs += "SERVER=" + odbcValue(source_.odbcServer.empty() ? r.target.server : source_.odbcServer) + ";";
             if (!r.target.database.empty()) cs += "DATABASE=" + odbcValue(r.target.database) + ";";
@@ -125,6 +126,7 @@ public:
         env_ = SQL_NULL_HENV;
         connected_ = false;
         beginPending_ = false;
+        files_.clear();
     }
 
     const Dialect& dialect() const override { return *dialect_; }
@@ -152,6 +154,11 @@ public:
                 out.push_back(ServerError(native, text, st, sourceName_));
         }
         if (out.empty()) out.push_back(MakeError(vb::err::Unspecified, 0, "HY000", "ODBC call failed.", sourceName_));
+        // The driver reports a journal that this account cannot roll back
+        // or remove as an I/O failure, which reads as a lost link.
+        if (sqlite_ && !connecting && out.front().NativeError() == native::NetworkError)
+            for (const std::string& file : files_)
+                if (std::optional<Error> e = LeftoverJournalError(file, sourceName_)) return {*e};
         return out;
     }
 
@@ -394,10 +401,12 @@ public:
     }
 
     // The SQLite ODBC driver's SQLPrepare lets a text its parser refuses
-    // through (the fault shows at SQLExecute): the SQLite target's parser
-    // is asked in the process. A server compiles the batches it is handed.
-    void checkSyntax(const std::string& sql) override {
-        if (sqlite_) syntax_.check(sql, sourceName_);
+    // through (the fault shows at SQLExecute): an SQLite target's batch is
+    // compiled in the process. A server compiles the batches it is handed.
+    void checkBatch(const std::vector<SqlStep>& steps) override {
+        if (!sqlite_) return;
+        requireOpen();
+        outsidePendingBegin([&] { batchCheck_.check(*this, steps, sourceName_); });
     }
 
     class Prepared : public PreparedStatement {
@@ -559,6 +568,7 @@ public:
         auto path = source_.folder.empty() ? std::nullopt : DatabaseFile(source_.folder, name);
         if (!path) Fail(vb::err::MissingObject, 911, "42000", "Database '" + name + "' does not exist.", sourceName_);
         run("ATTACH DATABASE ? AS " + dialect_->QuoteName(name), {*path});
+        files_.push_back(*path);
     }
 
 private:
@@ -570,9 +580,10 @@ private:
     SQLHDBC dbc_ = SQL_NULL_HDBC;
     bool connected_ = false;
     std::string database_;
+    std::vector<std::string> files_;   // an SQLite target's: the main database's and each attached one's
     std::string sourceName_ = "Microsoft OLE DB Provider for SQL Server";
     long commandTimeout_ = 30;
-    SqliteSyntaxCheck syntax_;
+    SqliteBatchCheck batchCheck_;
 };
 
 }  // namespace

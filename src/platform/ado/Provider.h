@@ -130,12 +130,14 @@ public:
     virtual std::string sourceName() const = 0;
 
     virtual StepResult run(const std::string& sql, const std::vector<vb::Variant>& params) = 0;
-    // Fails with the engine's syntax error when a statement in its SQL does
-    // not parse; nothing runs and the names in it are not looked up. The
-    // session checks the steps of a batch before the first of them runs,
-    // as the server compiles a whole batch first; an engine that is handed
-    // the whole batch checks nothing here.
-    virtual void checkSyntax(const std::string& sql) { (void)sql; }
+    // Fails as the server's compilation of a whole batch fails, before any
+    // step of it runs: every step, untaken IF branches included, is
+    // compiled against the target's schema, and what only the run can judge
+    // (a name a step before creates, or one already there) is left for it.
+    // The session hands over a batch of more than one step once its other
+    // databases are attached; an engine that is handed the whole batch
+    // checks nothing here.
+    virtual void checkBatch(const std::vector<SqlStep>& steps) { (void)steps; }
     virtual std::unique_ptr<PreparedStatement> prepare(const std::string& sql) = 0;
     virtual ResultData query(const std::string& sql, const std::vector<vb::Variant>& params) {
         return run(sql, params).data;

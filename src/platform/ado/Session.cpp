@@ -172,21 +172,7 @@ std::shared_ptr<const Batch> Session::translated(const std::string& sql, size_t 
     return translations_.keep(sql, translate(sql));
 }
 
-namespace {
-
-// Every statement of the steps: IF conditions and the steps they guard,
-// taken or not, as the server compiles them all.
-void checkSyntax(Provider& p, const std::vector<SqlStep>& steps) {
-    for (const SqlStep& step : steps) {
-        if (!step.sql.empty()) p.checkSyntax(step.sql);
-        checkSyntax(p, step.thenSteps);
-        checkSyntax(p, step.elseSteps);
-    }
-}
-
-}  // namespace
-
-std::shared_ptr<const Batch> Session::translate(const std::string& sql) {
+std::shared_ptr<const Batch> Session::translate(const std::string& sql, bool compile) {
     Provider& p = provider();
     static const SchemaHints noHints;
     const Dialect& dialect = p.dialect();
@@ -197,11 +183,15 @@ std::shared_ptr<const Batch> Session::translate(const std::string& sql) {
         throw ProviderFailure({ServerError(refused.native(), refused.what(), refused.sqlState(), p.sourceName())});
     }
     // The server compiles a batch whole before it runs any of it: a step
-    // that does not parse refuses them all, before the first one runs. A
-    // batch of one statement reports its fault as that statement runs. A
-    // translation kept for its text is not checked again.
+    // that does not compile refuses them all, before the first one runs. Its
+    // other databases are attached first, so that their names are judged.
+    // A batch of one statement reports its fault as that statement runs. A
+    // translation kept for its text is not compiled again.
     const std::vector<SqlStep>& steps = batch->steps;
-    if (steps.size() > 1 || (steps.size() == 1 && steps[0].kind != SqlStep::Kind::Statement)) checkSyntax(p, steps);
+    if (compile && (steps.size() > 1 || (steps.size() == 1 && steps[0].kind != SqlStep::Kind::Statement))) {
+        for (const auto& db : batch->otherDatabases) p.attachDatabase(db);
+        p.checkBatch(steps);
+    }
     return batch;
 }
 
@@ -301,7 +291,8 @@ std::shared_ptr<const Batch> Session::translatedByShape(const std::string& sql, 
     if (!known) {
         std::shared_ptr<const Batch> batch;
         try {
-            batch = translate(shape);
+            // A shape serves one statement only, which is not compiled ahead.
+            batch = translate(shape, false);
         } catch (const ProviderFailure&) {
             // The stand-ins were read (as dates, say): no shape.
         }

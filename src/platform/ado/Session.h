@@ -161,7 +161,8 @@ private:
     std::shared_ptr<const Batch> translated(const std::string& sql, size_t values, std::vector<vb::Variant>& texts);
     std::shared_ptr<const Batch> translatedByShape(const std::string& sql, size_t values,
                                                    std::vector<vb::Variant>& texts);
-    std::shared_ptr<const Batch> translate(const std::string& sql);
+    // compile: a batch of several steps is compiled whole before it is kept.
+    std::shared_ptr<const Batch> translate(const std::string& sql, bool compile = true);
     RecentByText<std::shared_ptr<const Batch>> translations_{256};
     // A shape's translation, or none where it does not serve every statement of that shape.
     RecentByText<std::shared_ptr<const Batch>> shapes_{64};

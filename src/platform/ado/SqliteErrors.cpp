@@ -1,3 +1,8 @@
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -100,6 +105,47 @@ Error SqliteError(int code, const std::string& m, const std::string& source) {
     default:
         return MakeError(vb::err::SyntaxError, 0, "42000", m, source);
     }
+}
+
+namespace {
+
+// Whether this process can roll back the journal (read and write it) and
+// then remove it from its folder: a sticky folder lets only the journal's
+// owner, the folder's and an administrator remove it.
+bool canClear(const std::string& journal, const struct stat& st) {
+    const uid_t me = ::geteuid();
+    if (me == 0) return true;
+    if (::faccessat(AT_FDCWD, journal.c_str(), R_OK | W_OK, AT_EACCESS) != 0) return false;
+    std::string folder = std::filesystem::path(journal).parent_path().string();
+    if (folder.empty()) folder = ".";
+    struct stat f {};
+    if (::stat(folder.c_str(), &f) != 0 || ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return false;
+    return !(f.st_mode & S_ISVTX) || st.st_uid == me || f.st_uid == me;
+}
+
+std::string accountName(uid_t uid) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name) return found->pw_name;
+    return std::to_string(uid);
+}
+
+}  // namespace
+
+std::optional<Error> LeftoverJournalError(const std::string& database, const std::string& source) {
+    for (const char* suffix : {"-journal", "-wal"}) {
+        const std::string journal = database + suffix;
+        struct stat st {};
+        if (::lstat(journal.c_str(), &st) != 0 || canClear(journal, st)) continue;
+        return MakeError(vb::err::SyntaxError, native::LogUnavailable, "HY000",
+                         "No se puede deshacer el diario " + journal +
+                             " que dejó una ejecución interrumpida: solo su dueño (" + accountName(st.st_uid) +
+                             ") o un administrador pueden borrarlo, abriendo la base de datos con su cuenta (el "
+                             "programa o sqlite3 lo deshacen y lo borran); borrarlo a mano puede dañar la base.",
+                         source);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> DatabaseFile(const std::string& folder, const std::string& name) {

@@ -136,6 +136,7 @@ public:
             Fail(vb::err::Unspecified, native::CannotOpenDatabase, "3051", message, source_);
         }
         db_ = db;
+        files_ = {*path};
         sqlite3_extended_result_codes(db_, 1);
         RegisterCiAs(db_);
         setCommandTimeout(r.commandTimeout);
@@ -145,6 +146,8 @@ public:
             exec("SELECT count(*) FROM sqlite_master");
         } catch (const ProviderFailure& f) {
             close();
+            // A journal this account cannot undo says so in its own words.
+            if (!f.errors().empty() && f.errors()[0].NativeError() == native::LogUnavailable) throw;
             Fail(vb::err::Unspecified, native::CannotOpenDatabase, "3051",
                  "Cannot open database \"" + r.target.database + "\": " + f.errors()[0].Description(), source_);
         }
@@ -158,6 +161,7 @@ public:
         if (db_) sqlite3_close_v2(db_);
         db_ = nullptr;
         file_ = nullptr;
+        files_.clear();
     }
 
     const Dialect& dialect() const override { return *dialect_; }
@@ -166,6 +170,12 @@ public:
 
     [[noreturn]] void failWith(int rc) const {
         int primary = rc & 0xFF;
+        // What a journal this account cannot roll back or remove makes the
+        // engine say: not a lost link, which no reconnection would mend.
+        if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || rc == SQLITE_READONLY_ROLLBACK ||
+            rc == SQLITE_READONLY_CANTINIT || rc == SQLITE_READONLY_RECOVERY)
+            for (const std::string& file : files_)
+                if (std::optional<Error> e = LeftoverJournalError(file, source_)) throw ProviderFailure({*e});
         throw ProviderFailure({SqliteError(primary, sqlite3_errmsg(db_), source_)});
     }
 
@@ -383,7 +393,10 @@ public:
         return stepAll(stmt);
     }
 
-    void checkSyntax(const std::string& sql) override { syntax_.check(sql, source_); }
+    void checkBatch(const std::vector<SqlStep>& steps) override {
+        requireOpen();
+        outsidePendingBegin([&] { batchCheck_.check(*this, steps, source_); });
+    }
 
     void exec(const std::string& sql) { run(sql, {}); }
 
@@ -493,6 +506,7 @@ public:
         if (!path)
             Fail(vb::err::MissingObject, 911, "42000", "Database '" + name + "' does not exist.", source_);
         run("ATTACH DATABASE ? AS " + dialect_->QuoteName(name), {*path});
+        files_.push_back(*path);
     }
 
     std::optional<int64_t> lastInsertId() override { return db_ ? std::optional<int64_t>(sqlite3_last_insert_rowid(db_)) : std::nullopt; }
@@ -508,6 +522,7 @@ private:
     std::unique_ptr<Dialect> dialect_;
     std::string database_;
     std::string folder_;
+    std::vector<std::string> files_;   // of the main database and of each one attached
     std::string source_ = "Microsoft OLE DB Provider for SQL Server";
     static constexpr size_t kCachedStatements = 128;
     static constexpr size_t kParameterizedTexts = 256;
@@ -519,7 +534,7 @@ private:
     std::list<Entry> used_;   // the most recently used first
     std::unordered_map<std::string_view, std::list<Entry>::iterator> cache_;   // by text, into used_
     std::unordered_map<sqlite3_stmt*, Described> described_;   // of the statements in used_
-    SqliteSyntaxCheck syntax_;
+    SqliteBatchCheck batchCheck_;
 };
 
 }  // namespace

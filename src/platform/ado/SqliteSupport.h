@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ado/Errors.h"
 #include "ado/Provider.h"
@@ -52,26 +53,53 @@ inline constexpr const char* kNestedTooDeeply =
 // gives the native number NNNN.
 Error SqliteError(int primaryCode, const std::string& message, const std::string& source);
 
-// Whether a statement parses, told by SQLite's parser on an empty database
-// of the checker's own (opened at the first check, kept until the checker
-// goes): the parser refuses a text before any name in it is looked up, so
-// a failure for a name (a table that a step before it creates, say) is left
-// for the run. Any SQLite target is checked here, whatever connection runs
-// its statements.
-class SqliteSyntaxCheck {
+// The server compiles a batch whole before it runs any of it; this is that
+// compilation for an SQLite target, whatever connection runs its steps.
+// Each step, untaken IF branches included, is compiled on a scratch
+// in-memory database that copies the target's schema: the main database's
+// objects and each attached database's, read through the target's own
+// connection and copied again only when a schema version or the attached
+// set changed (from an image the process keeps when it copied the same
+// definitions lately). A step that changes the schema and compiles is also
+// carried out on the copy, so the steps after it see its names; the copy
+// goes back to the target's schema at the end. What the server leaves for
+// the run is left for it: a name that does not exist yet (a table or a
+// column a step before creates, or another connection), one that exists
+// already (the CREATE an IF NOT EXISTS guards), and what kind of object a
+// name is.
+class SqliteBatchCheck {
 public:
-    SqliteSyntaxCheck() = default;
-    ~SqliteSyntaxCheck();
-    SqliteSyntaxCheck(const SqliteSyntaxCheck&) = delete;
-    SqliteSyntaxCheck& operator=(const SqliteSyntaxCheck&) = delete;
+    SqliteBatchCheck() = default;
+    ~SqliteBatchCheck();
+    SqliteBatchCheck(const SqliteBatchCheck&) = delete;
+    SqliteBatchCheck& operator=(const SqliteBatchCheck&) = delete;
 
-    // Throws the syntax error the run of sql would give (its first
-    // statement), numbered by SqliteError, when the parser refuses it.
-    void check(const std::string& sql, const std::string& source);
+    // Throws the first fault the compilation of the steps finds, numbered
+    // by SqliteError; target reads the schema (outside a transaction that
+    // has not begun yet, so it keeps no lock).
+    void check(Provider& target, const std::vector<SqlStep>& steps, const std::string& source);
 
 private:
+    // False without a scratch database: the steps then report their own
+    // faults as they run.
+    bool copySchema(Provider& target);
+    void compile(const std::vector<SqlStep>& steps, const std::string& source);
+    void forget();
+
     sqlite3* db_ = nullptr;
+    // The databases the copy holds, with their schema versions, as the target listed them.
+    std::vector<std::pair<std::string, std::string>> copied_;
 };
+
+// A run killed inside a transaction leaves its journal beside the database
+// (<file>-journal, or the write-ahead <file>-wal), which the next
+// connection rolls back and removes before it reads. Where this process
+// cannot (the journal is another account's in a sticky folder, or in a
+// folder or file it may not write), SQLite fails every read with an I/O or
+// open failure: the error that says so, naming the journal (native 9001,
+// "the log is not available", not a lost link, which a reconnection cannot
+// mend); nullopt when no such journal is there.
+std::optional<Error> LeftoverJournalError(const std::string& databaseFile, const std::string& source);
 
 // The file of database name in folder (<folder>/<name>.db, the name's case
 // ignored); nullopt when it does not exist or the name is not a plain name.

@@ -111,6 +111,7 @@ inline constexpr long CannotOpenDatabase = 4060;
 inline constexpr long ServerNotFound = 17;
 inline constexpr long LockTimeout = 1222;
 inline constexpr long NestedTooDeeply = 191;
+inline constexpr long LogUnavailable = 9001;   // a journal left by a killed run that this account cannot undo
 }  // namespace native
 
 }  // namespace ado

@@ -178,6 +178,18 @@ TEST_P(StatementTextTest, ABatchRunsOnlyWhenAllOfItCompiles) {
         {borra + "; SELECT 3, `IdLista` FROM MA_PRECIOS WHERE 'x' <> '`'", 0, true, 3},
         {borra + "; CREATE TABLE TMP_X (Id INT); INSERT INTO TMP_X VALUES (7); SELECT Id FROM TMP_X; DROP TABLE TMP_X",
          0, true, 7},
+        {borra + "; CREATE TABLE TMP_Y (Id INT); ALTER TABLE TMP_Y ADD Otro INT; INSERT INTO TMP_Y (Otro) VALUES (8); "
+                 "SELECT Otro FROM TMP_Y; DROP TABLE TMP_Y",
+         0, true, 8},
+        {borra + "; CREATE TABLE TMP_Z (Id INT); CREATE TRIGGER TMP_Z_I AFTER INSERT ON TMP_Z BEGIN UPDATE TMP_Z SET Id = "
+                 "Id + 1; END; INSERT INTO TMP_Z VALUES (8); SELECT Id FROM TMP_Z; DROP TABLE TMP_Z",
+         0, true, 9},
+        {borra + "; IF NOT EXISTS (SELECT * FROM sqlite_master WHERE name = 'TA_RUBROS') CREATE TABLE TA_RUBROS (Id INT)",
+         0, true},
+        {borra + "; IF NOT EXISTS (SELECT * FROM pragma_table_info('TA_RUBROS') WHERE name = 'Descripcion') "
+                 "ALTER TABLE TA_RUBROS ADD Descripcion INT",
+         0, true},
+        {borra + "; IF 1 = 0 DROP TABLE V_MA_ARTICULOS", 0, true},
         {borra + "; INSERT INTO TA_RUBROS VALUES ('   1', 'x')", vb::err::IntegrityViolation, true},
         {borra + "; SELECT * FROM NO_EXISTE", vb::err::MissingObject, true},
     };
@@ -224,6 +236,101 @@ TEST_P(StatementTextTest, ABatchRunsOnlyWhenAllOfItCompiles) {
             if (row.deletes) cn.Execute("INSERT INTO MA_PRECIOS VALUES ('   2', 'V', '" + adotest::Pad("A01") + "', 170, 'ana')");
         }
     }
+}
+
+// A batch is compiled whole against the target's schema, so a fault that
+// an empty database would hide behind a name (a database, a table that
+// exists) refuses it too, and so does every fault of a step that is not
+// about a name: none of it runs, through the connection, through a record
+// set or inside a transaction. The DELETE removes T's row when it runs.
+TEST_P(StatementTextTest, ABatchWithAnyCompileErrorRunsNoneOfIt) {
+    dbs.Create("X", "CREATE TABLE Q (a INT)");
+    dbs.Create("VACIA", "");
+    cn.Execute("CREATE TABLE T (Id INT PRIMARY KEY, B INT); INSERT INTO T VALUES (1, 2)");
+    const std::string borra = "DELETE FROM T WHERE Id = 1; ";
+    const struct {
+        std::string sql;
+        long native;
+    } rows[] = {
+        {"CREATE TABLE X.dbo.Z (a INT,, b INT)", ado::native::Syntax},
+        {"CREATE TABLE VACIA.dbo.Z (a INT,, b INT)", ado::native::Syntax},
+        {"SELECT 1 ORDER BY 1 UNION SELECT 2", 0},
+        {"SELECT 1 UNION SELECT 1, 2", 0},
+        {"SELECT abs(1, 2)", 0},
+        {"SELECT count(DISTINCT)", 0},
+        {"CREATE TABLE Z5 (a INT, a INT,, )", 0},
+        {"ALTER TABLE T ADD W INT,,", ado::native::Syntax},
+        {"CREATE TRIGGER TR1 AFTER INSERT ON T BEGIN SELEC 1; END", ado::native::Syntax},
+        {"IF 1 = 0 SELECT B FROM T UNION SELECT 1, 2", 0},
+        {"SELECT no_existe(1)", ado::native::UnknownFunction},
+    };
+    const std::function<void(const std::string&)> ways[] = {
+        [&](const std::string& sql) { cn.Execute(sql); },
+        [&](const std::string& sql) {
+            ado::Recordset rs;
+            rs.Open(sql, cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        },
+        [&](const std::string& sql) {
+            cn.BeginTrans();
+            const long error = ErrorNumberOf([&] { cn.Execute(sql); });
+            EXPECT_TRUE(cn.InTransaction());
+            cn.CommitTrans();
+            if (error) throw vb::RuntimeError(error);
+        },
+    };
+    const char* names[] = {" Execute", " Recordset.Open", " Execute in a transaction"};
+    for (const auto& row : rows) {
+        for (size_t way = 0; way < 3; ++way) {
+            SCOPED_TRACE(row.sql + names[way]);
+            cn.Errors().Clear();
+            EXPECT_EQ(ErrorNumberOf([&] { ways[way](borra + row.sql); }), vb::err::SyntaxError);
+            if (way < 2) {
+                ASSERT_EQ(cn.Errors().Count(), 1);
+                EXPECT_EQ(cn.Errors()[0].NativeError(), row.native);
+            }
+            EXPECT_FALSE(cn.InTransaction());
+            EXPECT_EQ(count("SELECT COUNT(*) FROM T WHERE Id = 1"), 1);
+            if (count("SELECT COUNT(*) FROM T WHERE Id = 1") == 0) cn.Execute("INSERT INTO T VALUES (1, 2)");
+        }
+    }
+}
+
+// The copy a batch is compiled on follows the schema as other connections
+// change it, in the current database and in an attached one: a table made
+// since the last batch no longer hides a fault behind its name. What the
+// steps of a batch did to the copy (an untaken DROP) is undone after it.
+TEST_P(StatementTextTest, ABatchIsCompiledAgainstTheSchemaAsItIsNow) {
+    dbs.Create("X", "CREATE TABLE Q (a INT)");
+    const std::string borra = "DELETE FROM MA_PRECIOS WHERE IdLista = '   2'; ";
+    EXPECT_EQ(count(borra + "SELECT COUNT(*) FROM X.dbo.Q"), 0);
+    cn.Execute("INSERT INTO MA_PRECIOS VALUES ('   2', 'V', '" + adotest::Pad("A01") + "', 170, 'ana')");
+    ado::Connection otra;
+    otra.Open(dbs.ConnectionStringFor(GetParam()));
+    ado::Connection otraX;
+    otraX.Open(dbs.ConnectionStringFor(GetParam(), "X"));
+    const struct {
+        std::function<void()> change;
+        std::string sql;
+    } rows[] = {
+        {[&] { otra.Execute("CREATE TABLE NUEVA (a INT)"); },
+         "CREATE TRIGGER TR_N AFTER INSERT ON NUEVA BEGIN SELEC 1; END"},
+        {[&] { otraX.Execute("CREATE TABLE NUEVA_X (a INT)"); },
+         "CREATE TRIGGER X.dbo.TR_X AFTER INSERT ON NUEVA_X BEGIN SELEC 1; END"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.sql);
+        // Before the table is made its name is left for the run, which fails on it.
+        EXPECT_NE(ErrorNumberOf([&] { cn.Execute("SELECT 1; " + row.sql); }), 0);
+        row.change();
+        cn.Errors().Clear();
+        EXPECT_EQ(ErrorNumberOf([&] { cn.Execute(borra + row.sql); }), vb::err::SyntaxError);
+        ASSERT_EQ(cn.Errors().Count(), 1);
+        EXPECT_EQ(cn.Errors()[0].NativeError(), ado::native::Syntax);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM MA_PRECIOS WHERE IdLista = '   2'"), 1);
+    }
+    EXPECT_EQ(count("SELECT 1; IF 1 = 0 DROP TABLE NUEVA"), 1);
+    EXPECT_EQ(ErrorNumberOf([&] { cn.Execute(borra + rows[0].sql); }), vb::err::SyntaxError);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MA_PRECIOS WHERE IdLista = '   2'"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StatementTextTest, ::testing::Values(Engine::Sqlite, Engine::Odbc),
