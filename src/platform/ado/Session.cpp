@@ -143,7 +143,8 @@ BatchOutcome Session::execute(const std::string& sql, const std::vector<vb::Vari
         if (sql.find('\0') != std::string::npos)
             throw ProviderFailure({MakeError(vb::err::SyntaxError, native::Syntax, "42000",
                                              "Incorrect syntax: the statement holds a NUL character.", p.sourceName())});
-        refuseUnrunnable(sql, p);
+        // A text kept translated passed this look when it was translated.
+        if (!translations_.find(sql)) refuseUnrunnable(sql, p);
         checkSchema();
         // Held here: a step that changes the schema drops the cached translations.
         std::vector<vb::Variant> texts;

@@ -154,12 +154,34 @@ void TokenizeViews(std::string_view s, std::vector<TokenView>& out) {
     }
 }
 
+namespace {
+
+// The characters that may open a comment, a quoted run or a byte-order
+// mark: the only ones FaultOfText stops at once the text has a statement.
+constexpr auto kOpeners = [] {
+    std::array<bool, 256> t{};
+    for (const char c : {'-', '/', '\'', '[', '"', '`', kByteOrderMark[0]}) t[static_cast<unsigned char>(c)] = true;
+    return t;
+}();
+
+bool opener(char c) { return kOpeners[static_cast<unsigned char>(c)]; }
+
+}  // namespace
+
 TextFault FaultOfText(std::string_view s) {
     bool statement = false;
+    const size_t n = s.size();
     size_t i = 0;
-    while (i < s.size()) {
+    while (i < n) {
         const char c = s[i];
-        const char d = i + 1 < s.size() ? s[i + 1] : '\0';
+        if (!opener(c)) {
+            if (!isSpace(static_cast<unsigned char>(c)) && c != ';') statement = true;
+            ++i;
+            if (statement)
+                while (i < n && !opener(s[i])) ++i;
+            continue;
+        }
+        const char d = i + 1 < n ? s[i + 1] : '\0';
         if (c == '-' && d == '-') {
             const size_t e = s.find('\n', i + 2);
             if (e == std::string_view::npos) break;
@@ -175,16 +197,19 @@ TextFault FaultOfText(std::string_view s) {
             // cannot tell a run closed by the last character from an open one.
             const char close = c == '[' ? ']' : c;
             size_t j = i + 1;
-            for (;; ++j) {
-                if (j >= s.size()) return TextFault::OpenQuote;
-                if (s[j] != close) continue;
-                if (j + 1 < s.size() && s[j + 1] == close) { ++j; continue; }
+            for (;;) {
+                j = s.find(close, j);
+                if (j == std::string_view::npos) return TextFault::OpenQuote;
+                if (j + 1 < n && s[j + 1] == close) {
+                    j += 2;
+                    continue;
+                }
                 break;
             }
             statement = true;
             i = j + 1;
         } else {
-            if (!isSpace(static_cast<unsigned char>(c)) && c != ';') statement = true;
+            statement = true;   // a "-", "/" or lead byte that opens nothing
             ++i;
         }
     }
