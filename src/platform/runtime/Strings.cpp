@@ -80,9 +80,16 @@ size_t findAscii(std::string_view s, std::string_view find, size_t from, Compare
     if (find.empty()) return from;
     if (find.size() > s.size()) return std::string_view::npos;
     const unsigned char first = asciiLower(static_cast<unsigned char>(find[0]));
+    // Only letters have another case: any other first byte is looked for as it is.
+    const bool letter = first >= 'a' && first <= 'z';
     const size_t last = s.size() - find.size();
     for (size_t i = from; i <= last; ++i) {
-        if (asciiLower(static_cast<unsigned char>(s[i])) != first) continue;
+        if (!letter) {
+            i = s.find(static_cast<char>(first), i);
+            if (i == std::string_view::npos || i > last) return std::string_view::npos;
+        } else if ((static_cast<unsigned char>(s[i]) | 0x20) != first) {
+            continue;   // a byte folds to a lower-case letter by 0x20 only when it is that letter
+        }
         size_t k = 1;
         while (k < find.size() &&
                asciiLower(static_cast<unsigned char>(s[i + k])) == asciiLower(static_cast<unsigned char>(find[k])))
