@@ -143,12 +143,16 @@ BatchOutcome Session::execute(const std::string& sql, const std::vector<vb::Vari
         if (sql.find('\0') != std::string::npos)
             throw ProviderFailure({MakeError(vb::err::SyntaxError, native::Syntax, "42000",
                                              "Incorrect syntax: the statement holds a NUL character.", p.sourceName())});
+        std::shared_ptr<const Batch> known;
+        if (const auto* kept = translations_.find(sql)) known = *kept;
         // A text kept translated passed this look when it was translated.
-        if (!translations_.find(sql)) refuseUnrunnable(sql, p);
+        if (!known) refuseUnrunnable(sql, p);
+        const long generation = schemaGeneration_;
         checkSchema();
+        if (generation != schemaGeneration_) known.reset();
         // Held here: a step that changes the schema drops the cached translations.
         std::vector<vb::Variant> texts;
-        const std::shared_ptr<const Batch> batch = translated(sql, params.size(), texts);
+        const std::shared_ptr<const Batch> batch = translated(sql, params.size(), texts, std::move(known));
         for (const auto& db : batch->otherDatabases) p.attachDatabase(db);
         BatchOutcome out;
         if (texts.empty()) {
@@ -165,9 +169,9 @@ BatchOutcome Session::execute(const std::string& sql, const std::vector<vb::Vari
 }
 
 std::shared_ptr<const Batch> Session::translated(const std::string& sql, size_t values,
-                                                 std::vector<vb::Variant>& texts) {
+                                                 std::vector<vb::Variant>& texts, std::shared_ptr<const Batch> known) {
     texts.clear();
-    if (const auto* known = translations_.find(sql)) return *known;
+    if (known) return known;
     if (auto batch = translatedByShape(sql, values, texts)) return batch;
     texts.clear();
     return translations_.keep(sql, translate(sql));
@@ -270,10 +274,27 @@ std::shared_ptr<const Batch> ShapeRun(const std::shared_ptr<const Batch>& transl
 std::shared_ptr<const Batch> Session::translatedByShape(const std::string& sql, size_t values,
                                                         std::vector<vb::Variant>& texts) {
     if (!provider().dialect().UsesHints() || sql.find('\x01') != std::string::npos) return nullptr;
+    // A text without string literals has no text to take.
+    if (!Skeleton(sql, skeleton_, literals_)) return nullptr;
+    if (const Skeletal* seen = skeletons_.find(skeleton_); seen && seen->values == values) {
+        if (!seen->batch) return nullptr;
+        for (const size_t k : seen->taken) {
+            const auto& [from, length] = literals_[k];
+            texts.emplace_back(StringValue(TokenView{Tok::String, std::string_view(sql).substr(from, length)}));
+        }
+        return seen->batch;
+    }
+    const std::string skeleton = skeleton_;
+    Skeletal skeletal{values, {}, nullptr};
+    const auto remember = [&](std::shared_ptr<const Batch> batch) {
+        skeletal.batch = batch;
+        skeletons_.keep(skeleton, std::move(skeletal));
+        return batch;
+    };
     std::vector<TokenView>& tokens = scanned_;
     TokenizeViews(sql, tokens);
     const std::vector<size_t> positions = ValueLiterals(sql, tokens);
-    if (positions.empty()) return nullptr;
+    if (positions.empty()) return remember(nullptr);
     size_t placeholders = 0;
     std::string& shape = shape_;
     shape.clear();
@@ -281,6 +302,7 @@ std::shared_ptr<const Batch> Session::translatedByShape(const std::string& sql, 
     size_t next = 0;
     size_t copied = 0;   // sql before this offset is in shape
     size_t at = 0;       // offset of the token
+    size_t literal = 0;  // string literals before the token
     for (size_t i = 0; i < tokens.size(); at += tokens[i].text.size(), ++i) {
         const TokenView& t = tokens[i];
         if (t.kind == Tok::Param) ++placeholders;
@@ -291,12 +313,14 @@ std::shared_ptr<const Batch> Session::translatedByShape(const std::string& sql, 
                 shape += StandIn(texts.size());
                 copied = at + t.text.size();
                 texts.emplace_back(StringValue(t));
+                skeletal.taken.push_back(literal);
             }
         }
+        if (t.kind == Tok::String) ++literal;
     }
     shape.append(sql, copied, std::string::npos);
     // Too few or too many values: the statement by itself reports it.
-    if (texts.empty() || placeholders != values) return nullptr;
+    if (texts.empty() || placeholders != values) return remember(nullptr);
 
     const std::shared_ptr<const Batch>* known = shapes_.find(shape);
     if (!known) {
@@ -308,7 +332,7 @@ std::shared_ptr<const Batch> Session::translatedByShape(const std::string& sql, 
         }
         known = &shapes_.keep(shape, ShapeRun(batch, values, texts.size()));
     }
-    return *known;
+    return remember(*known);
 }
 
 void Session::runSteps(const std::vector<SqlStep>& steps, const std::vector<vb::Variant>& params, BatchOutcome& out) {
@@ -509,9 +533,11 @@ void Session::checkSchema() {
 }
 
 void Session::forgetSchema() {
+    ++schemaGeneration_;
     schemaVersion_.reset();
     translations_.clear();
     shapes_.clear();
+    skeletons_.clear();
     hints_.reset();
     objects_.reset();
     columns_.clear();

@@ -216,6 +216,40 @@ TextFault FaultOfText(std::string_view s) {
     return statement ? TextFault::None : TextFault::NoStatement;
 }
 
+bool Skeleton(std::string_view s, std::string& skeleton, std::vector<std::pair<size_t, size_t>>& literals) {
+    skeleton.clear();
+    literals.clear();
+    const size_t n = s.size();
+    size_t copied = 0;   // s before this offset is in skeleton
+    size_t i = 0;
+    while (i < n) {
+        while (i < n && !opener(s[i])) ++i;
+        if (i >= n) break;
+        const char c = s[i];
+        const char d = i + 1 < n ? s[i + 1] : '\0';
+        if (c == '-' && d == '-') {
+            const size_t e = s.find('\n', i + 2);
+            i = e == std::string_view::npos ? n : e;
+        } else if (c == '/' && d == '*') {
+            const size_t e = BlockCommentEnd(s, i);
+            i = e == std::string_view::npos ? n : e;
+        } else if (c == '\'' || c == '[' || c == '"' || c == '`') {
+            const size_t e = skipQuoted(s, i, c == '[' ? ']' : c);
+            if (c == '\'') {
+                skeleton.append(s, copied, i - copied).append("''");
+                literals.emplace_back(i, e - i);
+                copied = e;
+            }
+            i = e;
+        } else {
+            ++i;
+        }
+    }
+    if (literals.empty()) return false;
+    skeleton.append(s, copied, std::string_view::npos);
+    return true;
+}
+
 std::vector<Token> Tokenize(std::string_view s) {
     std::vector<TokenView> views;
     TokenizeViews(s, views);

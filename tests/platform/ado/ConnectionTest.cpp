@@ -110,7 +110,7 @@ TEST_F(ConnectionTest, StatementsDifferingOnlyInValuesKeepEachRowsValues) {
         const char* descripcion;
         const char* costo;
         long stock;
-    } rows[] = {{"A01", "O''Hara", "12.5", 7}, {"A02", "dos", "3", 0}, {"A03", "tres = ''x''", "0.125", 12}};
+    } rows[] = {{"A01", "O''Hara", "12.5", 7}, {"A02", "dos", "3", 0}, {"A03", "tres = ''x'' -- /* [y]", "0.125", 12}};
     for (const auto& r : rows) {
         long n = 0;
         cn.Execute(std::string("UPDATE MA_ARTICULOS SET Descripcion = '") + r.descripcion + "', Costo = " + r.costo +
