@@ -141,6 +141,12 @@ public:
     vb::Variant DatosTabla(const std::string& Tabla, const std::string& ValorBuscado, const std::string& CampoDevuelto,
                            const std::string& Campo, vb::Variant& Tipodato, const std::string& Condicion = "",
                            bool UsaTrim = true, bool IgnoraError = false);
+    // DatosTabla reading only CampoDevuelto, a column Tabla has: a wide row
+    // is not read whole for one value.
+    vb::Variant DatosTablaColumna(const std::string& Tabla, const std::string& ValorBuscado,
+                                  const std::string& CampoDevuelto, const std::string& Campo = "Codigo",
+                                  const vb::Variant& Tipodato = 8, const std::string& Condicion = "",
+                                  bool UsaTrim = true, bool IgnoraError = false);
 
     // ---- ADO type tests (DataTypeEnum codes) -------------------------------
 
@@ -332,7 +338,7 @@ private:
     vb::Variant DatosTablaCore(const std::string& Tabla, const vb::Variant& ValorBuscado,
                                const std::string& CampoDevuelto, const std::string& Campo, vb::Variant& Tipodato,
                                const std::string& Condicion, bool UsaTrim, bool IgnoraError,
-                               const ValoresSQL* ValoresCondicion);
+                               const ValoresSQL* ValoresCondicion, bool SoloCampo = false);
     vb::Variant BuscaMaximoCore(const std::string& QueTabla, const std::string& QueCampo, const vb::Variant& Tipo,
                                 std::string* Condicion);
     // Reads one aggregate column; Empty when the query gives no row.

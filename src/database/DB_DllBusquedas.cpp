@@ -184,6 +184,15 @@ vb::Variant DB_Dll::DatosTabla(const std::string& Tabla, const std::string& Valo
                           IgnoraError, nullptr);
 }
 
+vb::Variant DB_Dll::DatosTablaColumna(const std::string& Tabla, const std::string& ValorBuscado,
+                                      const std::string& CampoDevuelto, const std::string& Campo,
+                                      const vb::Variant& Tipodato, const std::string& Condicion, bool UsaTrim,
+                                      bool IgnoraError) {
+    vb::Variant tipo = Tipodato;
+    return DatosTablaCore(Tabla, vb::Variant(ValorBuscado), CampoDevuelto, Campo, tipo, Condicion, UsaTrim,
+                          IgnoraError, nullptr, true);
+}
+
 vb::Variant DB_Dll::DatosTablaParam(const std::string& Tabla, const vb::Variant& ValorBuscado,
                                     const std::string& CampoDevuelto, const std::string& Campo,
                                     const vb::Variant& Tipodato, const std::string& Condicion, bool UsaTrim,
@@ -196,11 +205,12 @@ vb::Variant DB_Dll::DatosTablaParam(const std::string& Tabla, const vb::Variant&
 vb::Variant DB_Dll::DatosTablaCore(const std::string& Tabla, const vb::Variant& ValorBuscado,
                                    const std::string& CampoDevuelto, const std::string& Campo,
                                    vb::Variant& Tipodato, const std::string& Condicion, bool UsaTrim,
-                                   bool IgnoraError, const ValoresSQL* ValoresCondicion) {
+                                   bool IgnoraError, const ValoresSQL* ValoresCondicion, bool SoloCampo) {
     if (Tipodato.isText() && vb::TextOf(Tipodato) == "'") Tipodato = vb::Variant(int32_t{8});
     const bool enlazado = ValoresCondicion != nullptr;
     const std::string valor = vb::TextOf(ValorBuscado);
-    const std::string inicio = "SELECT TOP 1 * FROM " + Tabla + " with(nolock)  WHERE ";
+    const std::string inicio =
+        "SELECT TOP 1 " + (SoloCampo ? CampoDevuelto : std::string("*")) + " FROM " + Tabla + " with(nolock)  WHERE ";
     const long tipo = CodigoTipo(Tipodato);
     ValoresSQL valores;
     std::string sentencia;

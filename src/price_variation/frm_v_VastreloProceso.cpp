@@ -348,7 +348,7 @@ void frm_v_Vastrelo::GrabaFila(Corrida& c, Fila& f, std::optional<ado::Transacti
     if (c.lista) f.replicaFila += " AND " + c.soloLista;
     AnotaCambio(c.tabla, kReplicaActualizar, "", "", "", "", "", "", f.replicaFila);
     f.costoDespues = suite::gUtil().ConvierteAMoneda(
-        gDB().DatosTabla("V_MA_ARTICULOS", f.id, "COSTO", "IDARTICULO", 8, "", true, false));
+        gDB().DatosTablaColumna("V_MA_ARTICULOS", f.id, "COSTO", "IDARTICULO", 8, "", true, false));
     transaccion->Commit();
     transaccion.reset();
 }

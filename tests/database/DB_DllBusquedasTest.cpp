@@ -109,6 +109,34 @@ TEST_P(Busquedas, DatosTablaReturnsTheColumnAsText) {
     EXPECT_TRUE(host.Messages().empty());
 }
 
+// Reading the one column gives what reading the whole row gives.
+TEST_P(Busquedas, DatosTablaColumnaReadsWhatDatosTablaReads) {
+    const struct {
+        const char* tabla;
+        const char* valor;
+        const char* campo;
+        const char* clave;
+        int tipo;
+        const char* condicion;
+        bool trim;
+    } casos[] = {
+        {"V_TA_RUBROS", " 12 ", "Descripcion", "IdRubro", 8, "", true},
+        {"V_TA_RUBROS", "13", "Descripcion", "IdRubro", 8, "", true},   // Null
+        {"V_TA_RUBROS", "99", "Descripcion", "IdRubro", 8, "", true},   // no row
+        {"V_TA_RUBROS", "12", "Descripcion", "IdRubro", 8, "", false},
+        {"V_TA_RUBROS", "12", "Descripcion", "IdRubro", 8, "Descripcion LIKE 'Rubro%'", true},
+        {"TA_USUARIOS", "1", "Nombre", "Administrador", 3, "", true},
+        {"TA_USUARIOS", "ANA", "administrador", "Nombre", 8, "", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tabla) + " " + c.valor + " " + c.campo);
+        EXPECT_EQ(db.DatosTablaColumna(c.tabla, c.valor, c.campo, c.clave, c.tipo, c.condicion, c.trim),
+                  db.DatosTabla(c.tabla, c.valor, c.campo, c.clave, c.tipo, c.condicion, c.trim));
+    }
+    EXPECT_EQ(db.DatosTablaColumna("V_TA_RUBROS", " 12 ", "Descripcion", "IdRubro"), vb::Variant("Rubro doce"));
+    EXPECT_TRUE(host.Messages().empty());
+}
+
 TEST_P(Busquedas, DatosTablaDateKeyInEitherLocale) {
     vb::ScopedLocale en(vb::Locale::enUS());
     EXPECT_EQ(db.DatosTabla("MA_CUENTAS", " 2/1/2024 ", "Codigo", "FechaAlta", 7), vb::Variant("C1"));
