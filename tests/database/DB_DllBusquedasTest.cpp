@@ -67,6 +67,22 @@ TEST_P(Busquedas, ConditionReplacesTheKeyTest) {
     EXPECT_FALSE(db.ExisteEnTablaST("V_TA_RUBROS", "", "", nullptr, 8, "Descripcion = 'otra'"));
 }
 
+// The columns asked for, by key and by condition, and no row where
+// ExisteEnTabla finds none.
+TEST_P(Busquedas, ExisteEnTablaColumnasReadsOnlyTheColumnsAsked) {
+    ado::Recordset rs;
+    ASSERT_TRUE(db.ExisteEnTablaColumnas("V_TA_RUBROS", " 12 ", "IdRubro", &rs, 8, "", true, "Descripcion"));
+    EXPECT_EQ(rs.Fields().Count(), 1);
+    EXPECT_EQ(rs.Fields("descripcion").Value(), vb::Variant("Rubro doce"));
+    ASSERT_TRUE(db.ExisteEnTablaColumnas("V_TA_RUBROS", "", "", &rs, 8, "Descripcion = 'Rubro doce'", true,
+                                         "IdRubro, Descripcion"));
+    EXPECT_EQ(rs.Fields().Count(), 2);
+    EXPECT_EQ(rs.Fields("IdRubro").Value(), vb::Variant("  12"));
+    EXPECT_FALSE(db.ExisteEnTablaColumnas("V_TA_RUBROS", "99", "IdRubro", &rs, 8, "", true, "Descripcion"));
+    EXPECT_TRUE(rs.Bof() && rs.Eof());
+    EXPECT_TRUE(host.Messages().empty());
+}
+
 TEST_P(Busquedas, PassedRecordsetStaysOnTheRow) {
     ado::Recordset rs;
     std::string abierta = "SELECT * FROM V_TA_RUBROS";
