@@ -361,7 +361,9 @@ void frm_v_Vastrelo::GrabaFila(Corrida& c, Fila& f, std::optional<ado::Transacti
 }
 
 void frm_v_Vastrelo::NotaInsumo(Corrida& c, Fila& f) {
-    if (RedondeaImporte(f.costoDespues, -1) == RedondeaImporte(f.costoAntes, -1)) return;
+    // Equal costs round alike: only a changed cost is rounded to be compared.
+    if (f.costoDespues == f.costoAntes || RedondeaImporte(f.costoDespues, -1) == RedondeaImporte(f.costoAntes, -1))
+        return;
     ado::Recordset insumo;
     if (!gDB().ExisteEnTabla("V_MA_INSUMOS", f.id, "IDARTICULOINSUMO", &insumo, 8, "IDARTICULOINSUMO = " + f.literal,
                              true))

@@ -30,9 +30,9 @@ bool truthy(const StepResult& r) {
 // A text with nothing to run, or one that leaves a comment or a quoted text
 // open, is refused whole before any of it runs: the engines would run the
 // statements before the open one, or nothing at all, without a word.
-void refuseUnrunnable(const std::string& sql, const Provider& p) {
+void refuseUnrunnable(TextFault fault, const Provider& p) {
     const char* what = nullptr;
-    switch (FaultOfText(sql)) {
+    switch (fault) {
     case TextFault::None: return;
     case TextFault::NoStatement: what = "Incorrect syntax: the text holds no statement."; break;
     case TextFault::OpenComment: what = "Incorrect syntax: a comment is not closed."; break;
@@ -145,14 +145,16 @@ BatchOutcome Session::execute(const std::string& sql, const std::vector<vb::Vari
                                              "Incorrect syntax: the statement holds a NUL character.", p.sourceName())});
         std::shared_ptr<const Batch> known;
         if (const auto* kept = translations_.find(sql)) known = *kept;
-        // A text kept translated passed this look when it was translated.
-        if (!known) refuseUnrunnable(sql, p);
+        // A text kept translated passed this look when it was translated;
+        // another one is read once for its faults and its skeleton.
+        const bool scanned = !known;
+        if (scanned) refuseUnrunnable(FaultAndSkeleton(sql, skeleton_, literals_), p);
         const long generation = schemaGeneration_;
         checkSchema();
         if (generation != schemaGeneration_) known.reset();
         // Held here: a step that changes the schema drops the cached translations.
         std::vector<vb::Variant> texts;
-        const std::shared_ptr<const Batch> batch = translated(sql, params.size(), texts, std::move(known));
+        const std::shared_ptr<const Batch> batch = translated(sql, params.size(), texts, std::move(known), scanned);
         for (const auto& db : batch->otherDatabases) p.attachDatabase(db);
         BatchOutcome out;
         if (texts.empty()) {
@@ -169,10 +171,11 @@ BatchOutcome Session::execute(const std::string& sql, const std::vector<vb::Vari
 }
 
 std::shared_ptr<const Batch> Session::translated(const std::string& sql, size_t values,
-                                                 std::vector<vb::Variant>& texts, std::shared_ptr<const Batch> known) {
+                                                 std::vector<vb::Variant>& texts, std::shared_ptr<const Batch> known,
+                                                 bool scanned) {
     texts.clear();
     if (known) return known;
-    if (auto batch = translatedByShape(sql, values, texts)) return batch;
+    if (auto batch = translatedByShape(sql, values, texts, scanned)) return batch;
     texts.clear();
     return translations_.keep(sql, translate(sql));
 }
@@ -272,10 +275,10 @@ std::shared_ptr<const Batch> ShapeRun(const std::shared_ptr<const Batch>& transl
 // shape, and the statement is translated by itself. Engines that run the
 // program's text as it is get it as it is.
 std::shared_ptr<const Batch> Session::translatedByShape(const std::string& sql, size_t values,
-                                                        std::vector<vb::Variant>& texts) {
+                                                        std::vector<vb::Variant>& texts, bool scanned) {
     if (!provider().dialect().UsesHints() || sql.find('\x01') != std::string::npos) return nullptr;
     // A text without string literals has no text to take.
-    if (!Skeleton(sql, skeleton_, literals_)) return nullptr;
+    if (scanned ? literals_.empty() : !Skeleton(sql, skeleton_, literals_)) return nullptr;
     if (const Skeletal* seen = skeletons_.find(skeleton_); seen && seen->values == values) {
         if (!seen->batch) return nullptr;
         for (const size_t k : seen->taken) {

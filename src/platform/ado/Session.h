@@ -158,11 +158,12 @@ private:
     // statements that differ only in their texts; they go with the schema
     // knowledge they were made with.
     // values: how many the caller binds; texts: values the batch takes after them;
-    // known: the text's kept translation, looked up before.
+    // known: the text's kept translation, looked up before; scanned: the
+    // text's skeleton is in skeleton_ and literals_ already.
     std::shared_ptr<const Batch> translated(const std::string& sql, size_t values, std::vector<vb::Variant>& texts,
-                                            std::shared_ptr<const Batch> known);
+                                            std::shared_ptr<const Batch> known, bool scanned);
     std::shared_ptr<const Batch> translatedByShape(const std::string& sql, size_t values,
-                                                   std::vector<vb::Variant>& texts);
+                                                   std::vector<vb::Variant>& texts, bool scanned);
     std::shared_ptr<const Batch> translate(const std::string& sql);
     RecentByText<std::shared_ptr<const Batch>> translations_{256};
     // A shape's translation, or none where it does not serve every statement of that shape.

@@ -168,9 +168,14 @@ bool opener(char c) { return kOpeners[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
-TextFault FaultOfText(std::string_view s) {
+namespace {
+
+// FaultOfText; with a skeleton to fill, the text's skeleton too (as
+// Skeleton gives it) while the text has no fault.
+TextFault scanText(std::string_view s, std::string* skeleton, std::vector<std::pair<size_t, size_t>>* literals) {
     bool statement = false;
     const size_t n = s.size();
+    size_t copied = 0;   // s before this offset is in skeleton
     size_t i = 0;
     while (i < n) {
         const char c = s[i];
@@ -206,6 +211,11 @@ TextFault FaultOfText(std::string_view s) {
                 }
                 break;
             }
+            if (c == '\'' && skeleton) {
+                skeleton->append(s, copied, i - copied).append("''");
+                literals->emplace_back(i, j + 1 - i);
+                copied = j + 1;
+            }
             statement = true;
             i = j + 1;
         } else {
@@ -213,7 +223,24 @@ TextFault FaultOfText(std::string_view s) {
             ++i;
         }
     }
-    return statement ? TextFault::None : TextFault::NoStatement;
+    if (!statement) return TextFault::NoStatement;
+    if (skeleton && !literals->empty()) skeleton->append(s, copied, std::string_view::npos);
+    return TextFault::None;
+}
+
+}  // namespace
+
+TextFault FaultOfText(std::string_view s) { return scanText(s, nullptr, nullptr); }
+
+TextFault FaultAndSkeleton(std::string_view s, std::string& skeleton, std::vector<std::pair<size_t, size_t>>& literals) {
+    skeleton.clear();
+    literals.clear();
+    const TextFault fault = scanText(s, &skeleton, &literals);
+    if (fault != TextFault::None || literals.empty()) {
+        skeleton.clear();
+        literals.clear();
+    }
+    return fault;
 }
 
 bool Skeleton(std::string_view s, std::string& skeleton, std::vector<std::pair<size_t, size_t>>& literals) {

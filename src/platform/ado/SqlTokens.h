@@ -55,6 +55,10 @@ TextFault FaultOfText(std::string_view sql);
 // the literals' values. Read as the tokenizer reads the text. False when it
 // has no string literal.
 bool Skeleton(std::string_view sql, std::string& skeleton, std::vector<std::pair<size_t, size_t>>& literals);
+// FaultOfText, and in the same reading the skeleton of a text without a
+// fault; skeleton and literals are left empty when the text has a fault or
+// no string literal.
+TextFault FaultAndSkeleton(std::string_view sql, std::string& skeleton, std::vector<std::pair<size_t, size_t>>& literals);
 
 bool IsWord(const Token& t, std::string_view upperWord);
 bool IsSpace(const Token& t);   // blank or comment

@@ -95,6 +95,14 @@ TEST(SqlTokensTest, TokensAsWrittenAndAsViews) {
         if (!strings.empty()) {
             EXPECT_EQ(skeleton, expected) << c.sql;
         }
+        // Read with the text's faults, the same skeleton where it has none.
+        const ado::detail::TextFault fault = ado::detail::FaultOfText(sql);
+        std::string read = "stale";
+        std::vector<std::pair<size_t, size_t>> found{{9, 9}};
+        EXPECT_EQ(ado::detail::FaultAndSkeleton(sql, read, found), fault) << c.sql;
+        const bool kept = fault == ado::detail::TextFault::None && !strings.empty();
+        EXPECT_EQ(read, kept ? expected : "") << c.sql;
+        EXPECT_EQ(found, kept ? strings : decltype(strings){}) << c.sql;
     }
 }
 
