@@ -279,17 +279,28 @@ std::shared_ptr<const Batch> Session::translatedByShape(const std::string& sql, 
     if (!provider().dialect().UsesHints() || sql.find('\x01') != std::string::npos) return nullptr;
     // A text without string literals has no text to take.
     if (scanned ? literals_.empty() : !Skeleton(sql, skeleton_, literals_)) return nullptr;
+    const auto literalAt = [&](size_t k) { return std::string_view(sql).substr(literals_[k].first, literals_[k].second); };
     if (const Skeletal* seen = skeletons_.find(skeleton_); seen && seen->values == values) {
-        if (!seen->batch) return nullptr;
-        for (const size_t k : seen->taken) {
-            const auto& [from, length] = literals_[k];
-            texts.emplace_back(StringValue(TokenView{Tok::String, std::string_view(sql).substr(from, length)}));
+        // The literals that stay in the shape are the ones it was made with.
+        bool same = true;
+        size_t t = 0, j = 0;
+        for (size_t k = 0; same && k < literals_.size(); ++k) {
+            if (t < seen->taken.size() && seen->taken[t] == k) ++t;
+            else same = j < seen->kept.size() && literalAt(k) == seen->kept[j++];
         }
-        return seen->batch;
+        if (same && t == seen->taken.size() && j == seen->kept.size()) {
+            if (!seen->batch) return nullptr;
+            for (const size_t k : seen->taken) texts.emplace_back(StringValue(TokenView{Tok::String, literalAt(k)}));
+            return seen->batch;
+        }
     }
     const std::string skeleton = skeleton_;
-    Skeletal skeletal{values, {}, nullptr};
+    Skeletal skeletal{values, {}, {}, nullptr};
     const auto remember = [&](std::shared_ptr<const Batch> batch) {
+        for (size_t k = 0, t = 0; k < literals_.size(); ++k) {
+            if (t < skeletal.taken.size() && skeletal.taken[t] == k) ++t;
+            else skeletal.kept.emplace_back(literalAt(k));
+        }
         skeletal.batch = batch;
         skeletons_.keep(skeleton, std::move(skeletal));
         return batch;

@@ -169,13 +169,15 @@ private:
     // A shape's translation, or none where it does not serve every statement of that shape.
     RecentByText<std::shared_ptr<const Batch>> shapes_{64};
     // What the texts of one skeleton (see Skeleton) with as many values
-    // bound by the caller come to: the string literals that go as values,
-    // by their order in the text, and the shape's translation (none: the
-    // texts are translated each by itself). Found without reading the
+    // bound by the caller, and the same literals where they stay in the
+    // shape, come to: the string literals that go as values, by their order
+    // in the text, the others as written, and the shape's translation (none:
+    // the texts are translated each by itself). Found without reading the
     // text's tokens.
     struct Skeletal {
         size_t values = 0;
         std::vector<size_t> taken;
+        std::vector<std::string> kept;
         std::shared_ptr<const Batch> batch;
     };
     RecentByText<Skeletal> skeletons_{64};
