@@ -130,6 +130,11 @@ public:
     bool ExisteEnTabla(const std::string& Tabla, const std::string& ValorBuscado, const std::string& Campo = "Codigo",
                        ado::Recordset* LRCS = nullptr, const vb::Variant& Tipodato = 8,
                        const std::string& Condicion = "", bool SoloLectura = true);
+    // ExisteEnTabla reading into LRCS only Columnas, columns Tabla has,
+    // listed as a SELECT lists them.
+    bool ExisteEnTablaColumnas(const std::string& Tabla, const std::string& ValorBuscado, const std::string& Campo,
+                               ado::Recordset* LRCS, const vb::Variant& Tipodato, const std::string& Condicion,
+                               bool SoloLectura, const std::string& Columnas);
     // Column CampoDevuelto of the first row whose Campo equals ValorBuscado
     // (" AND " Condicion when given), as text; "" when no row matches or
     // (IgnoraError) after an error; Empty when the connection is not open.
@@ -141,6 +146,12 @@ public:
     vb::Variant DatosTabla(const std::string& Tabla, const std::string& ValorBuscado, const std::string& CampoDevuelto,
                            const std::string& Campo, vb::Variant& Tipodato, const std::string& Condicion = "",
                            bool UsaTrim = true, bool IgnoraError = false);
+    // DatosTabla reading only CampoDevuelto, a column Tabla has: a wide row
+    // is not read whole for one value.
+    vb::Variant DatosTablaColumna(const std::string& Tabla, const std::string& ValorBuscado,
+                                  const std::string& CampoDevuelto, const std::string& Campo = "Codigo",
+                                  const vb::Variant& Tipodato = 8, const std::string& Condicion = "",
+                                  bool UsaTrim = true, bool IgnoraError = false);
 
     // ---- ADO type tests (DataTypeEnum codes) -------------------------------
 
@@ -328,11 +339,12 @@ private:
                              ado::RecordsetPtr* LRCS);
     bool ExisteEnTablaCore(bool sinTrim, const std::string& Tabla, const vb::Variant& ValorBuscado,
                            const std::string& Campo, ado::Recordset* LRCS, const vb::Variant& Tipodato,
-                           const std::string& Condicion, bool SoloLectura, const ValoresSQL* ValoresCondicion);
+                           const std::string& Condicion, bool SoloLectura, const ValoresSQL* ValoresCondicion,
+                           const std::string& Columnas = "*");
     vb::Variant DatosTablaCore(const std::string& Tabla, const vb::Variant& ValorBuscado,
                                const std::string& CampoDevuelto, const std::string& Campo, vb::Variant& Tipodato,
                                const std::string& Condicion, bool UsaTrim, bool IgnoraError,
-                               const ValoresSQL* ValoresCondicion);
+                               const ValoresSQL* ValoresCondicion, bool SoloCampo = false);
     vb::Variant BuscaMaximoCore(const std::string& QueTabla, const std::string& QueCampo, const vb::Variant& Tipo,
                                 std::string* Condicion);
     // Reads one aggregate column; Empty when the query gives no row.

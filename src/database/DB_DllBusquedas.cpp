@@ -57,6 +57,13 @@ bool DB_Dll::ExisteEnTabla(const std::string& Tabla, const std::string& ValorBus
                              nullptr);
 }
 
+bool DB_Dll::ExisteEnTablaColumnas(const std::string& Tabla, const std::string& ValorBuscado, const std::string& Campo,
+                                   ado::Recordset* LRCS, const vb::Variant& Tipodato, const std::string& Condicion,
+                                   bool SoloLectura, const std::string& Columnas) {
+    return ExisteEnTablaCore(false, Tabla, vb::Variant(ValorBuscado), Campo, LRCS, Tipodato, Condicion, SoloLectura,
+                             nullptr, Columnas);
+}
+
 bool DB_Dll::ExisteEnTablaST(const std::string& Tabla, const std::string& ValorBuscado, const std::string& Campo,
                              ado::Recordset* LRCS, const vb::Variant& Tipodato, const std::string& Condicion,
                              bool SoloLectura) {
@@ -81,19 +88,21 @@ bool DB_Dll::ExisteEnTablaSTParam(const std::string& Tabla, const vb::Variant& V
 
 bool DB_Dll::ExisteEnTablaCore(bool sinTrim, const std::string& Tabla, const vb::Variant& ValorBuscado,
                                const std::string& Campo, ado::Recordset* LRCS, const vb::Variant& Tipodato,
-                               const std::string& Condicion, bool SoloLectura, const ValoresSQL* ValoresCondicion) {
+                               const std::string& Condicion, bool SoloLectura, const ValoresSQL* ValoresCondicion,
+                               const std::string& Columnas) {
     const bool enlazado = ValoresCondicion != nullptr;
     const std::string valor = vb::TextOf(ValorBuscado);
     ValoresSQL valores;
     std::string sentencia;
     if (Condicion.empty()) {
         const long tipo = CodigoTipo(Tipodato);
-        const std::string inicio = sinTrim ? "SELECT * FROM " + Tabla + " with(nolock)   WHERE " + Campo
-                                           : "SELECT TOP 1 * FROM " + Tabla + " with(nolock)  WHERE " + Campo;
+        const std::string inicio = sinTrim ? "SELECT " + Columnas + " FROM " + Tabla + " with(nolock)   WHERE " + Campo
+                                           : "SELECT TOP 1 " + Columnas + " FROM " + Tabla + " with(nolock)  WHERE " + Campo;
         if (tipo == 8) {
             const std::string clave = sinTrim ? valor : vb::Trim(valor);
             sentencia = sinTrim ? inicio
-                                : "SELECT TOP 1  * FROM " + Tabla + " with(nolock)  WHERE LTRIM(RTRIM(" + Campo + "))";
+                                : "SELECT TOP 1  " + Columnas + " FROM " + Tabla + " with(nolock)  WHERE LTRIM(RTRIM(" +
+                                      Campo + "))";
             sentencia += " =" + (enlazado ? std::string("?") : dbdll::LiteralTexto(clave));
             if (enlazado) valores.push_back(vb::Variant(clave));
         } else if (tipo == 7) {
@@ -110,8 +119,8 @@ bool DB_Dll::ExisteEnTablaCore(bool sinTrim, const std::string& Tabla, const vb:
             if (enlazado) valores.push_back(ValorBuscado);
         }
     } else {
-        sentencia = (sinTrim ? "SELECT * FROM " + Tabla + " with(nolock)  "
-                             : "SELECT TOP 1 * FROM " + Tabla + " with(nolock) ") +
+        sentencia = (sinTrim ? "SELECT " + Columnas + " FROM " + Tabla + " with(nolock)  "
+                             : "SELECT TOP 1 " + Columnas + " FROM " + Tabla + " with(nolock) ") +
                     UneCondicion(Condicion);
     }
     if (enlazado) valores.insert(valores.end(), ValoresCondicion->begin(), ValoresCondicion->end());
@@ -184,6 +193,15 @@ vb::Variant DB_Dll::DatosTabla(const std::string& Tabla, const std::string& Valo
                           IgnoraError, nullptr);
 }
 
+vb::Variant DB_Dll::DatosTablaColumna(const std::string& Tabla, const std::string& ValorBuscado,
+                                      const std::string& CampoDevuelto, const std::string& Campo,
+                                      const vb::Variant& Tipodato, const std::string& Condicion, bool UsaTrim,
+                                      bool IgnoraError) {
+    vb::Variant tipo = Tipodato;
+    return DatosTablaCore(Tabla, vb::Variant(ValorBuscado), CampoDevuelto, Campo, tipo, Condicion, UsaTrim,
+                          IgnoraError, nullptr, true);
+}
+
 vb::Variant DB_Dll::DatosTablaParam(const std::string& Tabla, const vb::Variant& ValorBuscado,
                                     const std::string& CampoDevuelto, const std::string& Campo,
                                     const vb::Variant& Tipodato, const std::string& Condicion, bool UsaTrim,
@@ -196,11 +214,12 @@ vb::Variant DB_Dll::DatosTablaParam(const std::string& Tabla, const vb::Variant&
 vb::Variant DB_Dll::DatosTablaCore(const std::string& Tabla, const vb::Variant& ValorBuscado,
                                    const std::string& CampoDevuelto, const std::string& Campo,
                                    vb::Variant& Tipodato, const std::string& Condicion, bool UsaTrim,
-                                   bool IgnoraError, const ValoresSQL* ValoresCondicion) {
+                                   bool IgnoraError, const ValoresSQL* ValoresCondicion, bool SoloCampo) {
     if (Tipodato.isText() && vb::TextOf(Tipodato) == "'") Tipodato = vb::Variant(int32_t{8});
     const bool enlazado = ValoresCondicion != nullptr;
     const std::string valor = vb::TextOf(ValorBuscado);
-    const std::string inicio = "SELECT TOP 1 * FROM " + Tabla + " with(nolock)  WHERE ";
+    const std::string inicio =
+        "SELECT TOP 1 " + (SoloCampo ? CampoDevuelto : std::string("*")) + " FROM " + Tabla + " with(nolock)  WHERE ";
     const long tipo = CodigoTipo(Tipodato);
     ValoresSQL valores;
     std::string sentencia;

@@ -42,7 +42,8 @@ struct frm_v_Vastrelo::Fila {
     std::string id;                // IdArticulo as stored
     std::string literal;           // its SQL text literal
     // The article's master row, read in the row's transaction; the row
-    // itself in a master run.
+    // itself in a master run. A list run reads from it only the cost and
+    // the VAT data (kMaestroEnLista).
     ado::Recordset maestro;
     ado::Recordset filaLista;      // the list row, read in the row's transaction (list runs)
     vb::Currency costoAntes;

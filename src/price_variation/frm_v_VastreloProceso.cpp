@@ -35,6 +35,11 @@ bool EsSi(const std::string& valor) { return vb::EqualsNoCase(vb::Trim(valor), "
 
 constexpr const char* kTablaBorrador = "V_MA_PRECIOS_BORRADOR";
 
+// What a list run reads from the article's master row: the cost read
+// before the row is stored, the VAT rate and the exemption; the prices
+// come from the list row.
+constexpr const char* kMaestroEnLista = "Costo, TasaIVA, Exento";
+
 std::string TextoNumero(double v) { return vb::DoubleText(v, vb::Locale::current()); }
 
 // The operator's filter (" where ..." or empty) and one more condition.
@@ -279,7 +284,9 @@ bool frm_v_Vastrelo::CalculaFila(Corrida& c, Fila& f) {
     // passed over like a suspended one.
     std::string condicion = "IDARTICULO = " + f.literal + " AND SUSPENDIDO = 0";
     if (!c.lista) condicion = ConFiltro(c.filtro, condicion);
-    if (!gDB().ExisteEnTabla("V_MA_ARTICULOS", f.id, "IDARTICULO", &f.maestro, 8, condicion, true)) return false;
+    if (!gDB().ExisteEnTablaColumnas("V_MA_ARTICULOS", f.id, "IDARTICULO", &f.maestro, 8, condicion, true,
+                                     c.lista ? kMaestroEnLista : "*"))
+        return false;
     if (c.lista) {
         if (c.lecturaLista.empty())
             // What a list row's prices, markup and draft are computed from.
@@ -348,13 +355,15 @@ void frm_v_Vastrelo::GrabaFila(Corrida& c, Fila& f, std::optional<ado::Transacti
     if (c.lista) f.replicaFila += " AND " + c.soloLista;
     AnotaCambio(c.tabla, kReplicaActualizar, "", "", "", "", "", "", f.replicaFila);
     f.costoDespues = suite::gUtil().ConvierteAMoneda(
-        gDB().DatosTabla("V_MA_ARTICULOS", f.id, "COSTO", "IDARTICULO", 8, "", true, false));
+        gDB().DatosTablaColumna("V_MA_ARTICULOS", f.id, "COSTO", "IDARTICULO", 8, "", true, false));
     transaccion->Commit();
     transaccion.reset();
 }
 
 void frm_v_Vastrelo::NotaInsumo(Corrida& c, Fila& f) {
-    if (RedondeaImporte(f.costoDespues, -1) == RedondeaImporte(f.costoAntes, -1)) return;
+    // Equal costs round alike: only a changed cost is rounded to be compared.
+    if (f.costoDespues == f.costoAntes || RedondeaImporte(f.costoDespues, -1) == RedondeaImporte(f.costoAntes, -1))
+        return;
     ado::Recordset insumo;
     if (!gDB().ExisteEnTabla("V_MA_INSUMOS", f.id, "IDARTICULOINSUMO", &insumo, 8, "IDARTICULOINSUMO = " + f.literal,
                              true))

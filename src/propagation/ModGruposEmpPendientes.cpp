@@ -551,11 +551,12 @@ void AnotaCambio(const std::string& NombreTabla, int32_t Operacion, const std::s
     for (size_t i = 0; i < 6; ++i)
         valores.push_back(i < claves.size() ? vb::Variant(std::move(claves[i])) : vb::Variant(vb::Null));
     valores.emplace_back(cambio.datos->columnasNotaTexto);
-    valores.emplace_back(suite::gEquipo().NombreEquipo());
+    NotasDeCorrida* corrida = NotasDeLaCorrida();
+    if (corrida && !corrida->equipo) corrida->equipo = suite::gEquipo().NombreEquipo();
+    valores.emplace_back(corrida ? *corrida->equipo : suite::gEquipo().NombreEquipo());
     valores.emplace_back(gUsuarioLogeado);
     DB_Dll& db = gDB();
     std::string propia;
-    NotasDeCorrida* corrida = NotasDeLaCorrida();
     std::string& sql = corrida ? corrida->anotacion : propia;
     if (sql.empty())
         sql = db.ORACLE_Dicc(std::string("INSERT INTO ") + kTablaNotas +

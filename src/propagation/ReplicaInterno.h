@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,8 @@ struct NotasDeCorrida {
     // and the removal of so many notes.
     std::string anotacion;
     std::map<size_t, std::string> borrados;
+    // The workstation's name the notes carry, asked once per run.
+    std::optional<std::string> equipo;
 };
 
 // The notes' part of the run alive; nullptr without a run.

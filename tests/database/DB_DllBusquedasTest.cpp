@@ -67,6 +67,22 @@ TEST_P(Busquedas, ConditionReplacesTheKeyTest) {
     EXPECT_FALSE(db.ExisteEnTablaST("V_TA_RUBROS", "", "", nullptr, 8, "Descripcion = 'otra'"));
 }
 
+// The columns asked for, by key and by condition, and no row where
+// ExisteEnTabla finds none.
+TEST_P(Busquedas, ExisteEnTablaColumnasReadsOnlyTheColumnsAsked) {
+    ado::Recordset rs;
+    ASSERT_TRUE(db.ExisteEnTablaColumnas("V_TA_RUBROS", " 12 ", "IdRubro", &rs, 8, "", true, "Descripcion"));
+    EXPECT_EQ(rs.Fields().Count(), 1);
+    EXPECT_EQ(rs.Fields("descripcion").Value(), vb::Variant("Rubro doce"));
+    ASSERT_TRUE(db.ExisteEnTablaColumnas("V_TA_RUBROS", "", "", &rs, 8, "Descripcion = 'Rubro doce'", true,
+                                         "IdRubro, Descripcion"));
+    EXPECT_EQ(rs.Fields().Count(), 2);
+    EXPECT_EQ(rs.Fields("IdRubro").Value(), vb::Variant("  12"));
+    EXPECT_FALSE(db.ExisteEnTablaColumnas("V_TA_RUBROS", "99", "IdRubro", &rs, 8, "", true, "Descripcion"));
+    EXPECT_TRUE(rs.Bof() && rs.Eof());
+    EXPECT_TRUE(host.Messages().empty());
+}
+
 TEST_P(Busquedas, PassedRecordsetStaysOnTheRow) {
     ado::Recordset rs;
     std::string abierta = "SELECT * FROM V_TA_RUBROS";
@@ -106,6 +122,34 @@ TEST_P(Busquedas, DatosTablaReturnsTheColumnAsText) {
     vb::Variant tipo = "'";
     EXPECT_EQ(db.DatosTabla("V_TA_RUBROS", "12", "Descripcion", "IdRubro", tipo), vb::Variant("Rubro doce"));
     EXPECT_EQ(tipo.toLong(), 8);
+    EXPECT_TRUE(host.Messages().empty());
+}
+
+// Reading the one column gives what reading the whole row gives.
+TEST_P(Busquedas, DatosTablaColumnaReadsWhatDatosTablaReads) {
+    const struct {
+        const char* tabla;
+        const char* valor;
+        const char* campo;
+        const char* clave;
+        int tipo;
+        const char* condicion;
+        bool trim;
+    } casos[] = {
+        {"V_TA_RUBROS", " 12 ", "Descripcion", "IdRubro", 8, "", true},
+        {"V_TA_RUBROS", "13", "Descripcion", "IdRubro", 8, "", true},   // Null
+        {"V_TA_RUBROS", "99", "Descripcion", "IdRubro", 8, "", true},   // no row
+        {"V_TA_RUBROS", "12", "Descripcion", "IdRubro", 8, "", false},
+        {"V_TA_RUBROS", "12", "Descripcion", "IdRubro", 8, "Descripcion LIKE 'Rubro%'", true},
+        {"TA_USUARIOS", "1", "Nombre", "Administrador", 3, "", true},
+        {"TA_USUARIOS", "ANA", "administrador", "Nombre", 8, "", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tabla) + " " + c.valor + " " + c.campo);
+        EXPECT_EQ(db.DatosTablaColumna(c.tabla, c.valor, c.campo, c.clave, c.tipo, c.condicion, c.trim),
+                  db.DatosTabla(c.tabla, c.valor, c.campo, c.clave, c.tipo, c.condicion, c.trim));
+    }
+    EXPECT_EQ(db.DatosTablaColumna("V_TA_RUBROS", " 12 ", "Descripcion", "IdRubro"), vb::Variant("Rubro doce"));
     EXPECT_TRUE(host.Messages().empty());
 }
 

@@ -16,7 +16,7 @@ inline const detail::ColumnMeta& meta(detail::RowSet* rows, long index) {
 }
 }  // namespace
 
-std::string Field::Name() const { return meta(rows_, index_).name; }
+const std::string& Field::Name() const { return meta(rows_, index_).name; }
 
 vb::Variant Field::Value() const {
     if (!rows_) throw vb::RuntimeError(vb::err::ObjectClosed);

@@ -15,7 +15,9 @@ namespace detail { class RowSet; }
 
 class Field {
 public:
-    std::string Name() const;
+    // The name as the recordset keeps it, valid while it stays open on
+    // the same source.
+    const std::string& Name() const;
     // Typed as the column is declared: vb::DateTime for dates, vb::Currency
     // for money, int16/int32/int64, double, bool, text; Null for NULL.
     vb::Variant Value() const;

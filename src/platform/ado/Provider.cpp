@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "ado/FaultInjection.h"
 #include "ado/Provider.h"
 #include "ado/SqlTokens.h"
@@ -87,6 +89,35 @@ ColumnMeta& Columns::edit(size_t i) {
     return shared_->list[i];
 }
 
+// ASCII letters differ from their other case by the bit 0x20 alone: names
+// equal but for case hash alike with that bit set in every byte.
+size_t Columns::NoCaseHash::operator()(std::string_view name) const noexcept {
+    constexpr uint64_t kFold = 0x2020202020202020ull, kMix = 0x9E3779B97F4A7C15ull;
+    uint64_t h = name.size();
+    size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, name.data() + i, 8);
+        h = (h ^ (w | kFold)) * kMix;
+        h ^= h >> 29;
+    }
+    uint64_t w = 0;
+    std::memcpy(&w, name.data() + i, name.size() - i);
+    h = (h ^ (w | kFold)) * kMix;
+    return static_cast<size_t>(h ^ (h >> 32));
+}
+
+bool Columns::NoCaseEqual::operator()(std::string_view a, std::string_view b) const noexcept {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x == y) continue;
+        const unsigned char lx = x | 0x20;
+        if (lx != (y | 0x20) || lx < 'a' || lx > 'z') return false;
+    }
+    return true;
+}
+
 long Columns::indexOf(std::string_view name) const {
     if (!shared_) return -1;
     auto& byName = shared_->byName;
@@ -94,9 +125,9 @@ long Columns::indexOf(std::string_view name) const {
         byName.emplace();
         byName->reserve(shared_->list.size());
         for (size_t i = 0; i < shared_->list.size(); ++i)
-            byName->emplace(Lower(shared_->list[i].name), static_cast<long>(i));   // a later equal name stays out
+            byName->emplace(shared_->list[i].name, static_cast<long>(i));   // a later equal name stays out
     }
-    const auto it = byName->find(Lower(name));
+    const auto it = byName->find(name);
     return it == byName->end() ? -1 : it->second;
 }
 

@@ -55,11 +55,20 @@ public:
     long indexOf(std::string_view name) const;
 
 private:
+    // Names compared without regard to case, looked up without a copy.
+    struct NoCaseHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const noexcept;
+    };
+    struct NoCaseEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const noexcept;
+    };
     struct Shared {
         std::vector<ColumnMeta> list;
-        // Column numbers by lower-case name, the first of equal names only;
-        // built at the first look-up by name.
-        mutable std::optional<std::unordered_map<std::string, long>> byName;
+        // Column numbers by name, the first of equal names only; built at
+        // the first look-up by name.
+        mutable std::optional<std::unordered_map<std::string, long, NoCaseHash, NoCaseEqual>> byName;
     };
     const std::vector<ColumnMeta>& list() const;
     std::shared_ptr<Shared> shared_;

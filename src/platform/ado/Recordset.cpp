@@ -139,12 +139,12 @@ void Recordset::openWith(std::shared_ptr<detail::Session> session, const std::st
     long location = cursorLocation_ != -1 ? cursorLocation_ : session->cursorLocation;
     long commandType = options == -1 ? adCmdUnspecified : (options & 0x2FF & ~adExecuteNoRecords);
     std::string table = commandType == adCmdTable || commandType == adCmdTableDirect ? source : tableOfSource(source);
-    std::string sql = table.empty() ? source : "SELECT * FROM " + source;
-
-    detail::BatchOutcome outcome = session->execute(sql, parameters);
+    const std::string ofTable = table.empty() ? std::string() : "SELECT * FROM " + source;
+    detail::BatchOutcome outcome = session->execute(table.empty() ? source : ofTable, parameters);
     if (!outcome.rows) return;   // a statement without rows leaves the recordset closed
 
-    auto rows = std::make_unique<detail::RowSet>();
+    detail::RowSet read;
+    detail::RowSet* rows = &read;
     rows->session = session.get();
     rows->columns = std::move(outcome.rows->columns);
     rows->rows = std::move(outcome.rows->rows);

@@ -126,13 +126,15 @@ NativeRow decode(const char* p, const char* end) {
 
 }  // namespace
 
+RowStore::Spill::~Spill() {
+    if (fd >= 0) ::close(fd);
+}
+
 RowStore::RowStore(std::initializer_list<NativeRow> rows) {
     for (const NativeRow& r : rows) push_back(r);
 }
 
-RowStore::~RowStore() {
-    if (fd_ >= 0) ::close(fd_);
-}
+RowStore::~RowStore() = default;
 
 RowStore::RowStore(const RowStore& other) {
     for (size_t i = 0; i < other.size(); ++i) push_back(other[i]);
@@ -146,30 +148,22 @@ RowStore& RowStore::operator=(const RowStore& other) {
     return *this;
 }
 
-RowStore::RowStore(RowStore&& other) noexcept { *this = std::move(other); }
+RowStore::RowStore(RowStore&& other) noexcept
+    : memory_(std::move(other.memory_)), spill_(std::move(other.spill_)) {
+    other.memory_.clear();
+}
 
 RowStore& RowStore::operator=(RowStore&& other) noexcept {
     if (this == &other) return *this;
-    if (fd_ >= 0) ::close(fd_);
     memory_ = std::move(other.memory_);
-    fd_ = other.fd_;
-    folder_ = std::move(other.folder_);
-    offsets_ = std::move(other.offsets_);
-    lengths_ = std::move(other.lengths_);
-    fileEnd_ = other.fileEnd_;
-    pending_ = std::move(other.pending_);
-    pageStart_ = other.pageStart_;
-    page_ = std::move(other.page_);
-    dirty_ = std::move(other.dirty_);
-    other.fd_ = -1;
+    spill_ = std::move(other.spill_);
     other.memory_.clear();
-    other.offsets_.clear();
-    other.lengths_.clear();
-    other.fileEnd_ = 0;
-    other.pending_.clear();
-    other.page_.clear();
-    other.dirty_.clear();
     return *this;
+}
+
+const std::string& RowStore::folder() const {
+    static const std::string none;
+    return spill_ ? spill_->folder : none;
 }
 
 void RowStore::spill() {
@@ -186,18 +180,14 @@ void RowStore::spill() {
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) storeFailed(where + ": " + systemText(errno));
     ::unlink(pattern.c_str());
-    fd_ = fd;
-    folder_ = t.path;
+    spill_ = std::make_unique<Spill>();
+    spill_->fd = fd;
+    spill_->folder = t.path;
     try {
         for (const NativeRow& row : memory_) append(row);
     } catch (...) {
         // Back to the rows in memory, as before the spill.
-        ::close(fd_);
-        fd_ = -1;
-        offsets_.clear();
-        lengths_.clear();
-        pending_.clear();
-        fileEnd_ = 0;
+        spill_.reset();
         throw;
     }
     memory_.clear();
@@ -205,139 +195,146 @@ void RowStore::spill() {
 }
 
 void RowStore::append(const NativeRow& row) const {
-    const size_t before = pending_.size();
-    encode(pending_, row);
-    offsets_.push_back(fileEnd_ + before);
-    lengths_.push_back(static_cast<uint32_t>(pending_.size() - before));
-    if (pending_.size() >= kWriteBuffer) flushWrites();
+    Spill& f = *spill_;
+    const size_t before = f.pending.size();
+    encode(f.pending, row);
+    f.offsets.push_back(f.fileEnd + before);
+    f.lengths.push_back(static_cast<uint32_t>(f.pending.size() - before));
+    if (f.pending.size() >= kWriteBuffer) flushWrites();
 }
 
 void RowStore::flushWrites() const {
+    Spill& f = *spill_;
     size_t done = 0;
-    while (done < pending_.size()) {
-        const ssize_t n = ::pwrite(fd_, pending_.data() + done, pending_.size() - done,
-                                   static_cast<off_t>(fileEnd_ + done));
-        if (n <= 0) storeFailed(inFolder(folder_) + ": " + systemText(n < 0 ? errno : ENOSPC));
+    while (done < f.pending.size()) {
+        const ssize_t n = ::pwrite(f.fd, f.pending.data() + done, f.pending.size() - done,
+                                   static_cast<off_t>(f.fileEnd + done));
+        if (n <= 0) storeFailed(inFolder(f.folder) + ": " + systemText(n < 0 ? errno : ENOSPC));
         done += static_cast<size_t>(n);
     }
-    fileEnd_ += pending_.size();
-    pending_.clear();
+    f.fileEnd += f.pending.size();
+    f.pending.clear();
 }
 
 // Changed rows of the page go to the end of the file.
 void RowStore::flushPage() const {
-    for (size_t k = 0; k < page_.size(); ++k) {
-        if (!dirty_[k]) continue;
-        const size_t at = pageStart_ + k;
-        const size_t before = pending_.size();
-        encode(pending_, page_[k]);
-        offsets_[at] = fileEnd_ + before;
-        lengths_[at] = static_cast<uint32_t>(pending_.size() - before);
-        dirty_[k] = false;
+    Spill& f = *spill_;
+    for (size_t k = 0; k < f.page.size(); ++k) {
+        if (!f.dirty[k]) continue;
+        const size_t at = f.pageStart + k;
+        const size_t before = f.pending.size();
+        encode(f.pending, f.page[k]);
+        f.offsets[at] = f.fileEnd + before;
+        f.lengths[at] = static_cast<uint32_t>(f.pending.size() - before);
+        f.dirty[k] = false;
     }
 }
 
 void RowStore::dropPage() const {
     flushPage();
-    page_.clear();
-    dirty_.clear();
-    pageStart_ = 0;
+    spill_->page.clear();
+    spill_->dirty.clear();
+    spill_->pageStart = 0;
 }
 
 void RowStore::loadPage(size_t i) const {
-    kept(folder_, [&] {
+    Spill& f = *spill_;
+    kept(f.folder, [&] {
         dropPage();
         flushWrites();
         try {
             const size_t start = i / kPage * kPage;
-            const size_t count = std::min(kPage, offsets_.size() - start);
+            const size_t count = std::min(kPage, f.offsets.size() - start);
             uint64_t lo = UINT64_MAX, hi = 0, total = 0;
             for (size_t k = start; k < start + count; ++k) {
-                lo = std::min(lo, offsets_[k]);
-                hi = std::max(hi, offsets_[k] + lengths_[k]);
-                total += lengths_[k];
+                lo = std::min(lo, f.offsets[k]);
+                hi = std::max(hi, f.offsets[k] + f.lengths[k]);
+                total += f.lengths[k];
             }
             auto readAt = [&](char* into, size_t length, uint64_t offset) {
                 size_t done = 0;
                 while (done < length) {
-                    const ssize_t n = ::pread(fd_, into + done, length - done, static_cast<off_t>(offset + done));
-                    if (n < 0) storeFailed(inFolder(folder_) + ": " + systemText(errno));
+                    const ssize_t n = ::pread(f.fd, into + done, length - done, static_cast<off_t>(offset + done));
+                    if (n < 0) storeFailed(inFolder(f.folder) + ": " + systemText(errno));
                     if (n == 0) throw DamagedRecord{};
                     done += static_cast<size_t>(n);
                 }
             };
-            page_.reserve(count);
+            f.page.reserve(count);
             std::string buffer;
             if (hi - lo <= 2 * total + (64u << 10)) {
                 // The page's records lie together (rows rarely change): one read.
                 buffer.resize(hi - lo);
                 readAt(buffer.data(), buffer.size(), lo);
                 for (size_t k = start; k < start + count; ++k) {
-                    const char* p = buffer.data() + (offsets_[k] - lo);
-                    page_.push_back(decode(p, p + lengths_[k]));
+                    const char* p = buffer.data() + (f.offsets[k] - lo);
+                    f.page.push_back(decode(p, p + f.lengths[k]));
                 }
             } else {
                 for (size_t k = start; k < start + count; ++k) {
-                    buffer.resize(lengths_[k]);
-                    readAt(buffer.data(), buffer.size(), offsets_[k]);
-                    page_.push_back(decode(buffer.data(), buffer.data() + buffer.size()));
+                    buffer.resize(f.lengths[k]);
+                    readAt(buffer.data(), buffer.size(), f.offsets[k]);
+                    f.page.push_back(decode(buffer.data(), buffer.data() + buffer.size()));
                 }
             }
-            dirty_.assign(count, false);
-            pageStart_ = start;
+            f.dirty.assign(count, false);
+            f.pageStart = start;
         } catch (...) {
             // No half page may pass for the rows it starts at.
-            page_.clear();
-            dirty_.clear();
-            pageStart_ = 0;
+            f.page.clear();
+            f.dirty.clear();
+            f.pageStart = 0;
             throw;
         }
     });
 }
 
 const NativeRow& RowStore::fromFile(size_t i) const {
-    if (page_.empty() || i < pageStart_ || i >= pageStart_ + page_.size()) loadPage(i);
-    return page_[i - pageStart_];
+    const Spill& f = *spill_;
+    if (f.page.empty() || i < f.pageStart || i >= f.pageStart + f.page.size()) loadPage(i);
+    return f.page[i - f.pageStart];
 }
 
 NativeRow& RowStore::modify(size_t i) {
-    if (!spilled()) return memory_[i];
+    if (!spill_) return memory_[i];
     (*this)[i];
-    dirty_[i - pageStart_] = true;
-    return page_[i - pageStart_];
+    Spill& f = *spill_;
+    f.dirty[i - f.pageStart] = true;
+    return f.page[i - f.pageStart];
 }
 
 void RowStore::push_back(NativeRow row) {
-    kept(folder_, [&] {
-        if (!spilled()) {
+    kept(folder(), [&] {
+        if (!spill_) {
             memory_.push_back(std::move(row));
             if (memory_.size() > kInMemory) spill();
             return;
         }
         // A page ending at the old last row would miss the new one.
-        if (!page_.empty() && pageStart_ + page_.size() == offsets_.size() && page_.size() < kPage) dropPage();
+        const Spill& f = *spill_;
+        if (!f.page.empty() && f.pageStart + f.page.size() == f.offsets.size() && f.page.size() < kPage) dropPage();
         append(row);
     });
 }
 
 void RowStore::pop_back() {
-    if (!spilled()) {
+    if (!spill_) {
         memory_.pop_back();
         return;
     }
-    kept(folder_, [&] { dropPage(); });
-    offsets_.pop_back();
-    lengths_.pop_back();
+    kept(spill_->folder, [&] { dropPage(); });
+    spill_->offsets.pop_back();
+    spill_->lengths.pop_back();
 }
 
 void RowStore::erase(size_t i) {
-    if (!spilled()) {
+    if (!spill_) {
         memory_.erase(memory_.begin() + static_cast<std::ptrdiff_t>(i));
         return;
     }
-    kept(folder_, [&] { dropPage(); });
-    offsets_.erase(offsets_.begin() + static_cast<std::ptrdiff_t>(i));
-    lengths_.erase(lengths_.begin() + static_cast<std::ptrdiff_t>(i));
+    kept(spill_->folder, [&] { dropPage(); });
+    spill_->offsets.erase(spill_->offsets.begin() + static_cast<std::ptrdiff_t>(i));
+    spill_->lengths.erase(spill_->lengths.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void RowStore::clear() { *this = RowStore(); }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,11 @@ public:
     RowStore(RowStore&& other) noexcept;
     RowStore& operator=(RowStore&& other) noexcept;
 
-    size_t size() const { return spilled() ? offsets_.size() : memory_.size(); }
+    size_t size() const { return spill_ ? spill_->offsets.size() : memory_.size(); }
     bool empty() const { return size() == 0; }
-    bool spilled() const { return fd_ >= 0; }
+    bool spilled() const { return spill_ != nullptr; }
 
-    const NativeRow& operator[](size_t i) const { return spilled() ? fromFile(i) : memory_[i]; }
+    const NativeRow& operator[](size_t i) const { return spill_ ? fromFile(i) : memory_[i]; }
     const NativeRow& back() const { return (*this)[size() - 1]; }
     NativeRow& modify(size_t i);   // the row, written back when its page is left
 
@@ -61,6 +62,25 @@ public:
     const_iterator end() const { return {this, size()}; }
 
 private:
+    // The rows gone to the file: where each row's record lies in it, and
+    // the page of rows read back.
+    struct Spill {
+        int fd = -1;
+        std::string folder;                // where the file is, for the messages
+        std::vector<uint64_t> offsets;
+        std::vector<uint32_t> lengths;
+        uint64_t fileEnd = 0;
+        std::string pending;               // appended records not yet written
+        size_t pageStart = 0;
+        std::vector<NativeRow> page;       // rows [pageStart, pageStart + page.size())
+        std::vector<bool> dirty;
+        Spill() = default;
+        Spill(const Spill&) = delete;
+        Spill& operator=(const Spill&) = delete;
+        ~Spill();
+    };
+
+    const std::string& folder() const;
     const NativeRow& fromFile(size_t i) const;
     void spill();
     void append(const NativeRow& row) const;
@@ -70,16 +90,7 @@ private:
     void dropPage() const;
 
     std::vector<NativeRow> memory_;   // every row while not spilled
-    int fd_ = -1;
-    std::string folder_;              // where the file is, for the messages
-    // Spilled: where each row's record lies in the file.
-    mutable std::vector<uint64_t> offsets_;
-    mutable std::vector<uint32_t> lengths_;
-    mutable uint64_t fileEnd_ = 0;
-    mutable std::string pending_;          // appended records not yet written
-    mutable size_t pageStart_ = 0;
-    mutable std::vector<NativeRow> page_;  // rows [pageStart_, pageStart_ + page_.size())
-    mutable std::vector<bool> dirty_;
+    std::unique_ptr<Spill> spill_;    // none while the rows are in memory
 };
 
 }  // namespace ado::detail

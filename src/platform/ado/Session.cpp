@@ -30,9 +30,9 @@ bool truthy(const StepResult& r) {
 // A text with nothing to run, or one that leaves a comment or a quoted text
 // open, is refused whole before any of it runs: the engines would run the
 // statements before the open one, or nothing at all, without a word.
-void refuseUnrunnable(const std::string& sql, const Provider& p) {
+void refuseUnrunnable(TextFault fault, const Provider& p) {
     const char* what = nullptr;
-    switch (FaultOfText(sql)) {
+    switch (fault) {
     case TextFault::None: return;
     case TextFault::NoStatement: what = "Incorrect syntax: the text holds no statement."; break;
     case TextFault::OpenComment: what = "Incorrect syntax: a comment is not closed."; break;
@@ -143,11 +143,18 @@ BatchOutcome Session::execute(const std::string& sql, const std::vector<vb::Vari
         if (sql.find('\0') != std::string::npos)
             throw ProviderFailure({MakeError(vb::err::SyntaxError, native::Syntax, "42000",
                                              "Incorrect syntax: the statement holds a NUL character.", p.sourceName())});
-        refuseUnrunnable(sql, p);
+        std::shared_ptr<const Batch> known;
+        if (const auto* kept = translations_.find(sql)) known = *kept;
+        // A text kept translated passed this look when it was translated;
+        // another one is read once for its faults and its skeleton.
+        const bool scanned = !known;
+        if (scanned) refuseUnrunnable(FaultAndSkeleton(sql, skeleton_, literals_), p);
+        const long generation = schemaGeneration_;
         checkSchema();
+        if (generation != schemaGeneration_) known.reset();
         // Held here: a step that changes the schema drops the cached translations.
         std::vector<vb::Variant> texts;
-        const std::shared_ptr<const Batch> batch = translated(sql, params.size(), texts);
+        const std::shared_ptr<const Batch> batch = translated(sql, params.size(), texts, std::move(known), scanned);
         for (const auto& db : batch->otherDatabases) p.attachDatabase(db);
         BatchOutcome out;
         if (texts.empty()) {
@@ -164,10 +171,11 @@ BatchOutcome Session::execute(const std::string& sql, const std::vector<vb::Vari
 }
 
 std::shared_ptr<const Batch> Session::translated(const std::string& sql, size_t values,
-                                                 std::vector<vb::Variant>& texts) {
+                                                 std::vector<vb::Variant>& texts, std::shared_ptr<const Batch> known,
+                                                 bool scanned) {
     texts.clear();
-    if (const auto* known = translations_.find(sql)) return *known;
-    if (auto batch = translatedByShape(sql, values, texts)) return batch;
+    if (known) return known;
+    if (auto batch = translatedByShape(sql, values, texts, scanned)) return batch;
     texts.clear();
     return translations_.keep(sql, translate(sql));
 }
@@ -257,12 +265,40 @@ std::shared_ptr<const Batch> ShapeRun(const std::shared_ptr<const Batch>& transl
 // shape, and the statement is translated by itself. Engines that run the
 // program's text as it is get it as it is.
 std::shared_ptr<const Batch> Session::translatedByShape(const std::string& sql, size_t values,
-                                                        std::vector<vb::Variant>& texts) {
+                                                        std::vector<vb::Variant>& texts, bool scanned) {
     if (!provider().dialect().UsesHints() || sql.find('\x01') != std::string::npos) return nullptr;
+    // A text without string literals has no text to take.
+    if (scanned ? literals_.empty() : !Skeleton(sql, skeleton_, literals_)) return nullptr;
+    const auto literalAt = [&](size_t k) { return std::string_view(sql).substr(literals_[k].first, literals_[k].second); };
+    if (const Skeletal* seen = skeletons_.find(skeleton_); seen && seen->values == values) {
+        // The literals that stay in the shape are the ones it was made with.
+        bool same = true;
+        size_t t = 0, j = 0;
+        for (size_t k = 0; same && k < literals_.size(); ++k) {
+            if (t < seen->taken.size() && seen->taken[t] == k) ++t;
+            else same = j < seen->kept.size() && literalAt(k) == seen->kept[j++];
+        }
+        if (same && t == seen->taken.size() && j == seen->kept.size()) {
+            if (!seen->batch) return nullptr;
+            for (const size_t k : seen->taken) texts.emplace_back(StringValue(TokenView{Tok::String, literalAt(k)}));
+            return seen->batch;
+        }
+    }
+    const std::string skeleton = skeleton_;
+    Skeletal skeletal{values, {}, {}, nullptr};
+    const auto remember = [&](std::shared_ptr<const Batch> batch) {
+        for (size_t k = 0, t = 0; k < literals_.size(); ++k) {
+            if (t < skeletal.taken.size() && skeletal.taken[t] == k) ++t;
+            else skeletal.kept.emplace_back(literalAt(k));
+        }
+        skeletal.batch = batch;
+        skeletons_.keep(skeleton, std::move(skeletal));
+        return batch;
+    };
     std::vector<TokenView>& tokens = scanned_;
     TokenizeViews(sql, tokens);
     const std::vector<size_t> positions = ValueLiterals(sql, tokens);
-    if (positions.empty()) return nullptr;
+    if (positions.empty()) return remember(nullptr);
     size_t placeholders = 0;
     std::string& shape = shape_;
     shape.clear();
@@ -270,6 +306,7 @@ std::shared_ptr<const Batch> Session::translatedByShape(const std::string& sql, 
     size_t next = 0;
     size_t copied = 0;   // sql before this offset is in shape
     size_t at = 0;       // offset of the token
+    size_t literal = 0;  // string literals before the token
     for (size_t i = 0; i < tokens.size(); at += tokens[i].text.size(), ++i) {
         const TokenView& t = tokens[i];
         if (t.kind == Tok::Param) ++placeholders;
@@ -280,12 +317,14 @@ std::shared_ptr<const Batch> Session::translatedByShape(const std::string& sql, 
                 shape += StandIn(texts.size());
                 copied = at + t.text.size();
                 texts.emplace_back(StringValue(t));
+                skeletal.taken.push_back(literal);
             }
         }
+        if (t.kind == Tok::String) ++literal;
     }
     shape.append(sql, copied, std::string::npos);
     // Too few or too many values: the statement by itself reports it.
-    if (texts.empty() || placeholders != values) return nullptr;
+    if (texts.empty() || placeholders != values) return remember(nullptr);
 
     const std::shared_ptr<const Batch>* known = shapes_.find(shape);
     if (!known) {
@@ -298,7 +337,7 @@ std::shared_ptr<const Batch> Session::translatedByShape(const std::string& sql, 
         }
         known = &shapes_.keep(shape, ShapeRun(batch, values, texts.size()));
     }
-    return *known;
+    return remember(*known);
 }
 
 void Session::runSteps(const std::vector<SqlStep>& steps, const std::vector<vb::Variant>& params, BatchOutcome& out) {
@@ -499,9 +538,11 @@ void Session::checkSchema() {
 }
 
 void Session::forgetSchema() {
+    ++schemaGeneration_;
     schemaVersion_.reset();
     translations_.clear();
     shapes_.clear();
+    skeletons_.clear();
     hints_.reset();
     objects_.reset();
     columns_.clear();

@@ -157,18 +157,37 @@ private:
     // Translations of the texts run most recently, and of the shapes of
     // statements that differ only in their texts; they go with the schema
     // knowledge they were made with.
-    // values: how many the caller binds; texts: values the batch takes after them.
-    std::shared_ptr<const Batch> translated(const std::string& sql, size_t values, std::vector<vb::Variant>& texts);
+    // values: how many the caller binds; texts: values the batch takes after them;
+    // known: the text's kept translation, looked up before; scanned: the
+    // text's skeleton is in skeleton_ and literals_ already.
+    std::shared_ptr<const Batch> translated(const std::string& sql, size_t values, std::vector<vb::Variant>& texts,
+                                            std::shared_ptr<const Batch> known, bool scanned);
     std::shared_ptr<const Batch> translatedByShape(const std::string& sql, size_t values,
-                                                   std::vector<vb::Variant>& texts);
+                                                   std::vector<vb::Variant>& texts, bool scanned);
     // compile: a batch of several steps is compiled whole before it is kept.
     std::shared_ptr<const Batch> translate(const std::string& sql, bool compile = true);
     RecentByText<std::shared_ptr<const Batch>> translations_{256};
     // A shape's translation, or none where it does not serve every statement of that shape.
     RecentByText<std::shared_ptr<const Batch>> shapes_{64};
+    // What the texts of one skeleton (see Skeleton) with as many values
+    // bound by the caller, and the same literals where they stay in the
+    // shape, come to: the string literals that go as values, by their order
+    // in the text, the others as written, and the shape's translation (none:
+    // the texts are translated each by itself). Found without reading the
+    // text's tokens.
+    struct Skeletal {
+        size_t values = 0;
+        std::vector<size_t> taken;
+        std::vector<std::string> kept;
+        std::shared_ptr<const Batch> batch;
+    };
+    RecentByText<Skeletal> skeletons_{64};
+    long schemaGeneration_ = 0;   // counts the times the schema knowledge was forgotten
     // Reused by translatedByShape.
     std::vector<TokenView> scanned_;
     std::string shape_;
+    std::string skeleton_;
+    std::vector<std::pair<size_t, size_t>> literals_;
 };
 
 }  // namespace ado::detail

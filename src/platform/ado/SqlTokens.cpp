@@ -154,12 +154,39 @@ void TokenizeViews(std::string_view s, std::vector<TokenView>& out) {
     }
 }
 
-TextFault FaultOfText(std::string_view s) {
+namespace {
+
+// The characters that may open a comment, a quoted run or a byte-order
+// mark: the only ones FaultOfText stops at once the text has a statement.
+constexpr auto kOpeners = [] {
+    std::array<bool, 256> t{};
+    for (const char c : {'-', '/', '\'', '[', '"', '`', kByteOrderMark[0]}) t[static_cast<unsigned char>(c)] = true;
+    return t;
+}();
+
+bool opener(char c) { return kOpeners[static_cast<unsigned char>(c)]; }
+
+}  // namespace
+
+namespace {
+
+// FaultOfText; with a skeleton to fill, the text's skeleton too (as
+// Skeleton gives it) while the text has no fault.
+TextFault scanText(std::string_view s, std::string* skeleton, std::vector<std::pair<size_t, size_t>>* literals) {
     bool statement = false;
+    const size_t n = s.size();
+    size_t copied = 0;   // s before this offset is in skeleton
     size_t i = 0;
-    while (i < s.size()) {
+    while (i < n) {
         const char c = s[i];
-        const char d = i + 1 < s.size() ? s[i + 1] : '\0';
+        if (!opener(c)) {
+            if (!isSpace(static_cast<unsigned char>(c)) && c != ';') statement = true;
+            ++i;
+            if (statement)
+                while (i < n && !opener(s[i])) ++i;
+            continue;
+        }
+        const char d = i + 1 < n ? s[i + 1] : '\0';
         if (c == '-' && d == '-') {
             const size_t e = s.find('\n', i + 2);
             if (e == std::string_view::npos) break;
@@ -175,20 +202,79 @@ TextFault FaultOfText(std::string_view s) {
             // cannot tell a run closed by the last character from an open one.
             const char close = c == '[' ? ']' : c;
             size_t j = i + 1;
-            for (;; ++j) {
-                if (j >= s.size()) return TextFault::OpenQuote;
-                if (s[j] != close) continue;
-                if (j + 1 < s.size() && s[j + 1] == close) { ++j; continue; }
+            for (;;) {
+                j = s.find(close, j);
+                if (j == std::string_view::npos) return TextFault::OpenQuote;
+                if (j + 1 < n && s[j + 1] == close) {
+                    j += 2;
+                    continue;
+                }
                 break;
+            }
+            if (c == '\'' && skeleton) {
+                skeleton->append(s, copied, i - copied).append("''");
+                literals->emplace_back(i, j + 1 - i);
+                copied = j + 1;
             }
             statement = true;
             i = j + 1;
         } else {
-            if (!isSpace(static_cast<unsigned char>(c)) && c != ';') statement = true;
+            statement = true;   // a "-", "/" or lead byte that opens nothing
             ++i;
         }
     }
-    return statement ? TextFault::None : TextFault::NoStatement;
+    if (!statement) return TextFault::NoStatement;
+    if (skeleton && !literals->empty()) skeleton->append(s, copied, std::string_view::npos);
+    return TextFault::None;
+}
+
+}  // namespace
+
+TextFault FaultOfText(std::string_view s) { return scanText(s, nullptr, nullptr); }
+
+TextFault FaultAndSkeleton(std::string_view s, std::string& skeleton, std::vector<std::pair<size_t, size_t>>& literals) {
+    skeleton.clear();
+    literals.clear();
+    const TextFault fault = scanText(s, &skeleton, &literals);
+    if (fault != TextFault::None || literals.empty()) {
+        skeleton.clear();
+        literals.clear();
+    }
+    return fault;
+}
+
+bool Skeleton(std::string_view s, std::string& skeleton, std::vector<std::pair<size_t, size_t>>& literals) {
+    skeleton.clear();
+    literals.clear();
+    const size_t n = s.size();
+    size_t copied = 0;   // s before this offset is in skeleton
+    size_t i = 0;
+    while (i < n) {
+        while (i < n && !opener(s[i])) ++i;
+        if (i >= n) break;
+        const char c = s[i];
+        const char d = i + 1 < n ? s[i + 1] : '\0';
+        if (c == '-' && d == '-') {
+            const size_t e = s.find('\n', i + 2);
+            i = e == std::string_view::npos ? n : e;
+        } else if (c == '/' && d == '*') {
+            const size_t e = BlockCommentEnd(s, i);
+            i = e == std::string_view::npos ? n : e;
+        } else if (c == '\'' || c == '[' || c == '"' || c == '`') {
+            const size_t e = skipQuoted(s, i, c == '[' ? ']' : c);
+            if (c == '\'') {
+                skeleton.append(s, copied, i - copied).append("''");
+                literals.emplace_back(i, e - i);
+                copied = e;
+            }
+            i = e;
+        } else {
+            ++i;
+        }
+    }
+    if (literals.empty()) return false;
+    skeleton.append(s, copied, std::string_view::npos);
+    return true;
 }
 
 std::vector<Token> Tokenize(std::string_view s) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ado::detail {
@@ -47,6 +48,17 @@ inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // run). Read as the tokenizer reads the text.
 enum class TextFault { None, NoStatement, OpenComment, OpenQuote };
 TextFault FaultOfText(std::string_view sql);
+
+// The text with the insides of its string literals left out ('' for each),
+// into skeleton, and where each literal lies in the text (offset and length,
+// quotes included), in order: texts of one skeleton tokenize alike but for
+// the literals' values. Read as the tokenizer reads the text. False when it
+// has no string literal.
+bool Skeleton(std::string_view sql, std::string& skeleton, std::vector<std::pair<size_t, size_t>>& literals);
+// FaultOfText, and in the same reading the skeleton of a text without a
+// fault; skeleton and literals are left empty when the text has a fault or
+// no string literal.
+TextFault FaultAndSkeleton(std::string_view sql, std::string& skeleton, std::vector<std::pair<size_t, size_t>>& literals);
 
 bool IsWord(const Token& t, std::string_view upperWord);
 bool IsSpace(const Token& t);   // blank or comment

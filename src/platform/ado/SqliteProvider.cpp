@@ -484,6 +484,18 @@ public:
     // the log, so the engine is asked there.
     std::optional<int64_t> schemaVersion() override {
         requireOpen();
+        // With the write lock held no other connection changes the file, and
+        // the engine's copy of the header is current: asked there, the look
+        // costs no read of the file.
+        if (sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE) {
+            sqlite3_stmt* stmt = cached("PRAGMA schema_version");
+            const int rc = sqlite3_step(stmt);
+            const std::optional<int64_t> version =
+                rc == SQLITE_ROW ? std::optional<int64_t>(sqlite3_column_int64(stmt, 0)) : std::nullopt;
+            sqlite3_reset(stmt);
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) failWith(rc);
+            return version;
+        }
         if (file_ && file_->pMethods) {
             unsigned char h[26] = {};   // bytes 18 to 43; a file never written reads as zeros
             const int rc = file_->pMethods->xRead(file_, h, sizeof h, 18);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 #include "forms/Form.h"
 #include "forms/detail/Util.h"
@@ -29,13 +30,17 @@ int DefaultButton(int buttons) {
     return which < offered.size() ? offered[which] : offered.front();
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines(1);
-    for (char c : text) {
-        if (c == '\n') lines.emplace_back();
-        else if (c != '\r') lines.back() += c;
+// The characters of the widest line of a text; its lines end at "\n" and
+// hold no "\r".
+long WidestLine(std::string_view text) {
+    long widest = 0;
+    for (size_t start = 0;;) {
+        const size_t end = text.find('\n', start);
+        const std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+        widest = std::max(widest, vb::Len(line) - static_cast<long>(std::count(line.begin(), line.end(), '\r')));
+        if (end == std::string_view::npos) return widest;
+        start = end + 1;
     }
-    return lines;
 }
 
 }  // namespace
@@ -202,13 +207,11 @@ void ScriptedHost::Sleep(int milliseconds) {
 }
 
 double ScriptedHost::TextWidth(const std::string& text, const Font&) {
-    long widest = 0;
-    for (auto& line : Lines(text)) widest = std::max(widest, vb::Len(line));
-    return static_cast<double>(widest) * charWidth_;
+    return static_cast<double>(WidestLine(text)) * charWidth_;
 }
 
 double ScriptedHost::TextHeight(const std::string& text, const Font&) {
-    return static_cast<double>(Lines(text).size()) * charHeight_;
+    return static_cast<double>(std::count(text.begin(), text.end(), '\n') + 1) * charHeight_;
 }
 
 }  // namespace forms

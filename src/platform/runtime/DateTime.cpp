@@ -125,8 +125,29 @@ std::string DateTime::toIso(bool dateOnly) const {
     const DaySeconds ds = split(serial_);
     int y, m, d;
     civilFromDays(ds.day + kOriginFromEpoch, y, m, d);
+    const bool withTime = !(dateOnly && ds.seconds == 0);
+    if (y >= 0 && y <= 9999) {
+        // By hand, digit by digit: every date bound to a statement comes here.
+        char text[19];
+        const auto digits = [&](int at, int value, int count) {
+            for (int k = count - 1; k >= 0; --k, value /= 10) text[at + k] = static_cast<char>('0' + value % 10);
+        };
+        digits(0, y, 4);
+        text[4] = '-';
+        digits(5, m, 2);
+        text[7] = '-';
+        digits(8, d, 2);
+        if (!withTime) return std::string(text, 10);
+        text[10] = ' ';
+        digits(11, static_cast<int>(ds.seconds / 3600), 2);
+        text[13] = ':';
+        digits(14, static_cast<int>(ds.seconds / 60 % 60), 2);
+        text[16] = ':';
+        digits(17, static_cast<int>(ds.seconds % 60), 2);
+        return std::string(text, 19);
+    }
     char buf[40];
-    if (dateOnly && ds.seconds == 0) {
+    if (!withTime) {
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
     } else {
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, static_cast<int>(ds.seconds / 3600),

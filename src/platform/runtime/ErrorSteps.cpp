@@ -13,12 +13,12 @@ ErrorSteps& ErrorSteps::passOver(std::initializer_list<long> numbers) {
     return *this;
 }
 
-bool ErrorSteps::run(const std::function<void()>& step) {
+bool ErrorSteps::runStep(void (*call)(void*), void* step) {
     if (left_) return false;
     for (;;) {
         std::optional<RuntimeError> failure;
         try {
-            step();
+            call(step);
             return true;
         } catch (const RuntimeError& e) {
             failure = e;

@@ -15,9 +15,11 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 
 #include "Errors.h"
 
@@ -42,7 +44,13 @@ public:
     // or std::length_error, counts as error 7); other exceptions, and errors
     // raised by the dialog itself, reach the caller.
     // Without a dialog every error leaves the routine.
-    bool run(const std::function<void()>& step);
+    template <class Step>
+    bool run(Step&& step) {
+        // The step is called where it is: no copy of it is made.
+        using Type = std::remove_reference_t<Step>;
+        return runStep([](void* s) { (*static_cast<Type*>(s))(); },
+                       const_cast<void*>(static_cast<const void*>(std::addressof(step))));
+    }
 
     bool left() const noexcept { return left_; }
     // The last error met and the answer given, for routines that report them.
@@ -51,6 +59,8 @@ public:
     const std::string& routine() const noexcept { return routine_; }
 
 private:
+    bool runStep(void (*call)(void*), void* step);
+
     std::string routine_;
     Ask ask_;
     std::set<long> passOver_;

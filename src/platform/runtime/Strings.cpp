@@ -79,11 +79,27 @@ size_t findAscii(std::string_view s, std::string_view find, size_t from, Compare
     if (compare == Compare::Binary) return s.find(find, from);
     if (find.empty()) return from;
     if (find.size() > s.size()) return std::string_view::npos;
-    const unsigned char first = asciiLower(static_cast<unsigned char>(find[0]));
+    const auto isLetter = [](unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
+    // Only letters have another case: without one the bytes compare as they are.
+    size_t at = 0;
+    while (at < find.size() && !isLetter(static_cast<unsigned char>(find[at]))) ++at;
+    if (at == find.size()) return s.find(find, from);
+    // Candidates are found by one byte of find: its first, looked for as it is,
+    // unless that is a letter or a blank (texts are full of them); else its
+    // first letter in either case (a byte folds to a lower-case letter by
+    // 0x20 only when it is that letter).
+    const unsigned char first = static_cast<unsigned char>(find[0]);
+    const bool byFirst = first != ' ' && !isLetter(first);
+    const unsigned char letter = static_cast<unsigned char>(find[at]) | 0x20;
     const size_t last = s.size() - find.size();
     for (size_t i = from; i <= last; ++i) {
-        if (asciiLower(static_cast<unsigned char>(s[i])) != first) continue;
-        size_t k = 1;
+        if (byFirst) {
+            i = s.find(static_cast<char>(first), i);
+            if (i == std::string_view::npos || i > last) return std::string_view::npos;
+        } else if ((static_cast<unsigned char>(s[i + at]) | 0x20) != letter) {
+            continue;
+        }
+        size_t k = 0;
         while (k < find.size() &&
                asciiLower(static_cast<unsigned char>(s[i + k])) == asciiLower(static_cast<unsigned char>(find[k])))
             ++k;

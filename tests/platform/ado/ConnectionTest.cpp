@@ -110,7 +110,7 @@ TEST_F(ConnectionTest, StatementsDifferingOnlyInValuesKeepEachRowsValues) {
         const char* descripcion;
         const char* costo;
         long stock;
-    } rows[] = {{"A01", "O''Hara", "12.5", 7}, {"A02", "dos", "3", 0}, {"A03", "tres = ''x''", "0.125", 12}};
+    } rows[] = {{"A01", "O''Hara", "12.5", 7}, {"A02", "dos", "3", 0}, {"A03", "tres = ''x'' -- /* [y]", "0.125", 12}};
     for (const auto& r : rows) {
         long n = 0;
         cn.Execute(std::string("UPDATE MA_ARTICULOS SET Descripcion = '") + r.descripcion + "', Costo = " + r.costo +
@@ -136,6 +136,29 @@ TEST_F(ConnectionTest, StatementsDifferingOnlyInValuesKeepEachRowsValues) {
     EXPECT_EQ(ErrorNumberOf([&] { cn.Execute("SELECT * FROM MA_ARTICULOS WHERE NoColumna = 'x'"); }),
               vb::err::SyntaxError);
     EXPECT_NE(cn.Errors()[0].Description().find("NoColumna"), std::string::npos);
+}
+
+// Texts that differ only in their literals share a shape where they compare
+// them with "="; a literal read any other way (LIKE, a select list) stays in
+// each text as written, run after run.
+TEST_F(ConnectionTest, ALiteralKeptInTheStatementIsEachTextsOwn) {
+    const struct {
+        const char* patron;
+        const char* rubro;
+        long filas;
+    } casos[] = {{"Yerba%", "   1", 1}, {"A%", "   2", 1}, {"%e%", "   2", 1}, {"%e%", "   1", 1}, {"Yerba%", "   2", 0}};
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.patron) + "|" + c.rubro);
+            EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM MA_ARTICULOS WHERE Descripcion LIKE '") + c.patron +
+                            "' AND IdRubro = '" + c.rubro + "'"),
+                      c.filas);
+            auto rs = cn.Execute(std::string("SELECT '") + c.patron + "' AS P FROM MA_ARTICULOS WHERE IdRubro = '" +
+                                 c.rubro + "'");
+            ASSERT_FALSE(rs->Eof());
+            EXPECT_EQ(rs->Fields(0L).Value(), vb::Variant(std::string(c.patron)));
+        }
+    }
 }
 
 // Bound values and literals mixed in one statement keep their places when

@@ -57,6 +57,7 @@ TEST(SqlTokensTest, TokensAsWrittenAndAsViews) {
         {"/**//* a /* b", "c|/**//c|/* a /* b"},
         {"`a``b`.`c", "q|`a``b`/.|./q|`c"},
         {"'sin fin", "t|'sin fin"},
+        {"'a--b'[c'd]'e/*'", "t|'a--b'/q|[c'd]/t|'e/*'"},
         {"N", "w|N"},
         {"N'", "t|'"},
         {"", ""},
@@ -74,6 +75,34 @@ TEST(SqlTokensTest, TokensAsWrittenAndAsViews) {
             EXPECT_EQ(ado::detail::StringValue(views[i]), ado::detail::StringValue(tokens[i])) << c.sql;
         }
         EXPECT_EQ(ado::detail::ValueLiterals(c.sql, views), ado::detail::ValueLiterals(c.sql, tokens)) << c.sql;
+        // The skeleton leaves out the insides of the string tokens, found where they lie.
+        const std::string_view sql = c.sql;
+        std::string expected;
+        std::vector<std::pair<size_t, size_t>> strings;
+        size_t copied = 0;
+        for (const auto& v : views) {
+            if (v.kind != Tok::String) continue;
+            const size_t at = static_cast<size_t>(v.text.data() - c.sql);
+            strings.emplace_back(at, v.text.size());
+            expected.append(sql.substr(copied, at - copied)).append("''");
+            copied = at + v.text.size();
+        }
+        expected.append(sql.substr(copied));
+        std::string skeleton = "stale";
+        std::vector<std::pair<size_t, size_t>> literals{{9, 9}};
+        EXPECT_EQ(ado::detail::Skeleton(sql, skeleton, literals), !strings.empty()) << c.sql;
+        EXPECT_EQ(literals, strings) << c.sql;
+        if (!strings.empty()) {
+            EXPECT_EQ(skeleton, expected) << c.sql;
+        }
+        // Read with the text's faults, the same skeleton where it has none.
+        const ado::detail::TextFault fault = ado::detail::FaultOfText(sql);
+        std::string read = "stale";
+        std::vector<std::pair<size_t, size_t>> found{{9, 9}};
+        EXPECT_EQ(ado::detail::FaultAndSkeleton(sql, read, found), fault) << c.sql;
+        const bool kept = fault == ado::detail::TextFault::None && !strings.empty();
+        EXPECT_EQ(read, kept ? expected : "") << c.sql;
+        EXPECT_EQ(found, kept ? strings : decltype(strings){}) << c.sql;
     }
 }
 

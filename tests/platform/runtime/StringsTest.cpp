@@ -221,7 +221,7 @@ TEST(Strings, InStrOnAsciiTextAgreesWithACharacterSearch) {
         return 0;
     };
     std::mt19937 rng(29);
-    const std::string alphabet = "aAbB ";
+    const std::string alphabet = "aAbB @_";
     auto randomText = [&](size_t maxLen) {
         std::string t(std::uniform_int_distribution<size_t>(0, maxLen)(rng), ' ');
         for (char& c : t) c = alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(rng)];
