@@ -30,8 +30,8 @@ int RegularOnly(int fd) {
     return fd;
 }
 
-std::optional<std::string> ReadRegularFile(const std::string& path) {
-    const int fd = OpenRegularForReading(path);
+std::optional<std::string> ReadRegular(int fd) {
+    fd = RegularOnly(fd);
     if (fd < 0) return std::nullopt;
     std::optional<std::string> bytes{std::in_place};
     char buffer[65536];
@@ -48,6 +48,11 @@ std::optional<std::string> ReadRegularFile(const std::string& path) {
     }
     ::close(fd);
     return bytes;
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    return ReadRegular(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
 }
 
 bool RegularFileOpens(const std::string& path) {

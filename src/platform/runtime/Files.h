@@ -16,6 +16,10 @@ namespace vb {
 // or is no regular file. Links are followed.
 std::optional<std::string> ReadRegularFile(const std::string& path);
 
+// The bytes behind a descriptor opened with O_NONBLOCK (or -1), which it
+// closes; nothing when it is no regular file or cannot be read.
+std::optional<std::string> ReadRegular(int fd);
+
 // True when the path names a regular file that can be opened for reading.
 bool RegularFileOpens(const std::string& path);
 

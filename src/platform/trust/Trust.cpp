@@ -20,6 +20,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "runtime/Files.h"
+
 namespace trust {
 namespace {
 
@@ -468,27 +470,7 @@ std::optional<std::string> ReadTrustedFile(const std::string& path) {
     std::vector<Fault> faults;
     const std::string real = CheckChain(path, Role::File, faults);
     if (!faults.empty() || real.empty()) return std::nullopt;
-    const int fd = ::open(real.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> bytes;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        bytes.emplace();
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n > 0) {
-                bytes->append(buffer, static_cast<size_t>(n));
-            } else if (n == 0) {
-                break;
-            } else if (errno != EINTR) {
-                bytes.reset();
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return bytes;
+    return vb::ReadRegular(::open(real.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
 }
 
 namespace {
