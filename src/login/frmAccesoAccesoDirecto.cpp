@@ -93,7 +93,8 @@ void frmAcceso::CmdLineaComando_Click() {
         if (!trust::MakeOwnFolders(escritorio.string(), fallas, &real))
             vb::Raise(vb::err::PathFileAccessError,
                       trust::Refusal("No se puede usar la carpeta del escritorio " + escritorio.string(), fallas,
-                                     "indique otra carpeta en la variable XDG_DESKTOP_DIR"));
+                                     "indique otra carpeta en la variable XDG_DESKTOP_DIR",
+                                     suite::App::OwnFolders()));
         const fs::path ruta = fs::path(real) / (nombre + ".desktop");
         if (fs::exists(ruta)) {
             forms::MsgBox("El acceso directo ya existe.", forms::vbInformation, "Acceso Directo");

@@ -241,10 +241,10 @@ TEST_F(DemoStartupTest, TheDemoGoesInTheFolderVarDataDirNames) {
         const char* motivo;
         bool soloRoot;
     } casos[] = {
-        {datos / "abierta", "otros usuarios pueden escribir en ", false},
+        {datos / "abierta", "abierta pueden escribir todos los usuarios", false},
         {datos / "no-existe", "no existe", false},
-        {datos / "pegajosa", "otros usuarios pueden escribir en ", false},
-        {datos / "grupo", "otros usuarios pueden escribir en ", true},
+        {datos / "pegajosa", "pegajosa pueden escribir todos los usuarios", false},
+        {datos / "grupo", "grupo puede escribir el grupo nogroup", true},
         {datos / "ajena", "pertenece a otro usuario", true},
     };
     for (const auto& c : casos) {
@@ -278,7 +278,7 @@ TEST_F(DemoStartupTest, ADemoStartJudgesWhatItUsesAndNamesEveryFault) {
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
     const std::string aviso = RechazoDeLaDemo();
     for (const fs::path& ruta : {datos / "variaciones", carpeta / testing_support::kDataSourceMapName})
-        EXPECT_NE(aviso.find("otros usuarios pueden escribir en " + ruta.string()), std::string::npos) << aviso;
+        EXPECT_NE(aviso.find("en " + ruta.string() + " pueden escribir todos los usuarios"), std::string::npos) << aviso;
 }
 
 }  // namespace

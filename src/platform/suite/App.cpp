@@ -103,12 +103,7 @@ struct Judgement {
     std::vector<trust::Fault> map;
     std::string mapShown;
     std::string mapReal;
-    std::optional<trust::MapMove> move;
 };
-
-// Where a shared map goes when the folder it lies in is the group's: a
-// folder only root can write, beside the system's own settings.
-constexpr const char* kSharedMapFolder = "/etc/variaciones";
 
 // The set-up files in the folder (its real path), each with its way.
 void judgeSetUpFiles(const std::string& real, std::vector<trust::Fault>& faults) {
@@ -118,54 +113,112 @@ void judgeSetUpFiles(const std::string& real, std::vector<trust::Fault>& faults)
             trust::CheckSetUpName(it->path().string(), faults);
 }
 
-bool ownedByRoot(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && st.st_uid == 0;
-}
-
-// The map VAR_DATASOURCES names must be there. Where root's folders on its
-// way let others write (a shop's data folder, written by its group), the way
-// out keeps them as they are and moves the map to a folder only root can
-// write: closing the folder would leave the group unable to write its
-// databases, and making it sticky would let a journal left by one account's
-// interrupted run lock every other account out.
+// The map VAR_DATASOURCES names must be there.
 void judgeMap(Judgement& j) {
     j.mapShown = envValue("VAR_DATASOURCES");
     if (j.mapShown.empty()) return;
-    const size_t before = j.map.size();
     j.mapReal = trust::CheckChain(j.mapShown, trust::Role::File, j.map);
     struct stat st {};
     if (!j.mapReal.empty() && ::lstat(j.mapReal.c_str(), &st) != 0 && errno == ENOENT &&
         std::none_of(j.map.begin(), j.map.end(), [&](const trust::Fault& f) { return f.path == j.mapReal; }))
         j.map.push_back({j.mapReal, "el mapa " + j.mapShown + " no existe"});
-    const auto byMode = [](const trust::Fault& f) { return f.chmod || f.setfacl; };
-    if (j.mapReal.empty() || j.map.size() == before ||
-        !std::all_of(j.map.begin() + static_cast<long>(before), j.map.end(), byMode) ||
-        std::none_of(j.map.begin() + static_cast<long>(before), j.map.end(),
-                     [&](const trust::Fault& f) { return f.path != j.mapReal && ownedByRoot(f.path); }))
-        return;
-    for (size_t i = before; i < j.map.size(); ++i) j.map[i].byMove = true;
-    const std::string name = fs::path(j.mapReal).filename().string();
-    j.move = trust::MapMove{j.mapReal, kSharedMapFolder, std::string(kSharedMapFolder) + "/" + name,
-                            ::geteuid() != 0};
+}
+
+// The README's procedure for a map several accounts share.
+constexpr const char* kSharedSetUp = "A shop shared by several accounts";
+
+// The user's own folders, as real paths: the home and the folders from it
+// down to the per-user folder and its demo folder, where the program keeps
+// its files by default. Only these, and the set-up files in the last two,
+// are offered a command in a refusal: changing what others may do in a
+// folder the user names (the shop's data folder, a folder above the home)
+// could take a shared folder from the accounts that use it.
+struct OwnChain {
+    std::vector<std::string> folders;
+    std::vector<std::string> programFolders;
+};
+
+std::string realOf(const std::string& path) {
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(path, ec);
+    return ec ? path : withoutTrailingSeparator(real.string());
+}
+
+// The values the per-user folder is worked out from.
+struct HomeValues {
+    std::string xdgDataHome;
+    std::string home;
+    std::string accountHome;
+};
+
+HomeValues homeValues() { return {envValue("XDG_DATA_HOME"), envValue("HOME"), accountHome()}; }
+
+OwnChain ownChain(const HomeValues& v) {
+    OwnChain chain;
+    const std::string home = absolute(v.home) ? v.home : v.accountHome;
+    std::string perUser;
+    if (absolute(v.xdgDataHome))
+        perUser = withoutTrailingSeparator(v.xdgDataHome) + "/variaciones";
+    else if (absolute(home))
+        perUser = withoutTrailingSeparator(home) + "/.local/share/variaciones";
+    const std::string homeReal = absolute(home) ? realOf(home) : std::string();
+    if (!homeReal.empty()) chain.folders.push_back(homeReal);
+    if (perUser.empty()) return chain;
+    const std::string real = realOf(perUser);
+    // The folders between the home and the per-user folder.
+    if (!homeReal.empty() && real.size() > homeReal.size() &&
+        real.compare(0, homeReal.size() + 1, (homeReal == "/" ? std::string() : homeReal) + "/") == 0) {
+        for (size_t at = real.find('/', homeReal.size() + 1); at != std::string::npos; at = real.find('/', at + 1))
+            chain.folders.push_back(real.substr(0, at));
+    }
+    chain.programFolders = {real, real + "/demo"};
+    chain.folders.insert(chain.folders.end(), chain.programFolders.begin(), chain.programFolders.end());
+    return chain;
+}
+
+bool holds(const std::vector<std::string>& paths, const std::string& path) {
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
+std::string parentOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
+}
+
+// The failing paths that are the user's own: the chain's folders and the
+// files in its program folders.
+std::vector<std::string> ownPaths(const OwnChain& chain, const std::vector<trust::Fault>& faults) {
+    std::vector<std::string> own;
+    for (const trust::Fault& f : faults) {
+        struct stat st {};
+        if (holds(chain.folders, f.path) ||
+            (holds(chain.programFolders, parentOf(f.path)) && ::lstat(f.path.c_str(), &st) == 0 && S_ISREG(st.st_mode)))
+            own.push_back(f.path);
+    }
+    return own;
 }
 
 // One refusal names every path that fails, with one way out; its subject is
 // the map when only the map fails.
-void refuseIfAny(const Judgement& j, const std::string& shown) {
+void refuseIfAny(const Judgement& j, const std::string& shown, const OwnChain& chain) {
     if (j.folder.empty() && j.map.empty()) return;
     std::vector<trust::Fault> faults = j.folder;
     for (const trust::Fault& f : j.map)
         if (std::none_of(faults.begin(), faults.end(), [&](const trust::Fault& g) { return g.path == f.path; }))
             faults.push_back(f);
     const std::string anotherFolder = "indique otra carpeta en la variable VAR_DATA_DIR";
-    const std::string anotherMap = "otro mapa en la variable VAR_DATASOURCES";
-    const trust::MapMove* move = j.move ? &*j.move : nullptr;
+    std::string anotherMap = "otro mapa en la variable VAR_DATASOURCES";
+    // Where others can write on the map's way, the map may be one several
+    // accounts share: the README sets such a map up.
+    if (std::any_of(j.map.begin(), j.map.end(), [](const trust::Fault& f) { return f.chmod || f.setfacl; }))
+        anotherMap += std::string(" o, si lo comparten varias cuentas, siga el procedimiento \"") + kSharedSetUp +
+                      "\" del README";
+    const std::vector<std::string> own = ownPaths(chain, faults);
     if (j.folder.empty())
         throw ProgramFolderError(trust::Refusal("No se puede usar el mapa de orígenes de datos " + j.mapShown,
-                                                faults, "indique " + anotherMap, move));
+                                                faults, "indique " + anotherMap, own));
     throw ProgramFolderError(trust::Refusal("No se puede usar la carpeta del programa " + shown, faults,
-                                            j.map.empty() ? anotherFolder : anotherFolder + " y " + anotherMap, move));
+                                            j.map.empty() ? anotherFolder : anotherFolder + " y " + anotherMap, own));
 }
 
 // How a folder is settled.
@@ -174,6 +227,7 @@ struct Settle {
     bool named = false;    // the folder is the operator's, and must be there: only `sub` is made
     bool withMap = false;  // the map VAR_DATASOURCES names is judged too
     std::string sub;       // a folder in it that is the one settled
+    std::optional<HomeValues> home;  // the per-user folder's values; else the environment's
 };
 
 struct Settled {
@@ -186,6 +240,7 @@ struct Settled {
 // judged before anything is made; then the missing folders are made, each
 // for the user alone, and the folder judged again where it now lies.
 Settled settle(const std::string& own, const std::string& shown, const Settle& how) {
+    const OwnChain chain = ownChain(how.home ? *how.home : homeValues());
     Judgement j;
     std::string rest;
     // A folder missing on the way is named as it stands, after every folder
@@ -201,7 +256,7 @@ Settled settle(const std::string& own, const std::string& shown, const Settle& h
     }
     if (!real.empty() && rest.empty()) judgeSetUpFiles(real, j.folder);
     if (how.withMap) judgeMap(j);
-    refuseIfAny(j, shown);
+    refuseIfAny(j, shown, chain);
     if (real.empty()) refuse(shown, "no se puede determinar dónde está", useAnotherFolder());
     if (!rest.empty()) {
         std::vector<trust::Fault> unmade;
@@ -211,7 +266,7 @@ Settled settle(const std::string& own, const std::string& shown, const Settle& h
         Judgement again;
         real = trust::CheckChain(made, trust::Role::OwnFolder, again.folder);
         if (!real.empty()) judgeSetUpFiles(real, again.folder);
-        refuseIfAny(again, shown);
+        refuseIfAny(again, shown, chain);
     }
     return {real, j.mapReal};
 }
@@ -240,7 +295,8 @@ std::string userDataFolder() { return userDataFolderOf(envValue("XDG_DATA_HOME")
 std::string App::UserDataFolder(const std::string& xdgDataHome, const std::string& home,
                                 const std::string& accountHome) {
     const std::string folder = userDataFolderOf(xdgDataHome, home, accountHome);
-    return settle(folder, folder, {.make = true, .withMap = true}).folder;
+    return settle(folder, folder, {.make = true, .withMap = true, .home = HomeValues{xdgDataHome, home, accountHome}})
+        .folder;
 }
 
 std::string App::OwnFolderIn(const std::string& base, const std::string& name) {
@@ -324,6 +380,8 @@ AppVersion App::Version() {
     std::lock_guard guard(s.lock);
     return s.version.value_or(AppVersion{});
 }
+
+std::vector<std::string> App::OwnFolders() { return ownChain(homeValues()).folders; }
 
 void App::SetPath(std::string path) {
     State& s = state();

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace suite {
 
@@ -72,6 +73,10 @@ public:
     // password database has it), for tests.
     static std::string UserDataFolder(const std::string& xdgDataHome, const std::string& home,
                                       const std::string& accountHome);
+    // The user's own folders, as real paths: the home and the folders from
+    // it down to the per-user folder and its demo folder. A refusal offers a
+    // command only for these.
+    static std::vector<std::string> OwnFolders();
     // The per-user temporary folder, without a trailing separator: the
     // environment variable "tmp", else "temp", else the system's (the first
     // of TMPDIR, TMP, TEMP and TEMPDIR that is not empty, or /tmp).

@@ -18,6 +18,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 #include "runtime/Files.h"
@@ -32,24 +33,58 @@ std::vector<char> entryBuffer(int which) {
     return std::vector<char>(size > 0 ? static_cast<size_t>(size) : 16384);
 }
 
-// The password database is listed through one cursor per process.
+// The group and password databases are listed through one cursor each per
+// process.
 std::mutex& accountListLock() {
     static std::mutex lock;
     return lock;
 }
 
-// What the group and password databases say of a group.
-GroupMembers membersOf(gid_t gid) {
-    GroupMembers g;
+std::mutex& groupListLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+template <class T>
+void addOnce(std::vector<T>& to, const T& item) {
+    if (std::find(to.begin(), to.end(), item) == to.end()) to.push_back(item);
+}
+
+void addEntry(GroupMembers& g, const struct group& entry) {
+    g.known = true;
+    addOnce(g.names, std::string(entry.gr_name ? entry.gr_name : ""));
+    for (char** m = entry.gr_mem; m && *m; ++m) addOnce(g.listed, std::string(*m));
+}
+
+// Every entry with the id, also those the look-up by id does not return.
+void groupEntries(gid_t gid, GroupMembers& g) {
     std::vector<char> buffer = entryBuffer(_SC_GETGR_R_SIZE_MAX);
     struct group entry {};
     struct group* found = nullptr;
     while (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 24))
         buffer.resize(buffer.size() * 2);
-    if (!found) return g;
-    g.known = true;
-    if (found->gr_name) g.name = found->gr_name;
-    for (char** m = found->gr_mem; m && *m; ++m) g.listed.emplace_back(*m);
+    if (found) addEntry(g, *found);
+    std::lock_guard guard(groupListLock());
+    ::setgrent();
+    for (;;) {
+        found = nullptr;
+        const int rc = ::getgrent_r(&entry, buffer.data(), buffer.size(), &found);
+        if (rc == ERANGE && buffer.size() < (1u << 24)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (rc != 0 || !found) break;
+        if (found->gr_gid == gid) addEntry(g, *found);
+    }
+    ::endgrent();
+}
+
+}  // namespace
+
+GroupMembers MembersOf(gid_t gid) {
+    GroupMembers g;
+    groupEntries(gid, g);
+    if (!g.known) return g;
     std::lock_guard guard(accountListLock());
     std::vector<char> pwBuffer = entryBuffer(_SC_GETPW_R_SIZE_MAX);
     ::setpwent();
@@ -62,11 +97,15 @@ GroupMembers membersOf(gid_t gid) {
             continue;
         }
         if (rc != 0 || !account) break;
-        if (account->pw_gid == gid) g.primaryOf.push_back(account->pw_uid);
+        if (account->pw_gid != gid) continue;
+        g.primaryOf.push_back(account->pw_uid);
+        if (account->pw_name && *account->pw_name) addOnce(g.primaryNames, std::string(account->pw_name));
     }
     ::endpwent();
     return g;
 }
+
+namespace {
 
 struct AclEntry {
     unsigned tag;
@@ -112,7 +151,7 @@ struct Trusted {
     bool holds(uid_t uid) const {
         return std::any_of(accounts.begin(), accounts.end(), [&](const TrustedAccount& a) { return a.uid == uid; });
     }
-    bool holdsGroup(gid_t gid) const { return PrivateGroup(gid, membersOf(gid), accounts); }
+    bool holdsGroup(gid_t gid, const GroupMembers& members) const { return PrivateGroup(gid, members, accounts); }
 };
 
 TrustedAccount trustedAccount(uid_t uid) {
@@ -331,18 +370,17 @@ std::string joined(const std::vector<std::string>& items, const std::string& sep
     return out;
 }
 
-// "setfacl -b A; chmod go-w B C" for the faults given, each command under
-// `prefix` ("sudo " for the administrator's). Clearing an ACL gives the
-// group its own entry's rights back: the mode is set after it.
-std::string commandsFor(const std::vector<const Fault*>& faults, const std::string& prefix) {
+// "setfacl -b A; chmod go-w B C" for the faults given. Clearing an ACL
+// gives the group its own entry's rights back: the mode is set after it.
+std::string commandsFor(const std::vector<const Fault*>& faults) {
     std::string setfacl, chmod;
     for (const Fault* f : faults) {
         if (f->setfacl) setfacl += " " + ShellQuoted(f->path);
         if (f->chmod) chmod += " " + ShellQuoted(f->path);
     }
     std::vector<std::string> commands;
-    if (!setfacl.empty()) commands.push_back(prefix + "setfacl -b" + setfacl);
-    if (!chmod.empty()) commands.push_back(prefix + "chmod go-w" + chmod);
+    if (!setfacl.empty()) commands.push_back("setfacl -b" + setfacl);
+    if (!chmod.empty()) commands.push_back("chmod go-w" + chmod);
     return joined(commands, "; ");
 }
 
@@ -369,16 +407,44 @@ Account AccountOf(uid_t uid) {
 bool PrivateGroup(gid_t gid, const GroupMembers& group, const std::vector<TrustedAccount>& accounts) {
     if (!group.known) return false;
     return std::any_of(accounts.begin(), accounts.end(), [&](const TrustedAccount& a) {
-        return !a.name.empty() && a.gid == gid && group.name == a.name &&
+        return !a.name.empty() && a.gid == gid && !group.names.empty() &&
+               std::all_of(group.names.begin(), group.names.end(), [&](const std::string& n) { return n == a.name; }) &&
                std::all_of(group.listed.begin(), group.listed.end(), [&](const std::string& m) { return m == a.name; }) &&
                std::all_of(group.primaryOf.begin(), group.primaryOf.end(), [&](uid_t u) { return u == a.uid; });
     });
 }
 
+namespace {
+
+std::string accountName(uid_t uid) {
+    const std::string name = AccountOf(uid).name;
+    return name.empty() ? std::to_string(uid) : name;
+}
+
+// "el grupo tienda (ana, luis)": its names and the accounts it lists or has
+// as primary group.
+std::string groupText(gid_t gid, const GroupMembers& g) {
+    std::string text = "el grupo " + (g.names.empty() ? std::to_string(gid) : joined(g.names, "/"));
+    std::vector<std::string> members = g.listed;
+    for (const std::string& n : g.primaryNames) addOnce(members, n);
+    return members.empty() ? text : text + " (" + joined(members, ", ") + ")";
+}
+
+// "a", "a y b", "a, b y c".
+std::string listed(const std::vector<std::string>& items) {
+    if (items.size() < 2) return joined(items, "");
+    return joined(std::vector<std::string>(items.begin(), items.end() - 1), ", ") + " y " + items.back();
+}
+
+const char* const kEveryone = "todos los usuarios";
+
+}  // namespace
+
 // A group that can write counts as trusted only as the private group of the
 // user or root (PrivateGroup; under umask 002 every folder a user makes is
-// writable by it). Where the path carries an access ACL the group bits of its mode are the ACL's mask,
-// so its entries decide, each limited by the mask.
+// writable by it). Where the path carries an access ACL the group bits of its
+// mode are the ACL's mask, so its entries decide, each limited by the mask.
+// The reason names who else can write, and how.
 void Check(const std::string& path, Role role, std::vector<Fault>& faults) {
     if (met(faults, path)) return;
     auto fails = [&](const std::string& reason) { faults.push_back({path, reason}); };
@@ -398,12 +464,23 @@ void Check(const std::string& path, Role role, std::vector<Fault>& faults) {
     const Trusted trusted = trustedAccounts();
     Fault fault{path};
     fault.root = st.st_uid == 0 && user != 0;
+    bool everyone = false;
+    std::string owningGroup;  // the owning group, when it writes and is not trusted
+    std::vector<std::string> byAcl;
+    // Whether the group writes as someone else: its description, if so.
+    auto otherGroup = [&](gid_t gid) -> std::optional<std::string> {
+        const GroupMembers members = MembersOf(gid);
+        if (trusted.holdsGroup(gid, members)) return std::nullopt;
+        return groupText(gid, members);
+    };
     std::vector<AclEntry> acl;
     switch (accessAcl(path, acl)) {
     case AclState::Unreadable:
         return fails("no se puede leer la lista de control de acceso de " + path);
     case AclState::None:
-        fault.chmod = (st.st_mode & S_IWOTH) != 0 || ((st.st_mode & S_IWGRP) != 0 && !trusted.holdsGroup(st.st_gid));
+        everyone = (st.st_mode & S_IWOTH) != 0;
+        if ((st.st_mode & S_IWGRP) != 0)
+            if (auto g = otherGroup(st.st_gid)) owningGroup = *g;
         break;
     case AclState::Read: {
         bool maskWrites = true;
@@ -413,19 +490,39 @@ void Check(const std::string& path, Role role, std::vector<Fault>& faults) {
             if ((e.perm & ACL_WRITE) == 0) continue;
             switch (e.tag) {
             case ACL_USER_OBJ: case ACL_MASK: break;
-            case ACL_USER: fault.setfacl |= maskWrites && !trusted.holds(e.id); break;
-            case ACL_GROUP: fault.setfacl |= maskWrites && !trusted.holdsGroup(e.id); break;
-            case ACL_GROUP_OBJ: fault.chmod |= maskWrites && !trusted.holdsGroup(st.st_gid); break;
-            case ACL_OTHER: fault.chmod = true; break;
+            case ACL_USER:
+                if (maskWrites && !trusted.holds(e.id)) {
+                    fault.setfacl = true;
+                    byAcl.push_back("el usuario " + accountName(e.id));
+                }
+                break;
+            case ACL_GROUP:
+                if (!maskWrites) break;
+                if (auto g = otherGroup(e.id)) {
+                    fault.setfacl = true;
+                    byAcl.push_back(*g);
+                }
+                break;
+            case ACL_GROUP_OBJ:
+                if (maskWrites)
+                    if (auto g = otherGroup(st.st_gid)) owningGroup = *g;
+                break;
+            case ACL_OTHER: everyone = true; break;
             default: return fails("no se puede leer la lista de control de acceso de " + path);
             }
         }
         break;
     }
     }
+    std::vector<std::string> byMode;
+    if (!owningGroup.empty()) byMode.push_back(owningGroup);
+    if (everyone) byMode.push_back(kEveryone);
+    fault.chmod = !byMode.empty();
     if (!fault.chmod && !fault.setfacl) return;
-    fault.reason =
-        "otros usuarios pueden escribir en " + path + (fault.setfacl ? " por su lista de control de acceso" : "");
+    std::string who = listed(byMode);
+    if (!byAcl.empty()) who += (who.empty() ? "" : " y") + std::string(", por su lista de control de acceso, ") + listed(byAcl);
+    const bool several = byMode.size() + byAcl.size() > 1 || everyone;
+    fault.reason = "en " + path + (several ? " pueden escribir" : " puede escribir") + (byMode.empty() ? "" : " ") + who;
     faults.push_back(fault);
 }
 
@@ -482,7 +579,7 @@ struct Way {
     bool removes = false;
 };
 
-Way wayFor(const std::vector<const Fault*>& faults, const std::string& prefix) {
+Way wayFor(const std::vector<const Fault*>& faults) {
     Way way;
     std::vector<std::string> rm, rmdir;
     auto add = [](std::vector<std::string>& to, const std::vector<std::string>& paths) {
@@ -494,11 +591,11 @@ Way wayFor(const std::vector<const Fault*>& faults, const std::string& prefix) {
         add(rmdir, f->rmdir);
     }
     auto command = [&](const char* name, const std::vector<std::string>& paths) {
-        std::string out = prefix + name;
+        std::string out = name;
         for (const std::string& p : paths) out += " " + ShellQuoted(p);
         return out;
     };
-    std::vector<std::string> commands = {commandsFor(faults, prefix)};
+    std::vector<std::string> commands = {commandsFor(faults)};
     way.permissions = !commands.front().empty();
     if (!rm.empty()) commands.push_back(command("rm", rm));
     if (!rmdir.empty()) commands.push_back(command("rmdir", rmdir));
@@ -509,69 +606,44 @@ Way wayFor(const std::vector<const Fault*>& faults, const std::string& prefix) {
 }
 
 // "quite a los demás el permiso de escritura y borre lo que no puede usarse
-// (cmds)", in the imperative or the infinitive.
-std::string wayText(const Way& way, bool infinitive) {
+// (cmds)".
+std::string wayText(const Way& way) {
     std::string text;
-    if (way.permissions)
-        text = infinitive ? "quitar a los demás el permiso de escritura" : "quite a los demás el permiso de escritura";
-    if (way.removes)
-        text += std::string(text.empty() ? "" : " y ") +
-                (infinitive ? "borrar lo que no puede usarse" : "borre lo que no puede usarse");
+    if (way.permissions) text = "quite a los demás el permiso de escritura";
+    if (way.removes) text += std::string(text.empty() ? "" : " y ") + "borre lo que no puede usarse";
     return text + " (" + way.commands + ")";
-}
-
-// The copy of the map into a folder only root can write ("copie ..."), and
-// the variable that names it then.
-std::string moveText(const MapMove& move, const std::string& prefix) {
-    return "copie el mapa en una carpeta en la que solo root puede escribir, sin cambiar la carpeta de los datos (" +
-           prefix + "install -d -m 755 " + ShellQuoted(move.folder) + " && " + prefix + "install -m 644 " +
-           ShellQuoted(move.from) + " " + ShellQuoted(move.to) + ")";
-}
-
-std::string namedText(const MapMove& move) {
-    return "indique el mapa copiado en la variable VAR_DATASOURCES (export VAR_DATASOURCES=" + ShellQuoted(move.to) +
-           ")";
 }
 
 }  // namespace
 
 std::string Refusal(const std::string& subject, const std::vector<Fault>& faults, const std::string& otherWay,
-                    const MapMove* move) {
+                    const std::vector<std::string>& own) {
     std::vector<std::string> reasons;
-    std::vector<const Fault*> users, administrators;
-    bool mendable = true, moved = false;
+    std::vector<const Fault*> ours, removals;
+    // Whether the printed commands mend every fault: the user's own paths
+    // by their mode, what set-up names hold by its removal.
+    bool all = true;
     for (const Fault& f : faults) {
         reasons.push_back(f.reason);
-        if (f.byMove && move) {
-            moved = true;
-            continue;
+        const bool byRemoval = !f.rm.empty() || !f.rmdir.empty();
+        if (f.chmod || f.setfacl) {
+            if (!f.root && std::find(own.begin(), own.end(), f.path) != own.end()) {
+                ours.push_back(&f);
+            } else {
+                all = false;
+            }
+        } else if (byRemoval) {
+            removals.push_back(&f);
+        } else {
+            all = false;
         }
-        mendable &= f.chmod || f.setfacl || !f.rm.empty() || !f.rmdir.empty();
-        (f.root ? administrators : users).push_back(&f);
     }
-    std::string text = subject + ": " + joined(reasons, "; ") + ". ";
-    if (!mendable) return text + capitalized(otherWay) + ".";
-    const std::string sudo = "sudo ";
-    const bool root = move && !move->administrator;
-    std::vector<std::string> own;
-    if (!users.empty()) own.push_back(wayText(wayFor(users, ""), false));
-    // Run as root, the copy is the user's own to make.
-    if (moved && root) own.push_back(moveText(*move, ""));
-    std::vector<std::string> asked;
-    if (!administrators.empty()) asked.push_back("lo quite en lo que es de root (" + wayFor(administrators, sudo).commands + ")");
-    if (moved && !root) asked.push_back(moveText(*move, sudo));
-    std::string way;
-    if (!own.empty()) way = capitalized(joined(own, " y "));
-    if (!asked.empty()) {
-        if (own.empty() && !moved)
-            return text + "Solo un administrador puede " + wayText(wayFor(administrators, sudo), true) + "; si no, " +
-                   otherWay + ".";
-        way += (own.empty() ? "Pida a un administrador que " : " y pida a un administrador que ") +
-               joined(asked, " y que ");
-    }
-    if (moved) return text + way + "; después, " + namedText(*move) + "; si no, " + otherWay + ".";
-    if (asked.empty()) return text + way + " o " + otherWay + ".";
-    return text + way + "; si no, " + otherWay + ".";
+    const std::string text = subject + ": " + joined(reasons, "; ") + ". ";
+    // A removal is offered only where it mends everything; the user's own
+    // modes are worth mending whichever way is taken for the rest.
+    if (all) ours.insert(ours.end(), removals.begin(), removals.end());
+    if (ours.empty()) return text + capitalized(otherWay) + ".";
+    return text + capitalized(wayText(wayFor(ours))) + (all ? " o " : " y, para lo demás, ") + otherWay + ".";
 }
 
 std::string ShellQuoted(const std::string& path) {

@@ -23,15 +23,18 @@ struct Account {
 Account AccountOf(uid_t uid);
 
 // A group that can write, as the group and password databases tell of it:
-// its name and member list, and the accounts found with it as their primary
-// group (every account the password database lists; a directory service
-// may list none of its own).
+// every entry with its id (a directory service or `groupadd -o` can give one
+// id several), their member lists joined, and the accounts found with it as
+// their primary group (every account the password database lists; a
+// directory service may list none of its own).
 struct GroupMembers {
     bool known = false;                // the group exists
-    std::string name;
-    std::vector<std::string> listed;   // its member list
+    std::vector<std::string> names;    // the name of each entry with its id
+    std::vector<std::string> listed;   // their member lists
     std::vector<uid_t> primaryOf;      // the accounts found whose primary group it is
+    std::vector<std::string> primaryNames;  // their names, where they have one
 };
+GroupMembers MembersOf(gid_t gid);
 
 // An account the program trusts with its set-up (the user, root).
 struct TrustedAccount {
@@ -41,8 +44,9 @@ struct TrustedAccount {
 };
 
 // True when the group is the private group of one of the accounts: that
-// account's primary group, carrying its name, listing no member but it, and
-// no other account found has it as primary group. Any other group (users, a
+// account's primary group, every entry with its id carrying its name and
+// listing no member but it, and no other account found has it as primary
+// group. Any other group (users, a
 // domain's group, one listing someone else) holds others.
 bool PrivateGroup(gid_t gid, const GroupMembers& group, const std::vector<TrustedAccount>& accounts);
 
@@ -59,24 +63,12 @@ struct Fault {
     std::string reason;
     bool chmod = false;    // its mode lets the group or anyone write: chmod go-w
     bool setfacl = false;  // a named user or group of its ACL writes: setfacl -b
-    bool root = false;     // root's: only an administrator can mend it
+    bool root = false;     // root's: not the user's to mend
     // Nothing above mends it, but removing what a set-up name holds in the
     // program folder does: files, links and FIFOs (rm), an empty folder
     // (rmdir).
     std::vector<std::string> rm;
     std::vector<std::string> rmdir;
-    // Mended by moving the data-source map out of the folder (MapMove), which
-    // keeps the others' write on the folder where their databases lie.
-    bool byMove = false;
-};
-
-// The data-source map copied by an administrator into a folder only root can
-// write, and named there by VAR_DATASOURCES.
-struct MapMove {
-    std::string from;    // the map's real path
-    std::string folder;  // where it goes
-    std::string to;      // its new path, in folder
-    bool administrator = true;  // made by an administrator (sudo), not by the user (root)
 };
 
 // Adds what keeps `path` from being trusted in its role; a path met before
@@ -112,13 +104,15 @@ bool TrustedFile(const std::string& path);
 // missing, is not trusted, or is no regular file.
 std::optional<std::string> ReadTrustedFile(const std::string& path);
 
-// The one refusal for every fault: "<subject>: <reasons>. <way out>", the
-// way out quoted for the shell, split between the user and the administrator
-// where root's paths fail, and ending with `otherWay` ("o indique ...").
-// Faults marked byMove are mended by the administrator's copy of the map
-// that `move` describes.
+// The one refusal for every fault: "<subject>: <reasons>. <way out>". A
+// command is printed only where running it takes nothing from anyone else:
+// chmod go-w and setfacl -b for the faults of `own` (real paths of the
+// user's own folders and files) that the user owns, rm and rmdir for what a
+// set-up name holds (CheckSetUpName). Every other fault is left to
+// `otherWay` ("indique ..."), said in words; where commands mend only part,
+// the words follow them for the rest.
 std::string Refusal(const std::string& subject, const std::vector<Fault>& faults, const std::string& otherWay,
-                    const MapMove* move = nullptr);
+                    const std::vector<std::string>& own = {});
 
 // The path as a POSIX shell reads it back: as it is when it holds only
 // characters the shell leaves alone, else in single quotes.

@@ -113,9 +113,10 @@ TEST_F(SuiteAppTest, TheUserFolderIsTheUsersOwnOrRefused) {
         {"", "/pegajosa/h", "", "/pegajosa/h/.local/share/variaciones", nullptr},
         {"", "", "", nullptr, "HOME"},
         {"", "/no/existe/h", "/cuenta", nullptr, "no existe"},
-        {"", "/abierta/h", "", nullptr, "otros usuarios pueden escribir en " },
-        {"/abierta/xdg", "/h", "", nullptr, "otros usuarios pueden escribir en "},
-        {"", "/suelta", "", nullptr, "variaciones. Quite a los demás el permiso de escritura (chmod go-w "},
+        {"", "/abierta/h", "", nullptr, "abierta pueden escribir todos los usuarios. Indique otra carpeta"},
+        {"/abierta/xdg", "/h", "", nullptr, "abierta pueden escribir todos los usuarios. Indique otra carpeta"},
+        {"", "/suelta", "", nullptr,
+         "variaciones pueden escribir todos los usuarios. Quite a los demás el permiso de escritura (chmod go-w "},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.xdg) + " | " + c.home + " | " + c.cuenta);
@@ -215,8 +216,7 @@ TEST_F(SuiteAppTest, AGroupWritableFolderPassesOnlyWhenTheGroupIsTheOwnersAlone)
             EXPECT_TRUE(c.aceptada) << "accepted";
         } catch (const ProgramFolderError& e) {
             EXPECT_FALSE(c.aceptada) << e.what();
-            EXPECT_NE(std::string(e.what()).find("otros usuarios pueden escribir en " + cambiada), std::string::npos)
-                << e.what();
+            EXPECT_NE(std::string(e.what()).find("en " + cambiada + " puede"), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("chmod go-w " + cambiada), std::string::npos) << e.what();
         }
     }
@@ -275,8 +275,7 @@ TEST_F(SuiteAppTest, AFoldersAccessAclDecidesWhoElseWritesInIt) {
                 EXPECT_EQ(c.salida, nullptr) << "accepted";
             } catch (const ProgramFolderError& e) {
                 ASSERT_NE(c.salida, nullptr) << e.what();
-                EXPECT_NE(std::string(e.what()).find("otros usuarios pueden escribir en " + cambiada),
-                          std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find("en " + cambiada + " puede"), std::string::npos) << e.what();
                 EXPECT_NE(std::string(e.what()).find(std::string(c.salida) + cambiada + ")"), std::string::npos)
                     << e.what();
             }
@@ -301,8 +300,8 @@ TEST_F(SuiteAppTest, EveryFailingFolderIsNamedInOneRefusal) {
         const std::string texto = e.what();
         // The user's own folders above: the others' write is taken away.
         for (const std::string& parte :
-             {"otros usuarios pueden escribir en " + home + "/.local; ",
-              "otros usuarios pueden escribir en " + home + "/.local/share. ",
+             {"en " + home + "/.local pueden escribir todos los usuarios; ",
+              "en " + home + "/.local/share pueden escribir todos los usuarios. ",
               ". Quite a los demás el permiso de escritura (chmod go-w " + home + "/.local " + home +
                   "/.local/share) o indique otra carpeta"})
             EXPECT_NE(texto.find(parte), std::string::npos) << texto;
@@ -351,32 +350,34 @@ TEST_F(SuiteAppTest, TheProgramFolderAndItsSetUpFilesAreTheUsersAlone) {
         std::vector<std::string> motivos;  // under <folder>; empty: accepted
     } casos[] = {
         {"map 0666", {{"datasources.ini", 0666}}, "", 0, false, -1, 0700,
-         {"otros usuarios pueden escribir en @/datasources.ini. ", "(chmod go-w @/datasources.ini) o indique otra carpeta"}},
+         {"en @/datasources.ini pueden escribir todos los usuarios. Indique otra carpeta en la variable VAR_DATA_DIR."}},
         {"map 0644", {{"datasources.ini", 0644}}, "", 0, false, -1, 0700, {}},
         {"map with an ACL entry giving another account write", {{"datasources.ini", 0644}}, "", 0, true, -1, 0700,
-         {"escribir en @/datasources.ini por su lista de control de acceso", "(setfacl -b @/datasources.ini)"}},
+         {"en @/datasources.ini puede escribir, por su lista de control de acceso, el usuario 65533. Indique otra"}},
         {"settings 0666, named in another case", {{"MQ731hx.INI", 0666}}, "", 0, false, -1, 0700,
-         {"otros usuarios pueden escribir en @/MQ731hx.INI"}},
+         {"en @/MQ731hx.INI pueden escribir todos los usuarios"}},
         {"every other set-up file",
          {{"instalacion.ini", 0666}, {"BASES.TXT", 0666}, {"consultas.tlv", 0646}, {"CONSULTASLEN.TLV", 0666},
           {"TVERR.LOG", 0666}, {"OSTRANA.db", 0666}},
          "", 0, false, -1, 0700,
          {"@/instalacion.ini", "@/BASES.TXT", "@/consultas.tlv", "@/CONSULTASLEN.TLV"}},
         {"VAR_DATASOURCES map 0666", {}, "/m/mapa.ini", 0666, false, -1, 0700,
-         {"No se puede usar el mapa de orígenes de datos " + t + "/m/mapa.ini: otros usuarios pueden escribir en " +
-              t + "/m/mapa.ini. ",
-          "o indique otro mapa en la variable VAR_DATASOURCES."}},
+         {"No se puede usar el mapa de orígenes de datos " + t + "/m/mapa.ini: en " + t +
+              "/m/mapa.ini pueden escribir todos los usuarios. Indique otro mapa en la variable VAR_DATASOURCES o, "
+              "si lo comparten varias cuentas, siga el procedimiento \"A shop shared by several accounts\" del "
+              "README."}},
         {"VAR_DATASOURCES in a folder that is not there", {}, "/falta/mapa.ini", 0, false, -1, 0700,
          {"No se puede usar el mapa de orígenes de datos " + t + "/falta/mapa.ini: la carpeta " + t +
           "/falta no existe. Indique otro mapa en la variable VAR_DATASOURCES."}},
         {"VAR_DATASOURCES map 0600", {}, "/m/mapa.ini", 0600, false, -1, 0700, {}},
         {"VAR_DATASOURCES map in a folder anyone writes", {}, "/abierta/mapa.ini", 0600, false, -1, 0700,
-         {"escribir en " + t + "/abierta. "}},
+         {"en " + t + "/abierta pueden escribir todos los usuarios. "}},
         {"the folder and the map both", {{"datasources.ini", 0666}}, "/m/mapa.ini", 0666, false, -1, 0700,
          {"@/datasources.ini", t + "/m/mapa.ini",
-          "indique otra carpeta en la variable VAR_DATA_DIR y otro mapa en la variable VAR_DATASOURCES."}},
+          ". Indique otra carpeta en la variable VAR_DATA_DIR y otro mapa en la variable VAR_DATASOURCES o, si lo "
+          "comparten varias cuentas, siga el procedimiento"}},
         {"VAR_DATA_DIR writable by a group with another member", {}, "", 0, false, 65534, 0770,
-         {"otros usuarios pueden escribir en @. "}},
+         {"en @ puede escribir el grupo nogroup"}},
         {"VAR_DATA_DIR of another account", {}, "", 0, false, -2, 0700, {"@ pertenece a otro usuario"}},
         {"one's own VAR_DATA_DIR", {{"datasources.ini", 0600}, {"mq731hx.ini", 0644}}, "", 0, false, -1, 0700, {}},
     };
@@ -446,7 +447,7 @@ TEST_F(SuiteAppTest, TheFolderOfABuildIsCheckedToo) {
     };
     ::chmod(carpeta.c_str(), 0777);
     EXPECT_NE(corre().find("REFUSED No se puede usar la carpeta del programa " + carpeta +
-                           ": otros usuarios pueden escribir en " + carpeta + ". "),
+                           ": en " + carpeta + " pueden escribir todos los usuarios. "),
               std::string::npos);
     ::chmod(carpeta.c_str(), 0755);
     EXPECT_NE(corre().find("PATH " + carpeta + "\n"), std::string::npos);
@@ -499,9 +500,9 @@ std::vector<std::string> waysOut(const std::string& aviso) {
 }
 
 // The way out is run as printed, blanks, quotes and dollars in the paths
-// included, and the next start passes: modes mended, what a set-up name
-// holds that no mode mends removed, a folder of the user's above a map
-// closed to others.
+// included, and the next start passes: the modes of the user's own folders
+// and files mended, what a set-up name holds that no mode mends removed. A
+// folder the user names is offered no command.
 TEST_F(SuiteAppTest, TheWayOutRunsAsPrinted) {
     namespace fs = std::filesystem;
     testing::TempFolder dir;
@@ -518,34 +519,31 @@ TEST_F(SuiteAppTest, TheWayOutRunsAsPrinted) {
         ASSERT_EQ(::chown((t + "/otra").c_str(), otro, otro), 0);
         ASSERT_EQ(::chown((t + "/otra/x.ini").c_str(), otro, otro), 0);
     }
-    // A folder of the user's above a map that others write in.
-    auto tienda = [&](const std::string& carpeta) {
-        fs::create_directories(carpeta);
-        archivo(carpeta + "/mapa.ini", 0644);
-        ::chmod(carpeta.c_str(), 0777);
+    // A home anyone writes in, with a set-up file anyone writes in its
+    // per-user folder.
+    auto abierta = [&](const std::string& home) {
+        fs::create_directories(home + "/.local/share/variaciones");
+        ::chmod(home.c_str(), 0777);
+        archivo(home + "/.local/share/variaciones/datasources.ini", 0666);
     };
     const struct {
         const char* caso;
-        const char* sub;  // the program folder, under t
+        const char* sub;  // the program folder under t; the home where `porDefecto`
         std::function<void(const std::string&)> prepara;
         const char* mapa;  // VAR_DATASOURCES under t, "" unset
         int grupo;         // the bracket run; -1: none is offered
         bool soloRoot;
-        const char* sufijo = "";  // after the folder in VAR_DATA_DIR
-        bool noRoot = false;      // root's folders above a map are mended otherwise
+        bool porDefecto = false;   // the per-user folder of the home `sub`
+        const char* sufijo = "";   // after `sub` in VAR_DATA_DIR or the home
     } casos[] = {
-        {"modes, blanks", "/mis compartidos",
+        {"the user's own, blanks", "/mis compartidos", abierta, "", 0, false, true},
+        {"the user's own, quote and dollar", "/it's $HOME", abierta, "", 0, false, true},
+        {"the home reached back through '..'", "/vuelta",
          [&](const std::string& c) {
+             fs::create_directories(c + "/sub");
              ::chmod(c.c_str(), 0777);
-             archivo(c + "/datasources.ini", 0666);
          },
-         "", 0, false},
-        {"modes, quote and dollar", "/it's $HOME",
-         [&](const std::string& c) {
-             ::chmod(c.c_str(), 0777);
-             archivo(c + "/datasources.ini", 0666);
-         },
-         "", 0, false},
+         "", 0, false, true, "/sub/.."},
         {"what set-up names hold, removed", "/quitar y $x",
          [&](const std::string& c) {
              ::mkfifo((c + "/datasources.ini").c_str(), 0600);
@@ -566,47 +564,50 @@ TEST_F(SuiteAppTest, TheWayOutRunsAsPrinted) {
              archivo(c + "/consultas.tlv/x", 0600);
          },
          "", -1, false},
-        {"a folder of the user's above a map, closed to others", "/propia",
-         [&](const std::string&) { tienda(t + "/tienda"); }, "/tienda/mapa.ini", 0, false, "", true},
-        {"the program folder reached back through '..': its own rule", "/vuelta",
+        {"the folder VAR_DATA_DIR names, anyone writes: another folder", "/nombrada",
          [&](const std::string& c) {
-             fs::create_directory(c + "/sub");
              ::chmod(c.c_str(), 0777);
+             archivo(c + "/datasources.ini", 0666);
          },
-         "", 0, false, "/sub/.."},
+         "", -1, false},
+        {"a folder of the user's above the map VAR_DATASOURCES names: another map", "/propia",
+         [&](const std::string&) {
+             fs::create_directories(t + "/tienda");
+             archivo(t + "/tienda/mapa.ini", 0644);
+             ::chmod((t + "/tienda").c_str(), 0777);
+         },
+         "/tienda/mapa.ini", -1, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        if ((c.soloRoot && !root) || (c.noRoot && root)) continue;
+        if (c.soloRoot && !root) continue;
         const std::string carpeta = t + c.sub;
         fs::create_directories(carpeta);
         ::chmod(carpeta.c_str(), 0700);
         c.prepara(carpeta);
         ScopedEnv mapa("VAR_DATASOURCES", *c.mapa ? (t + c.mapa).c_str() : nullptr);
-        ScopedEnv data("VAR_DATA_DIR", (carpeta + c.sufijo).c_str());
-        App::Reset();
+        ScopedEnv data("VAR_DATA_DIR", c.porDefecto ? nullptr : (carpeta + c.sufijo).c_str());
+        const std::string usada = c.porDefecto ? carpeta + "/.local/share/variaciones" : carpeta;
+        auto arranca = [&] {
+            App::Reset();
+            return c.porDefecto ? App::UserDataFolder("", carpeta + c.sufijo, "") : App::Path();
+        };
         std::string aviso;
         try {
-            App::Path();
+            arranca();
         } catch (const ProgramFolderError& e) {
             aviso = e.what();
         }
         const std::vector<std::string> grupos = waysOut(aviso);
         if (c.grupo < 0) {
             EXPECT_TRUE(grupos.empty()) << aviso;
-            EXPECT_NE(aviso.find(". Indique otra carpeta en la variable VAR_DATA_DIR."), std::string::npos) << aviso;
+            EXPECT_NE(aviso.find(". Indique otr"), std::string::npos) << aviso;
             continue;
         }
         ASSERT_GT(grupos.size(), static_cast<size_t>(c.grupo)) << aviso;
         // system() hands the text to /bin/sh as it is.
         ASSERT_EQ(std::system(grupos[c.grupo].c_str()), 0) << grupos[c.grupo];
-        App::Reset();
-        EXPECT_EQ(App::Path(), carpeta) << aviso;
-    }
-    if (!root) {
-        struct stat st {};
-        ASSERT_EQ(::stat((t + "/tienda").c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, 0755u);
+        EXPECT_EQ(arranca(), usada) << aviso;
     }
 }
 
@@ -777,8 +778,9 @@ std::string startIn(const std::string& home) {
 }
 
 // A folder above that only root and the user can write passes, whoever owns
-// it; mending one of root's is the administrator's, and the refusal says so.
-// Run as another account in a child process.
+// it; one that others write is named with who writes, and left to another
+// folder: it is no folder of the user's to change. Run as another account in
+// a child process.
 TEST_F(SuiteAppTest, AFolderAboveOnlyRootAndTheUserCanWritePasses) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another account";
     // An account whose primary group is its own alone: no member listed, no
@@ -804,10 +806,11 @@ TEST_F(SuiteAppTest, AFolderAboveOnlyRootAndTheUserCanWritePasses) {
         {"root's, an ACL entry for the user's private group", 0, 0, 0755, {{ACL_GROUP, 7, grupo}}, nullptr},
         {"root's, written by root's group", 0, 0, 0775, {}, nullptr},
         {"root's, anyone writes", 0, 0, 0777, {},
-         "Solo un administrador puede quitar a los demás el permiso de escritura (sudo chmod go-w @); si no, "
-         "indique otra carpeta en la variable VAR_DATA_DIR."},
-        {"root's, an ACL entry for another account", 0, 0, 0755, {{ACL_USER, 7, 65533}}, "(sudo setfacl -b @)"},
-        {"the user's, a group of other accounts writes", usuario, 65534, 0775, {}, "permiso de escritura (chmod go-w @)"},
+         "en @ pueden escribir todos los usuarios. Indique otra carpeta en la variable VAR_DATA_DIR."},
+        {"root's, an ACL entry for another account", 0, 0, 0755, {{ACL_USER, 7, 65533}},
+         "en @ puede escribir, por su lista de control de acceso, el usuario 65533. Indique otra carpeta"},
+        {"the user's, a group of other accounts writes", usuario, 65534, 0775, {},
+         "en @ puede escribir el grupo nogroup"},
     };
     int n = 0;
     for (const auto& c : casos) {
@@ -832,8 +835,9 @@ TEST_F(SuiteAppTest, AFolderAboveOnlyRootAndTheUserCanWritePasses) {
         } else {
             std::string salida = c.salida;
             for (size_t p; (p = salida.find('@')) != std::string::npos;) salida.replace(p, 1, arriba);
-            EXPECT_NE(texto.find("otros usuarios pueden escribir en " + arriba), std::string::npos) << texto;
             EXPECT_NE(texto.find(salida), std::string::npos) << salida << "\n" << texto;
+            EXPECT_EQ(texto.find("chmod"), std::string::npos) << texto;
+            EXPECT_EQ(texto.find("setfacl"), std::string::npos) << texto;
         }
     }
 }
@@ -895,20 +899,25 @@ TEST_F(SuiteAppTest, AWritingGroupPassesOnlyAsTheUsersPrivateGroup) {
         gid_t grupo;
         std::vector<AclGrant> acl;  // instead of the group's mode bits
         bool aceptada;
+        const char* quien = "";     // who the refusal says can write
     } casos[] = {
         {"the user's private group", ana + luis, grupos, privado, ".local", privado, {}, true},
         {"root's group, above the home", ana + luis, grupos, privado, "..", 0, {}, true},
         {"users, the primary group of both", "ana:x:42001:100::/nonexistent:/bin/sh\nluis:x:42002:100::/x:/bin/sh\n",
-         grupos, users, ".local", users, {}, false},
+         grupos, users, ".local", users, {}, false, "puede escribir el grupo users (ana, luis)"},
         {"users, the user's primary group, through an ACL entry",
          "ana:x:42001:100::/nonexistent:/bin/sh\n" + luis, grupos, users, ".local", privado, {{ACL_GROUP, 7, users}},
-         false},
+         false, "puede escribir, por su lista de control de acceso, el grupo users (ana)"},
         {"the user's private group, another account's primary group too",
-         ana + "luis:x:42002:42001::/x:/bin/sh\n", grupos, privado, ".local", privado, {}, false},
+         ana + "luis:x:42002:42001::/x:/bin/sh\n", grupos, privado, ".local", privado, {}, false,
+         "el grupo ana (ana, luis)"},
         {"the user's private group, listing another member", ana + luis, "ana:x:42001:luis\nluis:x:42002:\n", privado,
-         ".local", privado, {}, false},
+         ".local", privado, {}, false, "el grupo ana (luis, ana)"},
+        {"the user's private group, a second entry with its id listing another", ana + luis,
+         "ana:x:42001:\nanax:x:42001:luis\nluis:x:42002:\n", privado, ".local", privado, {}, false,
+         "el grupo ana/anax (luis, ana)"},
         {"root's group, another account's primary group", ana + "luis:x:42002:0::/x:/bin/sh\n", grupos, privado, "..",
-         0, {}, false},
+         0, {}, false, "el grupo root (root, luis)"},
     };
     int n = 0;
     for (const auto& c : casos) {
@@ -927,7 +936,8 @@ TEST_F(SuiteAppTest, AWritingGroupPassesOnlyAsTheUsersPrivateGroup) {
         if (c.aceptada) {
             EXPECT_EQ(*texto, "OK");
         } else {
-            EXPECT_NE(texto->find("otros usuarios pueden escribir en " + cambiada), std::string::npos) << *texto;
+            EXPECT_NE(texto->find("en " + cambiada + " puede"), std::string::npos) << *texto;
+            EXPECT_NE(texto->find(c.quien), std::string::npos) << *texto;
         }
     }
 }
@@ -947,6 +957,7 @@ TEST_F(SuiteAppTest, TheWayOutOfTheUsersOwnFoldersLeavesNoOneElseWriting) {
     } casos[] = {
         {"the home, an ACL entry for another account", "", true},
         {"~/.local, anyone writes", "/.local", false},
+        {"the per-user folder, anyone writes", "/.local/share/variaciones", false},
     };
     int n = 0;
     for (const auto& c : casos) {
@@ -977,7 +988,7 @@ TEST_F(SuiteAppTest, TheWayOutOfTheUsersOwnFoldersLeavesNoOneElseWriting) {
         if (hijo.Unprepared()) GTEST_SKIP() << "no mount namespace here";
         ASSERT_TRUE(hijo.Succeeded()) << hijo.status;
         EXPECT_EQ(hijo.text, "OK");
-        for (const std::string& carpeta : {home, home + "/.local"}) {
+        for (const std::string& carpeta : {home, home + "/.local", cambiada}) {
             const auto otro = test_support::InChild(
                 [&]() -> std::string {
                     const std::string archivo = carpeta + "/.profile-de-luis";

@@ -45,26 +45,28 @@ TEST(TrustTest, AGroupIsTrustedOnlyAsThePrivateGroupOfTheUserOrRoot) {
         trust::GroupMembers grupo;
         bool confiable;
     } casos[] = {
-        {"the user's private group", 1000, {true, "ana", {}, {1000}}, true},
-        {"listing the user", 1000, {true, "ana", {"ana"}, {1000}}, true},
-        {"root's group", 0, {true, "root", {}, {0}}, true},
-        {"the accounts could not be listed", 1000, {true, "ana", {}, {}}, true},
-        {"the user's, lists root too", 1000, {true, "ana", {"ana", "root"}, {1000}}, false},
-        {"the user's, lists another member", 1000, {true, "ana", {"luis"}, {1000}}, false},
-        {"the user's, another account's primary group too", 1000, {true, "ana", {}, {1000, 1001}}, false},
-        {"root's, another account's primary group too", 0, {true, "root", {}, {0, 1001}}, false},
-        {"users: the primary group of the user and others", 100, {true, "users", {}, {1000, 1001}}, false},
-        {"users: the primary group of the user alone", 100, {true, "users", {}, {1000}}, false},
-        {"a group named as the user, not its primary group", 1001, {true, "ana", {}, {}}, false},
-        {"another account's primary group", 1001, {true, "luis", {}, {1001}}, false},
-        {"unknown group", 1000, {false, "", {}, {}}, false},
+        {"the user's private group", 1000, {true, {"ana"}, {}, {1000}}, true},
+        {"listing the user", 1000, {true, {"ana"}, {"ana"}, {1000}}, true},
+        {"root's group", 0, {true, {"root"}, {}, {0}}, true},
+        {"the accounts could not be listed", 1000, {true, {"ana"}, {}, {}}, true},
+        {"the user's, lists root too", 1000, {true, {"ana"}, {"ana", "root"}, {1000}}, false},
+        {"the user's, lists another member", 1000, {true, {"ana"}, {"luis"}, {1000}}, false},
+        {"the user's, another account's primary group too", 1000, {true, {"ana"}, {}, {1000, 1001}}, false},
+        {"root's, another account's primary group too", 0, {true, {"root"}, {}, {0, 1001}}, false},
+        {"users: the primary group of the user and others", 100, {true, {"users"}, {}, {1000, 1001}}, false},
+        {"users: the primary group of the user alone", 100, {true, {"users"}, {}, {1000}}, false},
+        {"a group named as the user, not its primary group", 1001, {true, {"ana"}, {}, {}}, false},
+        {"another account's primary group", 1001, {true, {"luis"}, {}, {1001}}, false},
+        {"a second entry with the user's id, under another name", 1000, {true, {"ana", "anax"}, {}, {1000}}, false},
+        {"a second entry with the user's id, listing another", 1000, {true, {"ana", "anax"}, {"bob"}, {1000}}, false},
+        {"unknown group", 1000, {false, {}, {}, {}}, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         EXPECT_EQ(trust::PrivateGroup(c.gid, c.grupo, cuentas), c.confiable);
     }
     // An account without an entry has no private group.
-    EXPECT_FALSE(trust::PrivateGroup(1000, {true, "", {}, {1000}}, {{1000, 1000, ""}}));
+    EXPECT_FALSE(trust::PrivateGroup(1000, {true, {""}, {}, {1000}}, {{1000, 1000, ""}}));
 }
 
 // What the refusal prints is run as it stands: the shell reads each path
@@ -97,82 +99,60 @@ TEST(TrustTest, APathIsQuotedAsTheShellReadsItBack) {
     }
 }
 
-// One refusal for every fault: the user's own paths are mended by the user,
-// root's by an administrator, and the other way out is always named.
-TEST(TrustTest, TheRefusalSplitsTheWayOutBetweenTheUserAndTheAdministrator) {
-    const trust::Fault propia{"/home/ana/a b", "otros usuarios pueden escribir en /home/ana/a b", true, false, false};
-    const trust::Fault acl{"/home/ana/x", "otros usuarios pueden escribir en /home/ana/x por su lista", false, true,
-                           false};
-    const trust::Fault deRoot{"/home", "otros usuarios pueden escribir en /home", true, false, true};
+// One refusal for every fault: a command is printed only for the user's own
+// paths and for what set-up names hold; every other fault is left to the
+// other way, said in words.
+TEST(TrustTest, TheRefusalPrintsCommandsOnlyForTheUsersOwnPaths) {
+    const trust::Fault propia{"/home/ana/a b", "en /home/ana/a b pueden escribir todos los usuarios", true, false, false};
+    const trust::Fault acl{"/home/ana/x", "en /home/ana/x puede escribir, por su lista", false, true, false};
+    const trust::Fault deRoot{"/home", "en /home pueden escribir todos los usuarios", true, false, true};
+    const trust::Fault nombrada{"/srv/tienda", "en /srv/tienda puede escribir el grupo tienda (ana, luis)", true};
     const trust::Fault ajena{"/home/ana/y", "/home/ana/y pertenece a otro usuario", false, false, false};
     trust::Fault quitada{"/srv/otra", "/srv/otra pertenece a otro usuario"};
     quitada.rm = {"/p/datasources.ini"};
     trust::Fault vacia{"/p/bases.txt", "/p/bases.txt no es un archivo"};
     vacia.rmdir = {"/p/bases.txt"};
-    trust::Fault arriba{"/srv/tienda", "otros usuarios pueden escribir en /srv/tienda", true, false, true};
-    arriba.byMove = true;
-    trust::Fault arribaAcl{"/srv", "otros usuarios pueden escribir en /srv por su lista", false, true, true};
-    arribaAcl.byMove = true;
-    const trust::MapMove copia{"/srv/tienda/mapa 1.ini", "/etc/variaciones", "/etc/variaciones/mapa 1.ini"};
-    trust::MapMove copiaDeRoot = copia;
-    copiaDeRoot.administrator = false;
+    const std::vector<std::string> propias = {"/home/ana/a b", "/home/ana/x", "/home"};
     const std::string otra = "indique otra carpeta en la variable VAR_DATA_DIR";
     const struct {
         const char* caso;
         std::vector<trust::Fault> fallas;
         const char* salida;
-        const trust::MapMove* copia = nullptr;
     } casos[] = {
-        {"the user's", {propia, acl},
-         "X: otros usuarios pueden escribir en /home/ana/a b; otros usuarios pueden escribir en /home/ana/x por su "
-         "lista. Quite a los demás el permiso de escritura (setfacl -b /home/ana/x; chmod go-w '/home/ana/a b') o "
-         "indique otra carpeta en la variable VAR_DATA_DIR."},
-        {"root's", {deRoot},
-         "X: otros usuarios pueden escribir en /home. Solo un administrador puede quitar a los demás el permiso de "
-         "escritura (sudo chmod go-w /home); si no, indique otra carpeta en la variable VAR_DATA_DIR."},
-        {"both", {propia, deRoot},
-         "X: otros usuarios pueden escribir en /home/ana/a b; otros usuarios pueden escribir en /home. Quite a los "
-         "demás el permiso de escritura (chmod go-w '/home/ana/a b') y pida a un administrador que lo quite en lo "
-         "que es de root (sudo chmod go-w /home); si no, indique otra carpeta en la variable VAR_DATA_DIR."},
-        {"one that no command mends", {propia, ajena},
-         "X: otros usuarios pueden escribir en /home/ana/a b; /home/ana/y pertenece a otro usuario. Indique otra "
+        {"the user's own",
+         {propia, acl},
+         "X: en /home/ana/a b pueden escribir todos los usuarios; en /home/ana/x puede escribir, por su lista. Quite "
+         "a los demás el permiso de escritura (setfacl -b /home/ana/x; chmod go-w '/home/ana/a b') o indique otra "
          "carpeta en la variable VAR_DATA_DIR."},
+        {"root's, among the user's own: no command",
+         {deRoot},
+         "X: en /home pueden escribir todos los usuarios. Indique otra carpeta en la variable VAR_DATA_DIR."},
+        {"a folder the user named: no command", {nombrada},
+         "X: en /srv/tienda puede escribir el grupo tienda (ana, luis). Indique otra carpeta en la variable "
+         "VAR_DATA_DIR."},
+        {"the user's own and more: the command, then the words for the rest",
+         {propia, nombrada, deRoot},
+         "X: en /home/ana/a b pueden escribir todos los usuarios; en /srv/tienda puede escribir el grupo tienda "
+         "(ana, luis); en /home pueden escribir todos los usuarios. Quite a los demás el permiso de escritura (chmod "
+         "go-w '/home/ana/a b') y, para lo demás, indique otra carpeta en la variable VAR_DATA_DIR."},
+        {"one that no command mends", {propia, ajena},
+         "X: en /home/ana/a b pueden escribir todos los usuarios; /home/ana/y pertenece a otro usuario. Quite a los "
+         "demás el permiso de escritura (chmod go-w '/home/ana/a b') y, para lo demás, indique otra carpeta en la "
+         "variable VAR_DATA_DIR."},
         {"what a set-up name holds, removed", {propia, quitada, vacia},
-         "X: otros usuarios pueden escribir en /home/ana/a b; /srv/otra pertenece a otro usuario; /p/bases.txt no "
-         "es un archivo. Quite a los demás el permiso de escritura y borre lo que no puede usarse (chmod go-w "
+         "X: en /home/ana/a b pueden escribir todos los usuarios; /srv/otra pertenece a otro usuario; /p/bases.txt "
+         "no es un archivo. Quite a los demás el permiso de escritura y borre lo que no puede usarse (chmod go-w "
          "'/home/ana/a b'; rm /p/datasources.ini; rmdir /p/bases.txt) o indique otra carpeta en la variable "
          "VAR_DATA_DIR."},
-        {"root's folders above a map: the map is copied, the folders stay as they are", {arriba, arribaAcl},
-         "X: otros usuarios pueden escribir en /srv/tienda; otros usuarios pueden escribir en /srv por su lista. "
-         "Pida a un administrador que copie el mapa en una carpeta en la que solo root puede escribir, sin cambiar "
-         "la carpeta de los datos (sudo install -d -m 755 /etc/variaciones && sudo install -m 644 '/srv/tienda/mapa "
-         "1.ini' '/etc/variaciones/mapa 1.ini'); después, indique el mapa copiado en la variable VAR_DATASOURCES "
-         "(export VAR_DATASOURCES='/etc/variaciones/mapa 1.ini'); si no, indique otra carpeta en la variable "
-         "VAR_DATA_DIR.", &copia},
-        {"the copy, with the user's own and root's modes", {propia, arriba, deRoot},
-         "X: otros usuarios pueden escribir en /home/ana/a b; otros usuarios pueden escribir en /srv/tienda; otros "
-         "usuarios pueden escribir en /home. Quite a los demás el permiso de escritura (chmod go-w '/home/ana/a b') "
-         "y pida a un administrador que lo quite en lo que es de root (sudo chmod go-w /home) y que copie el mapa "
-         "en una carpeta en la que solo root puede escribir, sin cambiar la carpeta de los datos (sudo install -d -m "
-         "755 /etc/variaciones && sudo install -m 644 '/srv/tienda/mapa 1.ini' '/etc/variaciones/mapa 1.ini'); "
-         "después, indique el mapa copiado en la variable VAR_DATASOURCES (export VAR_DATASOURCES="
-         "'/etc/variaciones/mapa 1.ini'); si no, indique otra carpeta en la variable VAR_DATA_DIR.", &copia},
-        {"the copy, run as root", {arriba},
-         "X: otros usuarios pueden escribir en /srv/tienda. Copie el mapa en una carpeta en la que solo root puede "
-         "escribir, sin cambiar la carpeta de los datos (install -d -m 755 /etc/variaciones && install -m 644 "
-         "'/srv/tienda/mapa 1.ini' '/etc/variaciones/mapa 1.ini'); después, indique el mapa copiado en la variable "
-         "VAR_DATASOURCES (export VAR_DATASOURCES='/etc/variaciones/mapa 1.ini'); si no, indique otra carpeta en la "
-         "variable VAR_DATA_DIR.", &copiaDeRoot},
-        {"the copy with a fault it does not mend", {arriba, ajena},
-         "X: otros usuarios pueden escribir en /srv/tienda; /home/ana/y pertenece a otro usuario. Indique otra "
-         "carpeta en la variable VAR_DATA_DIR.", &copia},
         {"a removal that does not mend everything", {quitada, ajena},
          "X: /srv/otra pertenece a otro usuario; /home/ana/y pertenece a otro usuario. Indique otra carpeta en la "
          "variable VAR_DATA_DIR."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        EXPECT_EQ(trust::Refusal("X", c.fallas, otra, c.copia), c.salida);
+        const std::string salida = trust::Refusal("X", c.fallas, otra, propias);
+        EXPECT_EQ(salida, c.salida);
+        for (const char* nunca : {"sudo", "install ", "cp ", "mkdir"}) EXPECT_EQ(salida.find(nunca), std::string::npos);
     }
 }
 
