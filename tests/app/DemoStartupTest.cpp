@@ -207,7 +207,7 @@ TEST_F(DemoStartupTest, TheDemoGoesInTheFolderVarDataDirNames) {
     fs::permissions(datos / "abierta", fs::perms::all);
     ScopedEnv xdg{"XDG_DATA_HOME", (datos / "abierta").string()};
     const std::string aviso = RechazoDeLaDemo();
-    EXPECT_NE(aviso.find("indique otra carpeta en la variable VAR_DATA_DIR"), std::string::npos) << aviso;
+    EXPECT_NE(aviso.find("Indique otra carpeta en la variable VAR_DATA_DIR"), std::string::npos) << aviso;
 
     fs::create_directories(datos / "propia");
     fs::permissions(datos / "propia", fs::perms::owner_all);
