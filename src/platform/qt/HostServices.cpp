@@ -10,7 +10,10 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBoundaryFinder>
@@ -63,6 +66,34 @@ QString BreaksAtBlanksOnly(const QString& text) {
     return kept + text.mid(from);
 }
 
+// Lets the operator select a dialog's text with the mouse or the keyboard
+// and copy it as it was given, without the joiners: the selection, or the
+// whole text when nothing is selected. The dialog gets the copy keys its
+// buttons leave (they have the focus as it opens); an entry field keeps its
+// own.
+class CopyableText final : public QObject {
+public:
+    CopyableText(QDialog& dialog, QLabel& label) : QObject(&dialog), label_(&label) {
+        label.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        label.installEventFilter(this);
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !label_) return false;
+        if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) return false;
+        QString text = label_->hasSelectedText() ? label_->selectedText() : label_->text();
+        // A selection has paragraph separators for its line breaks.
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).remove(kJoiner);
+        QGuiApplication::clipboard()->setText(text);
+        return true;
+    }
+
+private:
+    QPointer<QLabel> label_;
+};
+
 struct BoxButton {
     int answer;
     const char* caption;
@@ -101,7 +132,9 @@ int QtHost::MsgBox(const std::string& prompt, int buttons, const std::string& ti
     box.setWindowTitle(TitleOr(title));
     box.setTextFormat(Qt::PlainText);
     box.setText(BreaksAtBlanksOnly(PromptText(prompt)));
-    // What is copied from the box is the prompt, without the joiners.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) new CopyableText(box, *label);
+    // What the label itself hands out (the selection a mouse drag offers to
+    // a middle click) is the prompt too.
     QClipboard* clipboard = QGuiApplication::clipboard();
     QObject::connect(clipboard, &QClipboard::changed, &box, [clipboard](QClipboard::Mode mode) {
         const QString copied = clipboard->text(mode);
@@ -139,6 +172,8 @@ std::optional<std::string> QtHost::InputBox(const std::string& prompt, const std
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(TitleOr(title));
     dialog.setLabelText(PromptText(prompt));
+    for (auto* label : dialog.findChildren<QLabel*>())
+        if (label->text() == dialog.labelText()) new CopyableText(dialog, *label);
     dialog.setTextValue(Q(defaultText));
     dialog.setOkButtonText(QStringLiteral("Aceptar"));
     dialog.setCancelButtonText(QStringLiteral("Cancelar"));

@@ -125,6 +125,129 @@ TEST_F(ServicesTest, AWrappedMessageBreaksItsLinesAtBlanksOnly) {
     EXPECT_EQ(copied, expected);
 }
 
+// A box's text is copied the way the operator reaches it: with the copy keys
+// as the box opens (its buttons have the focus), after a click in the text,
+// after selecting it all with the keyboard or by dragging the mouse across
+// it. What lands on the clipboard is the prompt, without the joiners, and
+// the box still answers its default button.
+TEST_F(ServicesTest, AMessageBoxsTextIsCopiedWithoutItsJoiners) {
+    const std::string prompt =
+        "No se puede usar la carpeta /home/usuaria/.local/share/variaciones/sucursal-centro: otros usuarios "
+        "pueden escribir en ella.\r\nQuite a los demás el permiso de escritura: chmod go-w "
+        "/home/usuaria/.local/share/variaciones/sucursal-centro";
+    QString expected = QString::fromStdString(prompt);
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    enum Select { Nothing, ClickInText, SelectAllKeys, Drag };
+    const struct {
+        Select select;
+        Qt::Key copy;  // with Ctrl
+    } ways[] = {
+        {Nothing, Qt::Key_C},       {Nothing, Qt::Key_Insert}, {ClickInText, Qt::Key_C},
+        {SelectAllKeys, Qt::Key_C}, {SelectAllKeys, Qt::Key_Insert},
+        {Drag, Qt::Key_C},          {Drag, Qt::Key_Insert},
+    };
+    const struct {
+        int buttons;
+        int defaultAnswer;
+    } boxes[] = {{forms::vbCritical, forms::vbOK}, {forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, forms::vbNo}};
+    for (const auto& box : boxes) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(testing::Message() << "buttons " << box.buttons << ", selection " << way.select << ", key "
+                                            << (way.copy == Qt::Key_C ? "Ctrl+C" : "Ctrl+Insert"));
+            QGuiApplication::clipboard()->setText(QStringLiteral("antes"));
+            bool focusOnTheDefault = false, joined = false, allSelected = false;
+            Qt::TextInteractionFlags flags;
+            OnNextDialog([&](QDialog& d) {
+                auto& msg = static_cast<QMessageBox&>(d);
+                auto* label = d.findChild<QLabel*>("qt_msgbox_label");
+                focusOnTheDefault = d.focusWidget() && d.focusWidget() == msg.defaultButton();
+                if (!label) return qttest::ClickAnswer(d, box.defaultAnswer);
+                joined = label->text().contains(QChar(0x2060));
+                flags = label->textInteractionFlags();
+                const QPoint first(1, 1), last(label->width() - 1, label->height() - 1);
+                switch (way.select) {
+                case Nothing: break;
+                case ClickInText: QTest::mouseClick(label, Qt::LeftButton, {}, first); break;
+                case SelectAllKeys:
+                    QTest::mouseClick(label, Qt::LeftButton, {}, first);
+                    QTest::keyClick(d.focusWidget(), Qt::Key_A, Qt::ControlModifier);
+                    break;
+                case Drag:
+                    QTest::mousePress(label, Qt::LeftButton, {}, first);
+                    QTest::mouseMove(label, last);
+                    QTest::mouseRelease(label, Qt::LeftButton, {}, last);
+                    break;
+                }
+                allSelected = label->selectedText().size() == label->text().size();
+                QTest::keyClick(d.focusWidget(), way.copy, Qt::ControlModifier);
+                QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+            });
+            EXPECT_EQ(host.MsgBox(prompt, box.buttons, "Variaciones de Precios"), box.defaultAnswer);
+            EXPECT_TRUE(focusOnTheDefault);
+            EXPECT_TRUE(joined) << "the text has no joiners to leave out";
+            EXPECT_TRUE(flags.testFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard));
+            if (way.select == SelectAllKeys || way.select == Drag) {
+                EXPECT_TRUE(allSelected);
+            }
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+        }
+    }
+}
+
+// Part of the text selected: what is copied is that part of the prompt, a
+// line break as "\n".
+TEST_F(ServicesTest, APartOfAMessageIsCopiedAsThePromptHasIt) {
+    QString copied;
+    OnNextDialog([&](QDialog& d) {
+        auto* label = d.findChild<QLabel*>("qt_msgbox_label");
+        if (!label) return qttest::ClickAnswer(d, forms::vbOK);
+        // From the path to the end of the next line's first word.
+        const QString shown = label->text();
+        const auto from = shown.indexOf(QStringLiteral("en /")) + 3;
+        const auto to = shown.indexOf(QStringLiteral("Quite")) + 5;
+        label->setSelection(static_cast<int>(from), static_cast<int>(to - from));
+        QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+        copied = QGuiApplication::clipboard()->text();
+        qttest::ClickAnswer(d, forms::vbOK);
+    });
+    host.MsgBox("Otros usuarios pueden escribir en /home/usuaria/.local/share/variaciones/sucursal-centro.\r\n"
+                "Quite a los demás el permiso de escritura.",
+                forms::vbExclamation, "");
+    EXPECT_EQ(copied, QString::fromUtf8("/home/usuaria/.local/share/variaciones/sucursal-centro.\nQuite"));
+}
+
+// The input box's prompt is selected and copied as a message's; the copy
+// keys in the entry field copy what the field selects.
+TEST_F(ServicesTest, AnInputBoxsPromptIsCopiedAndItsFieldKeepsItsOwnCopy) {
+    const QString prompt = QString::fromUtf8("Carpeta de las fotos (/home/usuaria/fotos-artículos):");
+    Qt::TextInteractionFlags flags;
+    QString fromPrompt, fromField;
+    OnNextDialog([&](QDialog& d) {
+        auto* field = d.findChild<QLineEdit*>();
+        QLabel* label = nullptr;
+        for (auto* l : d.findChildren<QLabel*>())
+            if (l->text() == prompt) label = l;
+        if (!label || !field) {
+            ADD_FAILURE() << "no prompt or no field";
+            return d.reject();
+        }
+        flags = label->textInteractionFlags();
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(1, 1));
+        QTest::keyClick(d.focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(d.focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        fromPrompt = QGuiApplication::clipboard()->text();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+        fromField = QGuiApplication::clipboard()->text();
+        static_cast<QInputDialog&>(d).accept();
+    });
+    EXPECT_EQ(host.InputBox(prompt.toStdString(), "Fotos", "/srv/fotos"), std::optional<std::string>("/srv/fotos"));
+    EXPECT_TRUE(flags.testFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard));
+    EXPECT_EQ(fromPrompt, prompt);
+    EXPECT_EQ(fromField, QStringLiteral("/srv/fotos"));
+}
+
 TEST_F(ServicesTest, EscapeAnswersCancelAndIsIgnoredWithoutOne) {
     OnNextDialog([](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
     EXPECT_EQ(host.MsgBox("¿Seguro?", forms::vbYesNoCancel, ""), forms::vbCancel);

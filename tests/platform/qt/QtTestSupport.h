@@ -12,10 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "forms/Forms.h"
 #include "qt/QtHost.h"
 #include "qt/Widgets.h"
+
+// Failures show a QString as its text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace qttest {
 
