@@ -517,6 +517,8 @@ TEST_F(FrmAccesoTest, DesktopFolderIsTheUsersAlone) {
                                                       "escritorio " + carpeta.string() + ": ", 0),
                   0u)
             << host.Messages().back().prompt;
+        // A desktop folder is no folder of the program's: no command for it.
+        EXPECT_EQ(host.Messages().back().prompt.find("chmod"), std::string::npos) << host.Messages().back().prompt;
         EXPECT_EQ(host.Messages().back().title, "Error");
         EXPECT_EQ(testing_support::ReadFile(carpeta / "Variaciones de Precios.desktop"), ajeno);
     }
