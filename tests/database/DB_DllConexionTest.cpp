@@ -2,7 +2,10 @@
 // parameter dialog.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "DatabaseFixture.h"
@@ -11,6 +14,7 @@
 #include "database/DB_Dll.h"
 #include "database/Session.h"
 #include "login/frmAcceso.h"
+#include "support/InChild.h"
 
 namespace {
 
@@ -237,6 +241,85 @@ TEST_F(DatabaseTest, OpenLocalADODBAsksAgainForAMissingFileAndReportsOtherErrors
     const ado::Error& e = otra.gCnn.Errors()[0];
     EXPECT_EQ(host.Messages()[0].prompt, std::to_string(e.Number()) + "  " + e.Description());
     EXPECT_EQ(host.Messages()[0].buttons, forms::vbCritical);
+}
+
+// ---- A journal another account's killed run left ----------------------------
+
+constexpr gid_t kTienda = 4242;   // the shop's group, which both accounts share
+const test_support::Account kOtro{65534, 65534, {kTienda}};   // nobody: the run that is killed
+const test_support::Account kNuevo{1, 1, {kTienda}};          // daemon: the one who starts next
+
+// The main database in a folder of the shop's group that does not hand its
+// group down, where a run of another account of the shop was killed inside
+// a transaction: its journal has that account's own group, and this one
+// cannot read it.
+class DiarioAjeno : public DatabaseTest {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "needs root: the journal is left by one account and met by another";
+        std::filesystem::create_directory(datos);
+        std::filesystem::copy_file(fx.dir / "OSTRANA.db", base);
+        ::chmod(fx.dir.Path().c_str(), 0755);
+        for (const std::filesystem::path* p : {&datos, &base}) ASSERT_EQ(::chown(p->c_str(), 0, kTienda), 0);
+        ::chmod(datos.c_str(), 0770);
+        ::chmod(base.c_str(), 0660);
+        fx.EscribeMapa(std::string("[") + DatabaseFixture::kServidor + "]\nfolder=" + datos.string() + "\n");
+        const auto corrida = test_support::InChild(
+            [&]() -> std::string {
+                testing_support::SqliteFile db(base);
+                db.Execute("BEGIN; CREATE TABLE INTERRUMPIDA (a)");
+                ::_exit(0);
+            },
+            kOtro);
+        ASSERT_TRUE(corrida.Succeeded()) << corrida.status;
+        ASSERT_TRUE(std::filesystem::exists(diario));
+    }
+
+    // The start-up's opening of the main database by the account: "abierta"
+    // or "cerrada", then each box it showed as "title|buttons|prompt".
+    std::string Inicio(const test_support::Account& cuenta) {
+        const auto hijo = test_support::InChild(
+            [&] {
+                host.FailOnUnexpectedMessage(false);
+                DB_Dll& db = gDB();
+                db.gServidor = DatabaseFixture::kServidor;
+                db.gDBName = DatabaseFixture::kBase;
+                db.OpenServerADODB(false, 3, "", true, true);
+                std::string texto = db.gOpenFlag ? "abierta" : "cerrada";
+                for (const auto& m : host.Messages())
+                    texto += "\n" + m.title + "|" + std::to_string(m.buttons) + "|" + m.prompt;
+                return texto;
+            },
+            cuenta);
+        return hijo.Succeeded() ? hijo.text : "el hijo falló: " + std::to_string(hijo.status);
+    }
+
+    const std::filesystem::path datos = fx.dir / "datos";
+    const std::filesystem::path base = datos / "OSTRANA.db";
+    const std::filesystem::path diario = datos / "OSTRANA.db-journal";
+};
+
+// The start shows the journal in a box that asks nothing (no other
+// parameters nor a retry would open the database). Once its owner has
+// entered the program, as the box says, it is gone, the killed run's change
+// with it, and this account starts.
+TEST_F(DiarioAjeno, StopsTheStartInAPlainBoxUntilItsOwnerEntersTheProgram) {
+    const std::string inicio = Inicio(kNuevo);
+    EXPECT_EQ(inicio.rfind("cerrada\n Error de Conexion a Base de Datos|" +
+                               std::to_string(forms::vbOKOnly + forms::vbCritical) + "|No se puede deshacer el diario " +
+                               diario.string() +
+                               " que dejó una ejecución interrumpida de nobody: esta cuenta no puede leerlo. Lo borra "
+                               "nobody al entrar en el programa con su cuenta",
+                           0),
+              0u)
+        << inicio;
+    EXPECT_EQ(std::count(inicio.begin(), inicio.end(), '\n'), 1) << inicio;
+
+    EXPECT_EQ(Inicio(kOtro), "abierta");
+    EXPECT_FALSE(std::filesystem::exists(diario));
+    EXPECT_EQ(Inicio(kNuevo), "abierta");
+    EXPECT_EQ(testing_support::SqliteFile(base).Scalar("SELECT count(*) FROM sqlite_master WHERE name = 'INTERRUMPIDA'"),
+              "0");
 }
 
 }  // namespace
