@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 #include "DatabaseFixture.h"
@@ -253,17 +254,29 @@ const test_support::Account kNuevo{1, 1, {kTienda}};          // daemon: the one
 // group down, where a run of another account of the shop was killed inside
 // a transaction: its journal has that account's own group, and this one
 // cannot read it.
-class DiarioAjeno : public DatabaseTest {
+class DiarioAjeno : public ProviderTest {
 protected:
     void SetUp() override {
+        ProviderTest::SetUp();
+        if (IsSkipped()) return;
         if (::geteuid() != 0) GTEST_SKIP() << "needs root: the journal is left by one account and met by another";
+        // The other accounts reach the ODBC driver through the process's registry.
+        if (const char* registro = std::getenv("ODBCSYSINI"); registro && GetParam() == Proveedor::Odbc) {
+            ::chmod(registro, 0755);
+            for (const char* nombre : {"/odbcinst.ini", "/odbc.ini"})
+                ::chmod((std::string(registro) + nombre).c_str(), 0644);
+        }
         std::filesystem::create_directory(datos);
         std::filesystem::copy_file(fx.dir / "OSTRANA.db", base);
         ::chmod(fx.dir.Path().c_str(), 0755);
         for (const std::filesystem::path* p : {&datos, &base}) ASSERT_EQ(::chown(p->c_str(), 0, kTienda), 0);
         ::chmod(datos.c_str(), 0770);
         ::chmod(base.c_str(), 0660);
-        fx.EscribeMapa(std::string("[") + DatabaseFixture::kServidor + "]\nfolder=" + datos.string() + "\n");
+        fx.EscribeMapa(std::string("[") + DatabaseFixture::kServidor + "]\n" +
+                       (GetParam() == Proveedor::Odbc ? "odbc_driver=SQLite3\ndialect=sqlite\n" : "") +
+                       "folder=" + datos.string() + "\n" +
+                       (GetParam() == Proveedor::Odbc ? std::string("odbc_options=LoadExt=") + VAR_SQLITE_CI_MODULE + "\n"
+                                                      : ""));
         const auto corrida = test_support::InChild(
             [&]() -> std::string {
                 testing_support::SqliteFile db(base);
@@ -300,20 +313,25 @@ protected:
 };
 
 // The start shows the journal in a box that asks nothing (no other
-// parameters nor a retry would open the database). Once its owner has
-// entered the program, as the box says, it is gone, the killed run's change
-// with it, and this account starts.
-TEST_F(DiarioAjeno, StopsTheStartInAPlainBoxUntilItsOwnerEntersTheProgram) {
+// parameters nor a retry would open the database), on both engines. Once
+// its owner has entered the program, as the box says, it is gone, the
+// killed run's change with it, and this account starts.
+TEST_P(DiarioAjeno, StopsTheStartInAPlainBoxUntilItsOwnerEntersTheProgram) {
     const std::string inicio = Inicio(kNuevo);
     EXPECT_EQ(inicio.rfind("cerrada\n Error de Conexion a Base de Datos|" +
                                std::to_string(forms::vbOKOnly + forms::vbCritical) + "|No se puede deshacer el diario " +
                                diario.string() +
                                " que dejó una ejecución interrumpida de nobody: esta cuenta no puede leerlo. Lo borra "
-                               "nobody al entrar en el programa con su cuenta",
+                               "nobody " +
+                               (GetParam() == Proveedor::Sqlite ? "cuando el programa abre esa base con su cuenta (la "
+                                                                  "principal, al entrar;"
+                                                                : "al escribir en la base con su cuenta,"),
                            0),
               0u)
         << inicio;
     EXPECT_EQ(std::count(inicio.begin(), inicio.end(), '\n'), 1) << inicio;
+    // The driver's opening leaves the journal where it is.
+    if (GetParam() == Proveedor::Odbc) return;
 
     EXPECT_EQ(Inicio(kOtro), "abierta");
     EXPECT_FALSE(std::filesystem::exists(diario));
@@ -321,5 +339,7 @@ TEST_F(DiarioAjeno, StopsTheStartInAPlainBoxUntilItsOwnerEntersTheProgram) {
     EXPECT_EQ(testing_support::SqliteFile(base).Scalar("SELECT count(*) FROM sqlite_master WHERE name = 'INTERRUMPIDA'"),
               "0");
 }
+
+INSTANTIATE_PROVIDERS(DiarioAjeno);
 
 }  // namespace

@@ -148,7 +148,7 @@ std::string accountName(uid_t uid) {
 
 }  // namespace
 
-std::optional<Error> LeftoverJournalError(const std::string& database, const std::string& source) {
+std::optional<Error> LeftoverJournalError(const std::string& database, const std::string& source, bool openingClears) {
     for (const char* suffix : {"-journal", "-wal"}) {
         const std::string journal = database + suffix;
         struct stat st {};
@@ -161,11 +161,14 @@ std::optional<Error> LeftoverJournalError(const std::string& database, const std
         // whoever can read it. A write opens it and its end removes it; the
         // administrator's is rolled back, so it changes nothing, and needs
         // no collation (VACUUM needs CI_AS, which the shell lacks).
+        const std::string owners =
+            openingClears ? " cuando el programa abre esa base con su cuenta (la principal, al entrar; la de un punto "
+                            "de venta o del grupo, al replicarle un cambio) o al escribir en ella"
+                          : " al escribir en la base con su cuenta";
         return MakeError(vb::err::SyntaxError, native::LogUnavailable, "HY000",
                          "No se puede deshacer el diario " + journal + " que dejó una ejecución interrumpida de " +
-                             owner + ": esta cuenta no puede " + clearing.refused() + ". Lo borra " + owner +
-                             " al entrar en el programa con su cuenta o al escribir en la base, o un administrador al "
-                             "escribir en ella con una escritura que no cambia nada: sqlite3 " +
+                             owner + ": esta cuenta no puede " + clearing.refused() + ". Lo borra " + owner + owners +
+                             ", o un administrador al escribir en ella con una escritura que no cambia nada: sqlite3 " +
                              trust::ShellQuoted(database) +
                              " 'BEGIN; PRAGMA user_version = 0; ROLLBACK'. Leer la base no siempre lo borra, y "
                              "borrarlo a mano puede dañar la base.",

@@ -205,7 +205,7 @@ public:
         if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || rc == SQLITE_READONLY_ROLLBACK ||
             rc == SQLITE_READONLY_CANTINIT || rc == SQLITE_READONLY_RECOVERY)
             for (const std::string& file : files_)
-                if (std::optional<Error> e = LeftoverJournalError(file, source_)) throw ProviderFailure({*e});
+                if (std::optional<Error> e = LeftoverJournalError(file, source_, true)) throw ProviderFailure({*e});
         throw ProviderFailure({SqliteError(primary, sqlite3_errmsg(db_), source_)});
     }
 

@@ -102,7 +102,10 @@ private:
 // the error that says so, naming the journal, its owner and who clears it
 // how (native 9001, "the log is not available", not a lost link, which a
 // reconnection cannot mend); nullopt when no such journal is there.
-std::optional<Error> LeftoverJournalError(const std::string& databaseFile, const std::string& source);
+// openingClears: the provider's own opening clears a journal its account
+// can clear (the embedded engine's; the ODBC driver's does not).
+std::optional<Error> LeftoverJournalError(const std::string& databaseFile, const std::string& source,
+                                          bool openingClears);
 
 // The <file>-journal beside the database when there is one this process
 // can roll back and remove; nullopt otherwise.

@@ -32,13 +32,18 @@ std::string FirstErrorOf(ado::Connection& cn) {
 }
 
 // The error as it names a journal that the killed run of `nobody` left
-// beside `database`, which this account cannot do `refused` with.
-std::string JournalNamed(const adotest::fs::path& database, const std::string& refused) {
+// beside `database`, which this account cannot do `refused` with. The
+// embedded engine's opening clears it for its owner; the driver's does not.
+std::string JournalNamed(const adotest::fs::path& database, const std::string& refused, Engine engine) {
+    const std::string owners = engine == Engine::Sqlite
+                                   ? " cuando el programa abre esa base con su cuenta (la principal, al entrar; la de "
+                                     "un punto de venta o del grupo, al replicarle un cambio) o al escribir en ella"
+                                   : " al escribir en la base con su cuenta";
     return std::to_string(vb::err::SyntaxError) + "\n" + std::to_string(ado::native::LogUnavailable) +
            "\nNo se puede deshacer el diario " + database.string() +
            "-journal que dejó una ejecución interrumpida de nobody: esta cuenta no puede " + refused +
-           ". Lo borra nobody al entrar en el programa con su cuenta o al escribir en la base, o un administrador al "
-           "escribir en ella con una escritura que no cambia nada: sqlite3 " + database.string() +
+           ". Lo borra nobody" + owners + ", o un administrador al escribir en ella con una escritura que no cambia "
+           "nada: sqlite3 " + database.string() +
            " 'BEGIN; PRAGMA user_version = 0; ROLLBACK'. Leer la base no siempre lo borra, y borrarlo a mano puede "
            "dañar la base.";
 }
@@ -85,9 +90,8 @@ protected:
         return {};
     }
 
-    // A new connection of this account opened and read: the embedded
-    // engine reads the database as it opens it, the driver at the first
-    // statement.
+    // A new connection of this account opened and read: both engines read
+    // the database as they open it.
     std::string OpenedAndRead() {
         ado::Connection cn;
         try {
@@ -126,11 +130,11 @@ TEST_P(LeftoverJournal, OneThisAccountCannotRemoveIsNamed) {
         }
     });
     ASSERT_TRUE(leida.Succeeded()) << leida.status;
-    EXPECT_EQ(leida.text, JournalNamed(file, "borrarlo"));
+    EXPECT_EQ(leida.text, JournalNamed(file, "borrarlo", GetParam()));
 
     const auto abierta = test_support::InChild([&] { return OpenedAndRead(); }, kUsuario);
     ASSERT_TRUE(abierta.Succeeded()) << abierta.status;
-    EXPECT_EQ(abierta.text, JournalNamed(file, "borrarlo"));
+    EXPECT_EQ(abierta.text, JournalNamed(file, "borrarlo", GetParam()));
 
     ado::Connection admin;
     admin.Open(dbs.ConnectionStringFor(GetParam()));
@@ -145,7 +149,7 @@ TEST_P(LeftoverJournal, OneThisAccountCannotRollBackIsNamed) {
     ::chmod(journal.c_str(), 0600);
     const auto abierta = test_support::InChild([&] { return OpenedAndRead(); }, kUsuario);
     ASSERT_TRUE(abierta.Succeeded()) << abierta.status;
-    EXPECT_EQ(abierta.text, JournalNamed(file, "leerlo ni borrarlo"));
+    EXPECT_EQ(abierta.text, JournalNamed(file, "leerlo ni borrarlo", GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LeftoverJournal, ::testing::Values(Engine::Sqlite, Engine::Odbc),
@@ -232,7 +236,7 @@ using SharedFolderEmbedded = SharedFolderBase;
 // connection fails on it, naming it and its owner.
 TEST_P(SharedFolder, AJournalThisAccountCannotReadIsNamed) {
     ASSERT_EQ(KilledRun(false), 0);
-    EXPECT_EQ(OpenedAndRead(kNuevo, GetParam()), JournalNamed(file, "leerlo"));
+    EXPECT_EQ(OpenedAndRead(kNuevo, GetParam()), JournalNamed(file, "leerlo", GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SharedFolder, ::testing::Values(Engine::Sqlite, Engine::Odbc),
@@ -247,7 +251,7 @@ TEST_F(SharedFolderEmbedded, ItsOwnerOpeningTheDatabaseClearsIt) {
         const std::optional<int> first = KilledRun(spilled);
         ASSERT_TRUE(first.has_value());
         EXPECT_EQ(*first != 0, spilled);
-        EXPECT_EQ(OpenedAndRead(kNuevo, Engine::Sqlite), JournalNamed(file, "leerlo"));
+        EXPECT_EQ(OpenedAndRead(kNuevo, Engine::Sqlite), JournalNamed(file, "leerlo", Engine::Sqlite));
 
         const auto owner = test_support::InChild(
             [&] {
