@@ -385,6 +385,30 @@ TEST_P(DiarioEnDestino, LeftDuringTheRunItIsNamedInTheNoticeAndEveryRow) {
     EXPECT_EQ(Precio(GetParam(), codigos[0]), "77.0000");
 }
 
+// As its words say, its owner's program replicating a change there clears
+// it, and this account's next run reaches the target again.
+TEST_P(DiarioEnDestino, ItsOwnerReplicatingAChangeThereClearsIt) {
+    ASSERT_TRUE(CorridaInterrumpida());
+    auto replica = [&](const test_support::Account& cuenta, const std::vector<const char*>& cambios) {
+        const auto corrida = test_support::InChild(
+            [&] {
+                DB_Dll& db = gDB();
+                vb::PassOver([&] { db.gCnn.Close(); });
+                db.OpenServerADODB(false, 3, "", false, true);
+                CorridaReplicacion replicacion;
+                for (const char* codigo : cambios) ReplicaArticulo(codigo);
+                return Cuadros();
+            },
+            cuenta);
+        return corrida.Succeeded() ? corrida.text : "the child failed: " + std::to_string(corrida.status);
+    };
+    EXPECT_EQ(replica(otro, {codigos[0]}), "");
+    EXPECT_FALSE(fs::exists(diario));
+    EXPECT_EQ(replica(nuevo, {codigos[1], codigos[2]}), "");
+    for (const char* codigo : codigos) EXPECT_EQ(Precio(GetParam(), codigo), "77.0000") << codigo;
+    EXPECT_TRUE(fx.AuxErr().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Destinos, DiarioEnDestino, ::testing::Values("POS1", "GRUPO"),
                          [](const auto& info) { return std::string(info.param); });
 
