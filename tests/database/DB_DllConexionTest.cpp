@@ -277,6 +277,10 @@ protected:
                        "folder=" + datos.string() + "\n" +
                        (GetParam() == Proveedor::Odbc ? std::string("odbc_options=LoadExt=") + VAR_SQLITE_CI_MODULE + "\n"
                                                       : ""));
+        // A temporary folder above that only root may enter keeps the other accounts out.
+        const auto alcance = test_support::InChild(
+            [&] { return std::string(::access(base.c_str(), R_OK | W_OK) == 0 ? "si" : "no"); }, kNuevo);
+        if (alcance.text != "si") GTEST_SKIP() << "the other accounts cannot reach " << datos;
         const auto corrida = test_support::InChild(
             [&]() -> std::string {
                 testing_support::SqliteFile db(base);

@@ -122,9 +122,10 @@ public:
             try {
                 run("SELECT count(*) FROM sqlite_master", {});
             } catch (const ProviderFailure& f) {
-                if (f.errors().empty() || f.errors()[0].NativeError() != native::LogUnavailable) return;
-                close();
-                throw;
+                if (!f.errors().empty() && f.errors()[0].NativeError() == native::LogUnavailable) {
+                    close();
+                    throw;
+                }
             }
         }
     }

@@ -161,13 +161,13 @@ std::optional<Error> LeftoverJournalError(const std::string& database, const std
         // whoever can read it. A write opens it and its end removes it; the
         // administrator's is rolled back, so it changes nothing, and needs
         // no collation (VACUUM needs CI_AS, which the shell lacks).
-        const std::string owners =
+        const std::string byOwner =
             openingClears ? " cuando el programa abre esa base con su cuenta (la principal, al entrar; la de un punto "
                             "de venta o del grupo, al replicarle un cambio) o al escribir en ella"
                           : " al escribir en la base con su cuenta";
         return MakeError(vb::err::SyntaxError, native::LogUnavailable, "HY000",
                          "No se puede deshacer el diario " + journal + " que dejó una ejecución interrumpida de " +
-                             owner + ": esta cuenta no puede " + clearing.refused() + ". Lo borra " + owner + owners +
+                             owner + ": esta cuenta no puede " + clearing.refused() + ". Lo borra " + owner + byOwner +
                              ", o un administrador al escribir en ella con una escritura que no cambia nada: sqlite3 " +
                              trust::ShellQuoted(database) +
                              " 'BEGIN; PRAGMA user_version = 0; ROLLBACK'. Leer la base no siempre lo borra, y "

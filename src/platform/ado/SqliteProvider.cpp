@@ -157,10 +157,10 @@ public:
     }
 
     // A journal that a killed run left where this account can roll it back
-    // and remove it, once the schema was read: a hot one is gone by then,
-    // so what is left never reached the file. Every read passes over it
-    // while it blocks each account that cannot read it, and only a write
-    // opens it: one that changes nothing, rolled back, and the engine
+    // and remove it. A hot one is rolled back and removed as the lock is
+    // taken; what is left never reached the file. Every read passes over
+    // it while it blocks each account that cannot read it, and only a
+    // write opens it: one that changes nothing, rolled back, and the engine
     // removes it. The write lock is taken without waiting; one held by
     // another connection means a writer whose journal that is, which its
     // end removes.

@@ -96,12 +96,14 @@ private:
 // wrote (its changes had reached the file) is hot: the next connection
 // rolls it back and removes it before it reads. One whose header is still
 // zero is passed over by whoever can read it and stays until a write opens
-// it. Where this process cannot read or write the journal, or remove it
-// (another account's in a sticky folder, or in a folder it may not write),
-// SQLite takes it for hot and fails every read with an I/O or open failure:
-// the error that says so, naming the journal, its owner and who clears it
-// how (native 9001, "the log is not available", not a lost link, which a
-// reconnection cannot mend); nullopt when no such journal is there.
+// it. Where this process cannot read or write the journal, SQLite takes it
+// for hot and fails every read; where it cannot remove it (another
+// account's in a sticky folder, or in a folder it may not write), the
+// rollback of a hot one or the write that ends by removing it fails; each
+// with an I/O or open failure. The error that says so, naming the journal,
+// its owner and who clears it how (native 9001, "the log is not available",
+// not a lost link, which a reconnection cannot mend); nullopt when no such
+// journal is there.
 // openingClears: the provider's own opening clears a journal its account
 // can clear (the embedded engine's; the ODBC driver's does not).
 std::optional<Error> LeftoverJournalError(const std::string& databaseFile, const std::string& source,
