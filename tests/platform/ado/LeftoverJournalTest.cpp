@@ -243,20 +243,28 @@ INSTANTIATE_TEST_SUITE_P(Engines, SharedFolder, ::testing::Values(Engine::Sqlite
                          [](const auto& info) { return info.param == Engine::Sqlite ? "Sqlite" : "Odbc"; });
 
 // Its owner opening the database, as the program does at the login, clears
-// it, whether its header is zero or written (the first read rolls it back):
-// the rows are as before the run, and the other account reads again.
+// it, whether its header is zero or written (the first read rolls it back),
+// and so does the owner's connection to another database that attaches it
+// for a statement: the rows are as before the run, and the other account
+// reads again.
 TEST_F(SharedFolderEmbedded, ItsOwnerOpeningTheDatabaseClearsIt) {
-    for (const bool spilled : {false, true}) {
-        SCOPED_TRACE(spilled ? "header written" : "header zero");
-        const std::optional<int> first = KilledRun(spilled);
+    dbs.Create("OTRA", "CREATE TABLE T (a INT)");
+    const struct {
+        const char* name;
+        bool spilled, attached;
+    } cases[] = {{"header zero", false, false}, {"header written", true, false}, {"attached", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<int> first = KilledRun(c.spilled);
         ASSERT_TRUE(first.has_value());
-        EXPECT_EQ(*first != 0, spilled);
+        EXPECT_EQ(*first != 0, c.spilled);
         EXPECT_EQ(OpenedAndRead(kNuevo, Engine::Sqlite), JournalNamed(file, "leerlo", Engine::Sqlite));
 
         const auto owner = test_support::InChild(
             [&] {
                 ado::Connection cn;
-                cn.Open(dbs.ConnectionStringFor(Engine::Sqlite));
+                cn.Open(dbs.ConnectionStringFor(Engine::Sqlite, c.attached ? "OTRA" : "OSTRANA"));
+                if (c.attached) cn.Execute("SELECT COUNT(*) FROM OSTRANA.dbo.BIG");
                 return std::string("opened");
             },
             kOtro);
