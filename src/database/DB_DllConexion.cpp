@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ado/ConnectionString.h"
+#include "ado/Types.h"
 #include "database/DB_Dll.h"
 #include "database/DB_DllInternal.h"
 #include "database/Session.h"
@@ -83,6 +84,15 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const std::st
         }
         if (gCnn.Errors().Count() > 0) {
             const ado::Error& primero = gCnn.Errors()[0];
+            // A journal a killed run left that this account cannot undo: no
+            // other parameters or retry open the database until its owner
+            // or an administrator clears it, as the text says.
+            if (primero.NativeError() == ado::native::LogUnavailable) {
+                forms::Host().MsgBox(primero.Description(), forms::vbOKOnly + forms::vbCritical,
+                                     " Error de Conexion a Base de Datos");
+                gOpenFlag = false;
+                return vb::kAnswerAbort;
+            }
             // The instance being opened is named, whatever instance it is.
             const std::string texto =
                 " Estado de Sql: " + primero.SQLState() + cr + "Numero de Error: " + std::to_string(primero.Number()) +

@@ -346,6 +346,10 @@ struct Objetivo {
 struct EstadoDestino {
     std::unique_ptr<DB_Dll> db;
     bool inaccesible = false;   // not tried again in this run
+    // The words of a journal that a killed run left at the target and this
+    // account cannot undo (they name it and who clears it how): every notice
+    // and row of the target's misses carries them. Empty for any other failure.
+    std::string diario;
     bool avisado = false;       // the operator was told in this run
     std::set<std::string> pendientes;  // flags already set in this run
     // Each table at the target, read once per connection: its columns, and
@@ -399,7 +403,7 @@ long EsperaBloqueo() {
 
 // ---- Outcome of serving one target -------------------------------------------
 
-enum class Resultado { Hecho, SinTabla, Rechazado, Bloqueado, Perdido };
+enum class Resultado { Hecho, SinTabla, Rechazado, Bloqueado, Perdido, Diario };
 
 struct Falla {
     Resultado resultado = Resultado::Hecho;
@@ -407,6 +411,14 @@ struct Falla {
     long nativo = 0;
     std::string descripcion;
 };
+
+// The error's words when the connection failed on a journal that a killed
+// run left and this account cannot undo; "" for any other failure.
+std::string DiarioDe(const DB_Dll& db) {
+    const auto& errores = db.gCnn.Errors();
+    return errores.Count() > 0 && errores[0].NativeError() == ado::native::LogUnavailable ? errores[0].Description()
+                                                                                          : std::string();
+}
 
 bool EnlacePerdido(DB_Dll& db) {
     if (db.gCnn.State() != ado::adStateOpen) return true;
@@ -431,7 +443,10 @@ Falla FallaDe(DB_Dll& db, const vb::RuntimeError& e, const std::string& sentenci
     // Another process holds the target locked: its lock time-out, or a
     // statement time-out of a server that waits on locks without one.
     const bool bloqueada = f.nativo == ado::native::LockTimeout || numero == ado::err::Timeout;
-    f.resultado = EnlacePerdido(db) ? Resultado::Perdido : bloqueada ? Resultado::Bloqueado : Resultado::Rechazado;
+    f.resultado = EnlacePerdido(db)                          ? Resultado::Perdido
+                  : f.nativo == ado::native::LogUnavailable ? Resultado::Diario
+                  : bloqueada                               ? Resultado::Bloqueado
+                                                            : Resultado::Rechazado;
     return f;
 }
 
@@ -538,11 +553,12 @@ void MarcaPendiente(const Objetivo& o, EstadoDestino& estado, const Cambio& camb
 void AvisaInaccesible(const Objetivo& o, EstadoDestino& estado) {
     if (estado.avisado) return;
     estado.avisado = true;
+    const std::string aviso = estado.diario.empty() ? o.Aviso() : o.Aviso() + kCrLf + estado.diario;
     if (o.puntoVenta) {
-        forms::MsgBox(o.Aviso(), forms::vbOKOnly + forms::vbInformation, kTituloAvisoOperador);
+        forms::MsgBox(aviso, forms::vbOKOnly + forms::vbInformation, kTituloAvisoOperador);
     } else {
         gCartel().CartelCerrar();
-        forms::MsgBox(o.Aviso(), forms::vbOKOnly + forms::vbCritical, "Atención");
+        forms::MsgBox(aviso, forms::vbOKOnly + forms::vbCritical, "Atención");
     }
 }
 
@@ -554,6 +570,20 @@ std::string Faltante(const Objetivo& o, const EstadoDestino& estado, const Cambi
     return SentenciaFaltante(dialecto, cambio, origen, o.mascara);
 }
 
+// AUX_ERR keeps this many characters of a description.
+constexpr long kLargoDescripcion = 250;
+
+// A row's description for a target whose journal this account cannot undo:
+// the miss, then as many whole sentences of the journal's words as the
+// column keeps. The first names the journal, its owner and what this
+// account cannot do; the notice carries them whole.
+std::string ConDiario(const std::string& motivo, const std::string& diario) {
+    const std::string texto = motivo + ". " + diario;
+    if (vb::Len(texto) <= kLargoDescripcion) return texto;
+    const long fin = vb::InStrRev(vb::Left(texto, kLargoDescripcion + 1), ". ");
+    return vb::Left(texto, fin > vb::Len(motivo) + 1 ? fin : kLargoDescripcion);
+}
+
 // A target the change misses (logged, flagged) and that is not tried again
 // in this run.
 void NoAlcanzado(const Objetivo& o, EstadoDestino& estado, const Cambio& cambio, const FilaOrigen& origen,
@@ -561,7 +591,10 @@ void NoAlcanzado(const Objetivo& o, EstadoDestino& estado, const Cambio& cambio,
     const std::string sentencia = Faltante(o, estado, cambio, origen);
     estado.inaccesible = true;
     estado.db.reset();
-    Registra(sentencia, o.servidor, motivo, nativo, o.Nombre());
+    if (estado.diario.empty())
+        Registra(sentencia, o.servidor, motivo, nativo, o.Nombre());
+    else
+        Registra(sentencia, o.servidor, ConDiario(motivo, estado.diario), ado::native::LogUnavailable, o.Nombre());
     MarcaPendiente(o, estado, cambio);
     AvisaInaccesible(o, estado);
 }
@@ -590,6 +623,7 @@ bool Conecta(const Objetivo& o, EstadoDestino& estado) {
         remota.gCnn.SetCommandTimeout(espera);
         // The reachability test also records the point of sale's state in V_TA_TPV.
         const bool alcanzado = ConexionBaseRemota(o.servidor, o.base, o.usuario, o.password, o.codigo, "", true);
+        if (!alcanzado) estado.diario = DiarioDe(remota);
         try {
             remota.gCnn.Close();
         } catch (const vb::RuntimeError&) {
@@ -602,13 +636,18 @@ bool Conecta(const Objetivo& o, EstadoDestino& estado) {
     estado.columnas.clear();
     estado.db->gCnn.SetCommandTimeout(espera);
     std::string servidor = o.servidor, base = o.base, usuario = o.usuario;
-    return ConectaServidorGrupo(servidor, base, usuario, o.password, *estado.db);
+    if (ConectaServidorGrupo(servidor, base, usuario, o.password, *estado.db)) return true;
+    estado.diario = DiarioDe(*estado.db);
+    return false;
 }
 
 void Sirve(const Objetivo& o, const Cambio& cambio, const FilaOrigen& origen) {
     EstadoDestino& estado = gCorrida->destinos[o.clave];
     if (estado.inaccesible) {
-        NoAlcanzado(o, estado, cambio, origen, o.Aviso() + "; no respondió antes en esta corrida, el cambio no se envió");
+        // A journal that blocks the target is no failure to answer.
+        NoAlcanzado(o, estado, cambio, origen,
+                    o.Aviso() + (estado.diario.empty() ? "; no respondió antes en esta corrida, el cambio no se envió"
+                                                       : "; el cambio no se envió"));
         return;
     }
     if (!Conecta(o, estado)) {
@@ -634,6 +673,11 @@ void Sirve(const Objetivo& o, const Cambio& cambio, const FilaOrigen& origen) {
         case Resultado::Bloqueado:
             NoAlcanzado(o, estado, cambio, origen,
                         "La base " + o.base + " está bloqueada por otro proceso: " + f.descripcion, f.nativo);
+            break;
+        case Resultado::Diario:
+            // Every statement there fails alike until the journal is cleared.
+            estado.diario = f.descripcion;
+            NoAlcanzado(o, estado, cambio, origen, o.Aviso() + "; el cambio no se envió", f.nativo);
             break;
         case Resultado::Rechazado:
             InformaRechazo(o, f, f.sentencia.empty() ? Faltante(o, estado, cambio, origen) : f.sentencia);

@@ -25,6 +25,11 @@
 //   the run once a statement, or the opening of its connection (the
 //   reachability test of a point of sale included), has waited the setting
 //   TimeOutReplicacion (seconds, group DATOS; 5 when unset).
+// - A target whose database keeps a journal that a killed run left and that
+//   this account cannot undo (native error 9001, at the opening or at any
+//   statement) counts as unreachable for the run; its notice and every
+//   AUX_ERR row of its misses (native 9001) carry the error's words, which
+//   name the journal and who clears it how.
 // - A target failure never reaches the main connection: targets are opened
 //   silently, checked after opening, and their failures are logged here.
 // - Inside a run (CorridaReplicacion) a target found unreachable is not tried

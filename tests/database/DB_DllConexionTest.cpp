@@ -2,7 +2,11 @@
 // parameter dialog.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 #include "DatabaseFixture.h"
@@ -11,6 +15,7 @@
 #include "database/DB_Dll.h"
 #include "database/Session.h"
 #include "login/frmAcceso.h"
+#include "support/InChild.h"
 
 namespace {
 
@@ -238,5 +243,107 @@ TEST_F(DatabaseTest, OpenLocalADODBAsksAgainForAMissingFileAndReportsOtherErrors
     EXPECT_EQ(host.Messages()[0].prompt, std::to_string(e.Number()) + "  " + e.Description());
     EXPECT_EQ(host.Messages()[0].buttons, forms::vbCritical);
 }
+
+// ---- A journal another account's killed run left ----------------------------
+
+constexpr gid_t kTienda = 4242;   // the shop's group, which both accounts share
+const test_support::Account kOtro{65534, 65534, {kTienda}};   // nobody: the run that is killed
+const test_support::Account kNuevo{1, 1, {kTienda}};          // daemon: the one who starts next
+
+// The main database in a folder of the shop's group that does not hand its
+// group down, where a run of another account of the shop was killed inside
+// a transaction: its journal has that account's own group, and this one
+// cannot read it.
+class DiarioAjeno : public ProviderTest {
+protected:
+    void SetUp() override {
+        ProviderTest::SetUp();
+        if (IsSkipped()) return;
+        if (::geteuid() != 0) GTEST_SKIP() << "needs root: the journal is left by one account and met by another";
+        // The other accounts reach the ODBC driver through the process's registry.
+        if (const char* registro = std::getenv("ODBCSYSINI"); registro && GetParam() == Proveedor::Odbc) {
+            ::chmod(registro, 0755);
+            for (const char* nombre : {"/odbcinst.ini", "/odbc.ini"})
+                ::chmod((std::string(registro) + nombre).c_str(), 0644);
+        }
+        std::filesystem::create_directory(datos);
+        std::filesystem::copy_file(fx.dir / "OSTRANA.db", base);
+        ::chmod(fx.dir.Path().c_str(), 0755);
+        for (const std::filesystem::path* p : {&datos, &base}) ASSERT_EQ(::chown(p->c_str(), 0, kTienda), 0);
+        ::chmod(datos.c_str(), 0770);
+        ::chmod(base.c_str(), 0660);
+        fx.EscribeMapa(std::string("[") + DatabaseFixture::kServidor + "]\n" +
+                       (GetParam() == Proveedor::Odbc ? "odbc_driver=SQLite3\ndialect=sqlite\n" : "") +
+                       "folder=" + datos.string() + "\n" +
+                       (GetParam() == Proveedor::Odbc ? std::string("odbc_options=LoadExt=") + VAR_SQLITE_CI_MODULE + "\n"
+                                                      : ""));
+        // A temporary folder above that only root may enter keeps the other accounts out.
+        const auto alcance = test_support::InChild(
+            [&] { return std::string(::access(base.c_str(), R_OK | W_OK) == 0 ? "si" : "no"); }, kNuevo);
+        if (alcance.text != "si") GTEST_SKIP() << "the other accounts cannot reach " << datos;
+        const auto corrida = test_support::InChild(
+            [&]() -> std::string {
+                testing_support::SqliteFile db(base);
+                db.Execute("BEGIN; CREATE TABLE INTERRUMPIDA (a)");
+                ::_exit(0);
+            },
+            kOtro);
+        ASSERT_TRUE(corrida.Succeeded()) << corrida.status;
+        ASSERT_TRUE(std::filesystem::exists(diario));
+    }
+
+    // The start-up's opening of the main database by the account: "abierta"
+    // or "cerrada", then each box it showed as "title|buttons|prompt".
+    std::string Inicio(const test_support::Account& cuenta) {
+        const auto hijo = test_support::InChild(
+            [&] {
+                host.FailOnUnexpectedMessage(false);
+                DB_Dll& db = gDB();
+                db.gServidor = DatabaseFixture::kServidor;
+                db.gDBName = DatabaseFixture::kBase;
+                db.OpenServerADODB(false, 3, "", true, true);
+                std::string texto = db.gOpenFlag ? "abierta" : "cerrada";
+                for (const auto& m : host.Messages())
+                    texto += "\n" + m.title + "|" + std::to_string(m.buttons) + "|" + m.prompt;
+                return texto;
+            },
+            cuenta);
+        return hijo.Succeeded() ? hijo.text : "el hijo falló: " + std::to_string(hijo.status);
+    }
+
+    const std::filesystem::path datos = fx.dir / "datos";
+    const std::filesystem::path base = datos / "OSTRANA.db";
+    const std::filesystem::path diario = datos / "OSTRANA.db-journal";
+};
+
+// The start shows the journal in a box that asks nothing (no other
+// parameters nor a retry would open the database), on both engines. Once
+// its owner has entered the program, as the box says, it is gone, the
+// killed run's change with it, and this account starts.
+TEST_P(DiarioAjeno, StopsTheStartInAPlainBoxUntilItsOwnerEntersTheProgram) {
+    const std::string inicio = Inicio(kNuevo);
+    EXPECT_EQ(inicio.rfind("cerrada\n Error de Conexion a Base de Datos|" +
+                               std::to_string(forms::vbOKOnly + forms::vbCritical) + "|No se puede deshacer el diario " +
+                               diario.string() +
+                               " que dejó una ejecución interrumpida de nobody: esta cuenta no puede leerlo. Lo borra "
+                               "nobody " +
+                               (GetParam() == Proveedor::Sqlite ? "cuando el programa abre esa base con su cuenta (la "
+                                                                  "principal, al entrar;"
+                                                                : "al escribir en la base con su cuenta,"),
+                           0),
+              0u)
+        << inicio;
+    EXPECT_EQ(std::count(inicio.begin(), inicio.end(), '\n'), 1) << inicio;
+    // The driver's opening leaves the journal where it is.
+    if (GetParam() == Proveedor::Odbc) return;
+
+    EXPECT_EQ(Inicio(kOtro), "abierta");
+    EXPECT_FALSE(std::filesystem::exists(diario));
+    EXPECT_EQ(Inicio(kNuevo), "abierta");
+    EXPECT_EQ(testing_support::SqliteFile(base).Scalar("SELECT count(*) FROM sqlite_master WHERE name = 'INTERRUMPIDA'"),
+              "0");
+}
+
+INSTANTIATE_PROVIDERS(DiarioAjeno);
 
 }  // namespace

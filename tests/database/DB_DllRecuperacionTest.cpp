@@ -386,7 +386,11 @@ TEST_F(DatabaseTest, AJournalThisAccountCannotRemoveIsShownNotTakenForALostLink)
     ASSERT_TRUE(hijo.Succeeded()) << hijo.status;
     EXPECT_EQ(hijo.text, "Ha ocurrido el Siguiente Error (-2147217900) No se puede deshacer el diario " +
                              (fx.dir / "OSTRANA.db-journal").string() +
-                             " que dejó una ejecución interrumpida: solo su dueño (nobody) o un administrador pueden "
-                             "borrarlo, abriendo la base de datos con su cuenta (el programa o sqlite3 lo deshacen y "
-                             "lo borran); borrarlo a mano puede dañar la base.\r\n\r\nRutina: AbrirRecordset\n");
+                             " que dejó una ejecución interrumpida de nobody: esta cuenta no puede borrarlo. Lo borra "
+                             "nobody cuando el programa abre esa base con su cuenta (la principal, al entrar; la de un "
+                             "punto de venta o del grupo, al replicarle un cambio) o al escribir en ella, o un "
+                             "administrador al escribir en ella con una escritura que no cambia nada: sqlite3 " +
+                             base.string() +
+                             " 'BEGIN; PRAGMA user_version = 0; ROLLBACK'. Leer la base no siempre lo borra, y "
+                             "borrarlo a mano puede dañar la base.\r\n\r\nRutina: AbrirRecordset\n");
 }

@@ -1,10 +1,16 @@
 #include "PropagationFixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 
 #include "propagation/ModGruposEmp.h"
+#include "runtime/ErrorSteps.h"
+#include "runtime/Strings.h"
+#include "support/InChild.h"
 
 namespace propagation_test {
 namespace {
@@ -255,6 +261,156 @@ TEST_F(ReplicationTest, AnUnreachablePointOfSaleIsToldOnceLoggedForEveryChangeAn
     EXPECT_EQ(fx.Main().Scalar("SELECT count(*) FROM AUX_ERR WHERE Proceso || Descripcion || Sql LIKE '%S3cr3t%'"), "0");
     for (const auto& m : host.Messages()) EXPECT_EQ(m.prompt.find("S3cr3t"), std::string::npos);
 }
+
+// The databases in a folder of the shop's group that does not hand its
+// group down, where a run of another account of the shop is killed inside a
+// transaction on a target (a point of sale, POS1, or the group server): its
+// journal has that account's own group, and this account cannot read it.
+class DiarioEnDestino : public ReplicationTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    static constexpr gid_t kTienda = 4242;   // the shop's group, which both accounts share
+    const test_support::Account otro{65534, 65534, {kTienda}}, nuevo{1, 1, {kTienda}};
+
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "needs root: the journal is left by one account and met by another";
+        for (const char* codigo : codigos) CambiaPrecio(codigo, "77");
+        // The map stays where only root writes: one in the group's folder would be refused.
+        ::chmod(carpetaMapa.Path().c_str(), 0755);
+        fs::copy_file(fx.dir / "datasources.ini", carpetaMapa / "datasources.ini");
+        ado::DataSources::SetPath((carpetaMapa / "datasources.ini").string());
+        ASSERT_EQ(::chown(fx.dir.Path().c_str(), 0, kTienda), 0);
+        ::chmod(fx.dir.Path().c_str(), 0770);
+        for (const auto& archivo : fs::directory_iterator(fx.dir.Path()))
+            if (archivo.path().extension() == ".db") {
+                ASSERT_EQ(::chown(archivo.path().c_str(), 0, kTienda), 0);
+                ::chmod(archivo.path().c_str(), 0660);
+            }
+        host.AnswerWhen("No se pudo conectar al Punto de ventas", forms::vbOK);
+        host.AnswerWhen("No se pudo actualizar la base de datos GRUPO", forms::vbOK);
+    }
+
+    bool PuntoDeVenta() const { return std::string(GetParam()) == "POS1"; }
+
+    // The other account's run on the target, killed before it ends; whether
+    // it left its journal.
+    bool CorridaInterrumpida() {
+        const auto corrida = test_support::InChild(
+            [&]() -> std::string {
+                testing_support::SqliteFile pos(fx.dir / (std::string(GetParam()) + ".db"));
+                pos.Execute("BEGIN; CREATE TABLE INTERRUMPIDA (a)");
+                ::_exit(0);
+            },
+            otro);
+        return corrida.Succeeded() && fs::exists(diario);
+    }
+
+    // The boxes shown, each "title|prompt" ended by a record separator.
+    std::string Cuadros() const {
+        std::string cuadros;
+        for (const auto& m : host.Messages()) cuadros += m.title + "|" + m.prompt + "\x1e";
+        return cuadros;
+    }
+
+    // The run told once, in a box that says the notice and then the
+    // journal's words; every row of the target (the notice's miss, then as
+    // many whole sentences of those words as its 250 characters keep) names
+    // the journal; a point of sale is pending; the other targets get every
+    // change.
+    void EsperaDiarioNombrado(const test_support::ChildOutput& corrida, size_t filas) {
+        ASSERT_TRUE(corrida.Succeeded()) << corrida.status;
+        const std::string aviso = PuntoDeVenta() ? "No se pudo conectar al Punto de ventas " + fx.Tpv("1", "Descripcion")
+                                                 : "No se pudo actualizar la base de datos GRUPO Server: LOCAL";
+        const std::string cuadro = (PuntoDeVenta() ? "Aviso al operador|" : "Atención|") + aviso + "\r\n";
+        const std::string nombrado = "No se puede deshacer el diario " + diario.string() +
+                                     " que dejó una ejecución interrumpida de nobody: esta cuenta no puede leerlo.";
+        ASSERT_EQ(corrida.text.rfind(cuadro + nombrado, 0), 0u) << corrida.text;
+        ASSERT_EQ(std::count(corrida.text.begin(), corrida.text.end(), '\x1e'), 1) << corrida.text;
+        const std::string fila = aviso + "; el cambio no se envió. " +
+                                 corrida.text.substr(cuadro.size(), corrida.text.size() - cuadro.size() - 1);
+        const auto errores = fx.AuxErr();
+        ASSERT_EQ(errores.size(), filas);
+        for (const auto& e : errores) {
+            EXPECT_EQ(fila.rfind(e.descripcion, 0), 0u) << e.descripcion;
+            EXPECT_LE(vb::Len(e.descripcion), 250);
+            EXPECT_EQ(e.descripcion.back(), '.') << e.descripcion;
+            EXPECT_NE(e.descripcion.find(nombrado), std::string::npos) << e.descripcion;
+        }
+        EXPECT_EQ(fx.Tpv("1", "Pend_Articulos"), PuntoDeVenta() ? "1" : "0");
+        for (const char* base : kDestinos)
+            if (base != std::string(GetParam()))
+                for (const char* codigo : codigos) EXPECT_EQ(Precio(base, codigo), "77.0000") << base;
+    }
+
+    const char* const codigos[3] = {"1001", "1002", "1003"};
+    testing_support::TempDir carpetaMapa{"var-propagation-mapa"};
+    const fs::path diario = fx.dir / (std::string(GetParam()) + ".db-journal");
+};
+
+// The journal is there before the run: the target cannot be opened.
+TEST_P(DiarioEnDestino, LeftBeforeTheRunItIsNamedInTheNoticeAndEveryRow) {
+    ASSERT_TRUE(CorridaInterrumpida());
+    const auto corrida = test_support::InChild(
+        [&] {
+            // This account's own connection to the main database.
+            DB_Dll& db = gDB();
+            vb::PassOver([&] { db.gCnn.Close(); });
+            db.OpenServerADODB(false, 3, "", false, true);
+            {
+                CorridaReplicacion replicacion;
+                for (const char* codigo : codigos) ReplicaArticulo(codigo);
+            }
+            return Cuadros();
+        },
+        nuevo);
+    EsperaDiarioNombrado(corrida, 3);
+    EXPECT_EQ(fx.Tpv("1", "Conectado"), PuntoDeVenta() ? "0" : "1");
+}
+
+// The run keeps the target open from its first change when the other
+// account's run is killed there: the next statement meets the journal, and
+// the target is passed over for the rest of the run as if it could not be
+// opened.
+TEST_P(DiarioEnDestino, LeftDuringTheRunItIsNamedInTheNoticeAndEveryRow) {
+    const auto corrida = test_support::InChild([&]() -> std::string {
+        CorridaReplicacion replicacion;
+        ReplicaArticulo(codigos[0]);
+        if (!CorridaInterrumpida()) return "no journal";
+        if (::setgroups(nuevo.groups.size(), nuevo.groups.data()) != 0 || ::setgid(nuevo.gid) != 0 ||
+            ::setuid(nuevo.uid) != 0)
+            return "no account";
+        for (const char* codigo : {codigos[1], codigos[2]}) ReplicaArticulo(codigo);
+        return Cuadros();
+    });
+    EsperaDiarioNombrado(corrida, 2);
+    EXPECT_EQ(Precio(GetParam(), codigos[0]), "77.0000");
+}
+
+// As its words say, its owner's program replicating a change there clears
+// it, and this account's next run reaches the target again.
+TEST_P(DiarioEnDestino, ItsOwnerReplicatingAChangeThereClearsIt) {
+    ASSERT_TRUE(CorridaInterrumpida());
+    auto replica = [&](const test_support::Account& cuenta, const std::vector<const char*>& cambios) {
+        const auto corrida = test_support::InChild(
+            [&] {
+                DB_Dll& db = gDB();
+                vb::PassOver([&] { db.gCnn.Close(); });
+                db.OpenServerADODB(false, 3, "", false, true);
+                CorridaReplicacion replicacion;
+                for (const char* codigo : cambios) ReplicaArticulo(codigo);
+                return Cuadros();
+            },
+            cuenta);
+        return corrida.Succeeded() ? corrida.text : "the child failed: " + std::to_string(corrida.status);
+    };
+    EXPECT_EQ(replica(otro, {codigos[0]}), "");
+    EXPECT_FALSE(fs::exists(diario));
+    EXPECT_EQ(replica(nuevo, {codigos[1], codigos[2]}), "");
+    for (const char* codigo : codigos) EXPECT_EQ(Precio(GetParam(), codigo), "77.0000") << codigo;
+    EXPECT_TRUE(fx.AuxErr().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinos, DiarioEnDestino, ::testing::Values("POS1", "GRUPO"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(ReplicationTest, APointOfSaleKilledInTheMiddleOfARunMissesNothingSilently) {
     auto faults = ado::FaultInjector::Arm("TPV2");

@@ -114,6 +114,20 @@ public:
         database_ = r.target.database;
         commandTimeout_ = r.commandTimeout;
         if (sqlite_) run("PRAGMA foreign_keys = ON", {});
+        // The driver reads nothing before the first statement: a journal
+        // this account cannot undo stops the opening, as it stops the
+        // embedded engine's, which reads the schema. Other faults are left
+        // for the statement that meets them.
+        if (sqlite_ && !files_.empty()) {
+            try {
+                run("SELECT count(*) FROM sqlite_master", {});
+            } catch (const ProviderFailure& f) {
+                if (!f.errors().empty() && f.errors()[0].NativeError() == native::LogUnavailable) {
+                    close();
+                    throw;
+                }
+            }
+        }
     }
 
     void close() override {
@@ -158,7 +172,7 @@ public:
         // or remove as an I/O failure, which reads as a lost link.
         if (sqlite_ && !connecting && out.front().NativeError() == native::NetworkError)
             for (const std::string& file : files_)
-                if (std::optional<Error> e = LeftoverJournalError(file, sourceName_)) return {*e};
+                if (std::optional<Error> e = LeftoverJournalError(file, sourceName_, false)) return {*e};
         return out;
     }
 

@@ -11,6 +11,7 @@
 #include "ado/SqliteSupport.h"
 #include "ado/Types.h"
 #include "runtime/Errors.h"
+#include "trust/Trust.h"
 
 namespace ado::detail {
 
@@ -109,18 +110,32 @@ Error SqliteError(int code, const std::string& m, const std::string& source) {
 
 namespace {
 
-// Whether this process can roll back the journal (read and write it) and
-// then remove it from its folder: a sticky folder lets only the journal's
-// owner, the folder's and an administrator remove it.
-bool canClear(const std::string& journal, const struct stat& st) {
+// What keeps this process from rolling back a journal (reading and writing
+// it) and then removing it from its folder: a sticky folder lets only the
+// journal's owner, the folder's and an administrator remove it.
+struct Clearing {
+    bool readable = true, writable = true, removable = true;
+    bool possible() const { return readable && writable && removable; }
+    // What this account cannot do, as the message says it.
+    std::string refused() const {
+        const char* journal = !readable ? "leerlo" : !writable ? "escribirlo" : nullptr;
+        if (!journal) return "borrarlo";
+        return removable ? journal : std::string(journal) + " ni borrarlo";
+    }
+};
+
+Clearing clearingOf(const std::string& journal, const struct stat& st) {
+    Clearing c;
     const uid_t me = ::geteuid();
-    if (me == 0) return true;
-    if (::faccessat(AT_FDCWD, journal.c_str(), R_OK | W_OK, AT_EACCESS) != 0) return false;
+    if (me == 0) return c;
+    c.readable = ::faccessat(AT_FDCWD, journal.c_str(), R_OK, AT_EACCESS) == 0;
+    c.writable = ::faccessat(AT_FDCWD, journal.c_str(), W_OK, AT_EACCESS) == 0;
     std::string folder = std::filesystem::path(journal).parent_path().string();
     if (folder.empty()) folder = ".";
     struct stat f {};
-    if (::stat(folder.c_str(), &f) != 0 || ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return false;
-    return !(f.st_mode & S_ISVTX) || st.st_uid == me || f.st_uid == me;
+    c.removable = ::stat(folder.c_str(), &f) == 0 && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 &&
+                  (!(f.st_mode & S_ISVTX) || st.st_uid == me || f.st_uid == me);
+    return c;
 }
 
 std::string accountName(uid_t uid) {
@@ -133,19 +148,41 @@ std::string accountName(uid_t uid) {
 
 }  // namespace
 
-std::optional<Error> LeftoverJournalError(const std::string& database, const std::string& source) {
+std::optional<Error> LeftoverJournalError(const std::string& database, const std::string& source, bool openingClears) {
     for (const char* suffix : {"-journal", "-wal"}) {
         const std::string journal = database + suffix;
         struct stat st {};
-        if (::lstat(journal.c_str(), &st) != 0 || canClear(journal, st)) continue;
+        if (::lstat(journal.c_str(), &st) != 0) continue;
+        const Clearing clearing = clearingOf(journal, st);
+        if (clearing.possible()) continue;
+        const std::string owner = accountName(st.st_uid);
+        // Reading does not clear a journal whose transaction never reached
+        // the file (its header is still zero): the engine passes over it for
+        // whoever can read it. A write opens it and its end removes it; the
+        // administrator's is rolled back, so it changes nothing, and needs
+        // no collation (VACUUM needs CI_AS, which the shell lacks).
+        const std::string byOwner =
+            openingClears ? " cuando el programa abre esa base con su cuenta (la principal, al entrar; la de un punto "
+                            "de venta o del grupo, al replicarle un cambio) o al escribir en ella"
+                          : " al escribir en la base con su cuenta";
         return MakeError(vb::err::SyntaxError, native::LogUnavailable, "HY000",
-                         "No se puede deshacer el diario " + journal +
-                             " que dejó una ejecución interrumpida: solo su dueño (" + accountName(st.st_uid) +
-                             ") o un administrador pueden borrarlo, abriendo la base de datos con su cuenta (el "
-                             "programa o sqlite3 lo deshacen y lo borran); borrarlo a mano puede dañar la base.",
+                         "No se puede deshacer el diario " + journal + " que dejó una ejecución interrumpida de " +
+                             owner + ": esta cuenta no puede " + clearing.refused() + ". Lo borra " + owner + byOwner +
+                             ", o un administrador al escribir en ella con una escritura que no cambia nada: sqlite3 " +
+                             trust::ShellQuoted(database) +
+                             " 'BEGIN; PRAGMA user_version = 0; ROLLBACK'. Leer la base no siempre lo borra, y "
+                             "borrarlo a mano puede dañar la base.",
                          source);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> ClearableJournal(const std::string& database) {
+    const std::string journal = database + "-journal";
+    struct stat st {};
+    if (::lstat(journal.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !clearingOf(journal, st).possible())
+        return std::nullopt;
+    return journal;
 }
 
 std::optional<std::string> DatabaseFile(const std::string& folder, const std::string& name) {

@@ -151,8 +151,38 @@ public:
             Fail(vb::err::Unspecified, native::CannotOpenDatabase, "3051",
                  "Cannot open database \"" + r.target.database + "\": " + f.errors()[0].Description(), source_);
         }
+        clearLeftoverJournal("main", *path);
         database_ = std::filesystem::path(*path).stem().string();
         if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file_) != SQLITE_OK) file_ = nullptr;
+    }
+
+    // A journal that a killed run left where this account can roll it back
+    // and remove it. A hot one is rolled back and removed as the lock is
+    // taken; what is left never reached the file. Every read passes over
+    // it while it blocks each account that cannot read it, and only a
+    // write opens it: one that changes nothing, rolled back, and the engine
+    // removes it. The write lock is taken without waiting; one held by
+    // another connection means a writer whose journal that is, which its
+    // end removes.
+    void clearLeftoverJournal(const std::string& schema, const std::string& file) {
+        if (!ClearableJournal(file) || !sqlite3_get_autocommit(db_)) return;
+        sqlite3_busy_timeout(db_, 0);
+        if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            std::string version = "PRAGMA \"";
+            for (char c : schema) version += c == '"' ? std::string(2, c) : std::string(1, c);
+            version += "\".user_version";
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(db_, version.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+                sqlite3_step(stmt) == SQLITE_ROW) {
+                const std::string same = version + " = " + std::to_string(sqlite3_column_int64(stmt, 0));
+                sqlite3_finalize(stmt);
+                stmt = nullptr;
+                sqlite3_exec(db_, same.c_str(), nullptr, nullptr, nullptr);
+            }
+            sqlite3_finalize(stmt);
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        setCommandTimeout(commandTimeout_);
     }
 
     void close() override {
@@ -175,7 +205,7 @@ public:
         if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || rc == SQLITE_READONLY_ROLLBACK ||
             rc == SQLITE_READONLY_CANTINIT || rc == SQLITE_READONLY_RECOVERY)
             for (const std::string& file : files_)
-                if (std::optional<Error> e = LeftoverJournalError(file, source_)) throw ProviderFailure({*e});
+                if (std::optional<Error> e = LeftoverJournalError(file, source_, true)) throw ProviderFailure({*e});
         throw ProviderFailure({SqliteError(primary, sqlite3_errmsg(db_), source_)});
     }
 
@@ -507,6 +537,7 @@ public:
     }
 
     void setCommandTimeout(long seconds) override {
+        commandTimeout_ = seconds;
         if (db_) sqlite3_busy_timeout(db_, seconds <= 0 ? INT_MAX : static_cast<int>(std::min(seconds, 2000000L) * 1000));
     }
 
@@ -519,6 +550,7 @@ public:
             Fail(vb::err::MissingObject, 911, "42000", "Database '" + name + "' does not exist.", source_);
         run("ATTACH DATABASE ? AS " + dialect_->QuoteName(name), {*path});
         files_.push_back(*path);
+        clearLeftoverJournal(name, *path);
     }
 
     std::optional<int64_t> lastInsertId() override { return db_ ? std::optional<int64_t>(sqlite3_last_insert_rowid(db_)) : std::nullopt; }
@@ -530,6 +562,7 @@ public:
 private:
     sqlite3* db_ = nullptr;
     bool beginPending_ = false;      // begin() ran; BEGIN goes with the next statement
+    long commandTimeout_ = 0;        // seconds, as last set
     sqlite3_file* file_ = nullptr;   // the main database's, owned by the engine
     std::unique_ptr<Dialect> dialect_;
     std::string database_;

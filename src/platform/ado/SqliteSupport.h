@@ -92,14 +92,26 @@ private:
 };
 
 // A run killed inside a transaction leaves its journal beside the database
-// (<file>-journal, or the write-ahead <file>-wal), which the next
-// connection rolls back and removes before it reads. Where this process
-// cannot (the journal is another account's in a sticky folder, or in a
-// folder or file it may not write), SQLite fails every read with an I/O or
-// open failure: the error that says so, naming the journal (native 9001,
-// "the log is not available", not a lost link, which a reconnection cannot
-// mend); nullopt when no such journal is there.
-std::optional<Error> LeftoverJournalError(const std::string& databaseFile, const std::string& source);
+// (<file>-journal, or the write-ahead <file>-wal). One whose header the run
+// wrote (its changes had reached the file) is hot: the next connection
+// rolls it back and removes it before it reads. One whose header is still
+// zero is passed over by whoever can read it and stays until a write opens
+// it. Where this process cannot read or write the journal, SQLite takes it
+// for hot and fails every read; where it cannot remove it (another
+// account's in a sticky folder, or in a folder it may not write), the
+// rollback of a hot one or the write that ends by removing it fails; each
+// with an I/O or open failure. The error that says so, naming the journal,
+// its owner and who clears it how (native 9001, "the log is not available",
+// not a lost link, which a reconnection cannot mend); nullopt when no such
+// journal is there.
+// openingClears: the provider's own opening clears a journal its account
+// can clear (the embedded engine's; the ODBC driver's does not).
+std::optional<Error> LeftoverJournalError(const std::string& databaseFile, const std::string& source,
+                                          bool openingClears);
+
+// The <file>-journal beside the database when there is one this process
+// can roll back and remove; nullopt otherwise.
+std::optional<std::string> ClearableJournal(const std::string& databaseFile);
 
 // The file of database name in folder (<folder>/<name>.db, the name's case
 // ignored); nullopt when it does not exist or the name is not a plain name.
