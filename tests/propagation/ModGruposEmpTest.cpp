@@ -341,6 +341,23 @@ protected:
                 for (const char* codigo : codigos) EXPECT_EQ(Precio(base, codigo), "77.0000") << base;
     }
 
+    // A run as the account, on its own connection to the main database,
+    // replicating the changes given: the boxes it showed.
+    test_support::ChildOutput ReplicaComo(const test_support::Account& cuenta, const std::vector<const char*>& cambios) {
+        return test_support::InChild(
+            [&] {
+                DB_Dll& db = gDB();
+                vb::PassOver([&] { db.gCnn.Close(); });
+                db.OpenServerADODB(false, 3, "", false, true);
+                {
+                    CorridaReplicacion replicacion;
+                    for (const char* codigo : cambios) ReplicaArticulo(codigo);
+                }
+                return Cuadros();
+            },
+            cuenta);
+    }
+
     const char* const codigos[3] = {"1001", "1002", "1003"};
     testing_support::TempDir carpetaMapa{"var-propagation-mapa"};
     const fs::path diario = fx.dir / (std::string(GetParam()) + ".db-journal");
@@ -349,19 +366,7 @@ protected:
 // The journal is there before the run: the target cannot be opened.
 TEST_P(DiarioEnDestino, LeftBeforeTheRunItIsNamedInTheNoticeAndEveryRow) {
     ASSERT_TRUE(CorridaInterrumpida());
-    const auto corrida = test_support::InChild(
-        [&] {
-            // This account's own connection to the main database.
-            DB_Dll& db = gDB();
-            vb::PassOver([&] { db.gCnn.Close(); });
-            db.OpenServerADODB(false, 3, "", false, true);
-            {
-                CorridaReplicacion replicacion;
-                for (const char* codigo : codigos) ReplicaArticulo(codigo);
-            }
-            return Cuadros();
-        },
-        nuevo);
+    const auto corrida = ReplicaComo(nuevo, {codigos[0], codigos[1], codigos[2]});
     EsperaDiarioNombrado(corrida, 3);
     EXPECT_EQ(fx.Tpv("1", "Conectado"), PuntoDeVenta() ? "0" : "1");
 }
@@ -390,16 +395,7 @@ TEST_P(DiarioEnDestino, LeftDuringTheRunItIsNamedInTheNoticeAndEveryRow) {
 TEST_P(DiarioEnDestino, ItsOwnerReplicatingAChangeThereClearsIt) {
     ASSERT_TRUE(CorridaInterrumpida());
     auto replica = [&](const test_support::Account& cuenta, const std::vector<const char*>& cambios) {
-        const auto corrida = test_support::InChild(
-            [&] {
-                DB_Dll& db = gDB();
-                vb::PassOver([&] { db.gCnn.Close(); });
-                db.OpenServerADODB(false, 3, "", false, true);
-                CorridaReplicacion replicacion;
-                for (const char* codigo : cambios) ReplicaArticulo(codigo);
-                return Cuadros();
-            },
-            cuenta);
+        const auto corrida = ReplicaComo(cuenta, cambios);
         return corrida.Succeeded() ? corrida.text : "the child failed: " + std::to_string(corrida.status);
     };
     EXPECT_EQ(replica(otro, {codigos[0]}), "");
