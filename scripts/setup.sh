@@ -24,6 +24,7 @@ qt6-translations-l10n
 file
 dpkg-dev
 acl
+passwd
 "
 
 missing=""
