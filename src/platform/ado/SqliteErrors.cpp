@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,14 +137,6 @@ Clearing clearingOf(const std::string& journal, const struct stat& st) {
     return c;
 }
 
-std::string accountName(uid_t uid) {
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name) return found->pw_name;
-    return std::to_string(uid);
-}
-
 }  // namespace
 
 std::optional<Error> LeftoverJournalError(const std::string& database, const std::string& source, bool openingClears) {
@@ -155,7 +146,7 @@ std::optional<Error> LeftoverJournalError(const std::string& database, const std
         if (::lstat(journal.c_str(), &st) != 0) continue;
         const Clearing clearing = clearingOf(journal, st);
         if (clearing.possible()) continue;
-        const std::string owner = accountName(st.st_uid);
+        const std::string owner = trust::AccountName(st.st_uid);
         // Reading does not clear a journal whose transaction never reached
         // the file (its header is still zero): the engine passes over it for
         // whoever can read it. A write opens it and its end removes it; the

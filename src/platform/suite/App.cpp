@@ -180,11 +180,6 @@ bool holds(const std::vector<std::string>& paths, const std::string& path) {
     return std::find(paths.begin(), paths.end(), path) != paths.end();
 }
 
-std::string parentOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
-}
-
 // The failing paths that are the user's own: the chain's folders and the
 // files in its program folders.
 std::vector<std::string> ownPaths(const OwnChain& chain, const std::vector<trust::Fault>& faults) {
@@ -192,7 +187,7 @@ std::vector<std::string> ownPaths(const OwnChain& chain, const std::vector<trust
     for (const trust::Fault& f : faults) {
         struct stat st {};
         if (holds(chain.folders, f.path) ||
-            (holds(chain.programFolders, parentOf(f.path)) && ::lstat(f.path.c_str(), &st) == 0 && S_ISREG(st.st_mode)))
+            (holds(chain.programFolders, fs::path(f.path).parent_path().string()) && ::lstat(f.path.c_str(), &st) == 0 && S_ISREG(st.st_mode)))
             own.push_back(f.path);
     }
     return own;

@@ -414,12 +414,12 @@ bool PrivateGroup(gid_t gid, const GroupMembers& group, const std::vector<Truste
     });
 }
 
-namespace {
-
-std::string accountName(uid_t uid) {
+std::string AccountName(uid_t uid) {
     const std::string name = AccountOf(uid).name;
     return name.empty() ? std::to_string(uid) : name;
 }
+
+namespace {
 
 // "el grupo tienda (ana, luis)": its names and the accounts it lists or has
 // as primary group.
@@ -493,7 +493,7 @@ void Check(const std::string& path, Role role, std::vector<Fault>& faults) {
             case ACL_USER:
                 if (maskWrites && !trusted.holds(e.id)) {
                     fault.setfacl = true;
-                    byAcl.push_back("el usuario " + accountName(e.id));
+                    byAcl.push_back("el usuario " + AccountName(e.id));
                 }
                 break;
             case ACL_GROUP:
@@ -582,13 +582,9 @@ struct Way {
 Way wayFor(const std::vector<const Fault*>& faults) {
     Way way;
     std::vector<std::string> rm, rmdir;
-    auto add = [](std::vector<std::string>& to, const std::vector<std::string>& paths) {
-        for (const std::string& p : paths)
-            if (std::find(to.begin(), to.end(), p) == to.end()) to.push_back(p);
-    };
     for (const Fault* f : faults) {
-        add(rm, f->rm);
-        add(rmdir, f->rmdir);
+        for (const std::string& p : f->rm) addOnce(rm, p);
+        for (const std::string& p : f->rmdir) addOnce(rmdir, p);
     }
     auto command = [&](const char* name, const std::vector<std::string>& paths) {
         std::string out = name;

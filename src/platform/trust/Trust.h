@@ -21,6 +21,8 @@ struct Account {
     std::string home;
 };
 Account AccountOf(uid_t uid);
+// The account's name, or its number when it has none.
+std::string AccountName(uid_t uid);
 
 // A group that can write, as the group and password databases tell of it:
 // every entry with its id (a directory service or `groupadd -o` can give one
@@ -46,8 +48,8 @@ struct TrustedAccount {
 // True when the group is the private group of one of the accounts: that
 // account's primary group, every entry with its id carrying its name and
 // listing no member but it, and no other account found has it as primary
-// group. Any other group (users, a
-// domain's group, one listing someone else) holds others.
+// group. Any other group (users, a domain's group, one listing someone
+// else) holds others.
 bool PrivateGroup(gid_t gid, const GroupMembers& group, const std::vector<TrustedAccount>& accounts);
 
 // How a path is judged.
