@@ -336,9 +336,10 @@ protected:
             EXPECT_NE(e.descripcion.find(nombrado), std::string::npos) << e.descripcion;
         }
         EXPECT_EQ(fx.Tpv("1", "Pend_Articulos"), PuntoDeVenta() ? "1" : "0");
-        for (const char* base : kDestinos)
-            if (base != std::string(GetParam()))
-                for (const char* codigo : codigos) EXPECT_EQ(Precio(base, codigo), "77.0000") << base;
+        for (const char* base : kDestinos) {
+            if (base == std::string(GetParam())) continue;
+            for (const char* codigo : codigos) EXPECT_EQ(Precio(base, codigo), "77.0000") << base;
+        }
     }
 
     // A run as the account, on its own connection to the main database,
