@@ -29,4 +29,14 @@ inline bool OwnAccounts(const std::string& scratch, const std::string& passwd, c
     return true;
 }
 
+// After OwnAccounts, in the same child: `folder` (which must exist) is
+// overlaid as /etc is, so what the child writes under it dies with it.
+// `name` tells this overlay's folders in `scratch` from another's.
+inline bool OwnFolder(const std::string& scratch, const std::string& folder, const std::string& name) {
+    const std::string upper = scratch + "/" + name + "-up", work = scratch + "/" + name + "-work";
+    if (::mkdir(upper.c_str(), 0755) != 0 || ::mkdir(work.c_str(), 0755) != 0) return false;
+    const std::string options = "lowerdir=" + folder + ",upperdir=" + upper + ",workdir=" + work;
+    return ::mount("overlay", folder.c_str(), "overlay", 0, options.c_str()) == 0;
+}
+
 }  // namespace test_support
