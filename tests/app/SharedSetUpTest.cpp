@@ -403,6 +403,26 @@ private:
     bool ready_ = false;
 };
 
+// Makes the journal left beside `database` name `file` as its super-journal,
+// as a transaction over several databases writes it: the rollback then
+// removes that file unless a journal still names it.
+void nameSuperJournal(const std::string& database, const std::string& file) {
+    const std::string header = contents(database).substr(16, 2);
+    const uint32_t pageSize = static_cast<unsigned char>(header[0]) << 8 | static_cast<unsigned char>(header[1]);
+    std::string record;
+    const auto bigEndian = [&record](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) record += static_cast<char>(v >> shift & 0xff);
+    };
+    bigEndian(0x40000000 / pageSize + 1);  // the lock page's number marks the record
+    record += file;
+    bigEndian(static_cast<uint32_t>(file.size()));
+    uint32_t sum = 0;
+    for (const unsigned char c : file) sum += c;
+    bigEndian(sum);
+    for (const unsigned char c : {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7}) record += static_cast<char>(c);
+    std::ofstream(database + "-journal", std::ios::app | std::ios::binary) << record;
+}
+
 std::string listPrices(const std::string& file) {
     std::string out;
     for (const auto& row :
@@ -415,20 +435,26 @@ std::string listPrices(const std::string& file) {
 // journal an account's killed write left beside it, and past a write still
 // inside its transaction; a write holding the file stops it, naming the
 // database and writing no map, and once the removal it printed is run and
-// the write ended, the set-up runs whole.
+// the write ended, the set-up runs whole. A journal is rolled back with its
+// owner's rights: one naming a file of root's as its super-journal leaves
+// that file.
 TEST(SharedSetUpTest, TheSetUpCopiesEachDatabaseAsItWasAtItsLastCommit) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root for accounts of its own";
     testing_support::TempDir dir{"var-shop"};
     const std::string t = dir.Path().string();
     ::chmod(t.c_str(), 0755);
     fs::create_directory(t + "/scratch");
+    const std::string victim = t + "/root-only";
+    std::ofstream(victim) << "root's";
     const struct {
         const char* caso;
         bool spill, dies, stops;
+        bool namesRootsFile = false;  // the journal names a file of root's as its super-journal
     } casos[] = {
         {"a hot journal of a killed write", true, true, false},
         {"a write inside its transaction", false, false, false},
         {"a write that spilled into the file", true, false, true},
+        {"a hot journal that names a file of root's", true, true, true, true},
     };
     const auto result = test_support::InChild(
         [&]() -> std::string {
@@ -446,6 +472,7 @@ TEST(SharedSetUpTest, TheSetUpCopiesEachDatabaseAsItWasAtItsLastCommit) {
                 if (!writer.Ready()) return out + c.caso + ": the write did not start";
                 if (c.spill && contents(bases + "/POS1.db") == fileBefore)
                     return out + c.caso + ": nothing spilled into the file";
+                if (c.namesRootsFile) nameSuperJournal(bases + "/POS1.db", victim);
                 const Values values = shop("tienda" + n, "tienda-" + n, "ana", bases, datos);
                 std::string setUpOut = setUp(t, values);
                 if (c.stops) {
@@ -455,6 +482,10 @@ TEST(SharedSetUpTest, TheSetUpCopiesEachDatabaseAsItWasAtItsLastCommit) {
                     if (setUpOut[0] != '!' || setUpOut.find(bases + "/POS1.db is not copied") == std::string::npos ||
                         removal == std::string::npos || fs::exists(map) || fs::exists(menuEntry("tienda" + n)))
                         return out + c.caso + ": " + setUpOut;
+                    if (c.namesRootsFile) {
+                        if (contents(victim) != "root's") out += std::string(c.caso) + ": root's file is gone\n";
+                        continue;
+                    }
                     const std::string removed =
                         shell(setUpOut.substr(removal + prompt.size(), setUpOut.find('\n', removal) - removal -
                                                                            prompt.size()));
