@@ -2,10 +2,11 @@
 
 #include <grp.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,9 +22,9 @@
 
 #include "ado/Connection.h"
 #include "ado/DataSources.h"
+#include "startup/CommandLine.h"
 #include "suite/App.h"
 #include "support/Accounts.h"
-#include "startup/CommandLine.h"
 #include "support/InChild.h"
 #include "testing/DemoData.h"
 #include "testing/SchemaLoader.h"
