@@ -352,40 +352,47 @@ TEST(SharedSetUpTest, TheReadmesSetUpRunsAsPrintedForTwoShops) {
     EXPECT_FALSE(fs::exists(menuEntry("centro"))) << "the menu entry outlived the test's own /usr/local/share";
 }
 
-// An account's write into a point of sale's database, inside its transaction:
-// it dies there, leaving its journal, or holds its lock until the test ends
-// it. With a small cache it spills its changes into the file first.
+// An account's write into a point of sale's prices, inside its transaction;
+// with a small cache it spills its changes into the file first.
+std::string priceWrite(bool spill) {
+    return std::string(spill ? "PRAGMA cache_size = 5; " : "") + "BEGIN; UPDATE V_MA_PRECIOS SET Precio = Precio * 3";
+}
+
+// The write killed inside its transaction: its journal stays beside the file.
+bool killedWrite(const std::string& file, uid_t uid, bool spill) {
+    return test_support::InChild(
+               [&]() -> std::string {
+                   testing_support::SqliteFile db(file);
+                   db.Execute(priceWrite(spill));
+                   ::_exit(0);  // the connection's end would roll it back
+               },
+               test_support::Account{uid, uid})
+        .Succeeded();
+}
+
+// The write holding its transaction open until the test ends it.
 class Writer {
 public:
-    Writer(const std::string& file, uid_t uid, bool spill, bool dies) {
+    Writer(const std::string& file, uid_t uid, bool spill) {
         int fds[2];
         if (::pipe(fds) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(fds[0]);
             if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(2);
-            // The connection stays open: its end would roll the write back.
             std::optional<testing_support::SqliteFile> db;
             try {
                 db.emplace(file);
-                if (spill) db->Execute("PRAGMA cache_size = 5");
-                db->Execute("BEGIN; UPDATE V_MA_PRECIOS SET Precio = Precio * 3");
+                db->Execute(priceWrite(spill));
             } catch (...) {
                 ::_exit(3);
             }
-            if (dies) ::_exit(9);
             if (::write(fds[1], "w", 1) != 1) ::_exit(1);
             for (;;) ::pause();
         }
         ::close(fds[1]);
         char c;
-        if (dies) {
-            int status = 0;
-            ready_ = pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status) && WEXITSTATUS(status) == 9;
-            pid_ = -1;
-        } else {
-            ready_ = pid_ > 0 && ::read(fds[0], &c, 1) == 1;
-        }
+        ready_ = pid_ > 0 && ::read(fds[0], &c, 1) == 1;
         ::close(fds[0]);
     }
     ~Writer() { End(); }
@@ -469,8 +476,10 @@ TEST(SharedSetUpTest, TheSetUpCopiesEachDatabaseAsItWasAtItsLastCommit) {
                     if (::chown(f.path().c_str(), kAna, kAna) != 0) return "no chown";
                 if (::chown(bases.c_str(), kAna, kAna) != 0) return "no chown";
                 const std::string before = listPrices(bases + "/POS1.db"), fileBefore = contents(bases + "/POS1.db");
-                Writer writer(bases + "/POS1.db", kAna, c.spill, c.dies);
-                if (!writer.Ready()) return out + c.caso + ": the write did not start";
+                std::optional<Writer> writer;
+                if (c.dies ? !killedWrite(bases + "/POS1.db", kAna, c.spill)
+                           : !writer.emplace(bases + "/POS1.db", kAna, c.spill).Ready())
+                    return out + c.caso + ": the write did not start";
                 if (c.spill && contents(bases + "/POS1.db") == fileBefore)
                     return out + c.caso + ": nothing spilled into the file";
                 if (c.namesRootsFile) nameSuperJournal(bases + "/POS1.db", victim);
@@ -491,7 +500,7 @@ TEST(SharedSetUpTest, TheSetUpCopiesEachDatabaseAsItWasAtItsLastCommit) {
                         shell(setUpOut.substr(removal + prompt.size(), setUpOut.find('\n', removal) - removal -
                                                                            prompt.size()));
                     if (!removed.empty() || fs::exists(datos)) return out + c.caso + ": removal " + removed;
-                    writer.End();
+                    if (writer) writer->End();
                     setUpOut = setUp(t, values);
                 }
                 if (profileLine(setUpOut).empty()) return out + c.caso + ": " + setUpOut;
